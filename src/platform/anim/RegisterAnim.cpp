@@ -1,0 +1,8 @@
+#include "platform/core/TypeRegistry.h"
+
+namespace pg {
+
+// The anim behaviour types the data loader can create.
+void RegisterAnimTypes() {}
+
+}  // namespace pg

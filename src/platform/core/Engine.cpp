@@ -1,0 +1,546 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/Log.h"
+
+namespace pg {
+namespace {
+
+Engine* current = nullptr;
+
+// Points references of a copied component that lead into the source tree at
+// the matching object of the copy; references outside the tree stay.
+struct RemapLeaf {
+    const std::vector<const Object*>& src;
+    const std::vector<Object*>& dst;
+
+    void Remap(RefBase& r) const {
+        const Object* t = r.GetObject();
+        if (t && t->copyIndex < src.size() && src[t->copyIndex] == t) r.Set(dst[t->copyIndex]);
+    }
+    void operator()(const FieldRef& f) const {
+        if (f.kind == FieldKind::Ref) Remap(*static_cast<RefBase*>(f.ptr));
+        if (f.kind == FieldKind::Method) Remap(static_cast<MethodCall*>(f.ptr)->target);
+    }
+};
+
+}  // namespace
+
+void RemapReferences(const std::vector<const Object*>& src, const std::vector<Object*>& dst) {
+    for (size_t i = 0; i < src.size(); ++i) src[i]->copyIndex = static_cast<uint32_t>(i);
+    RemapLeaf leaf{src, dst};
+    LeafVisitor<RemapLeaf> visitor(leaf);
+    for (Object* o : dst)
+        if (auto* b = dynamic_cast<Behaviour*>(o)) b->Fields(visitor);
+    for (const Object* o : src) o->copyIndex = UINT32_MAX;
+}
+
+Engine::Engine() : pool(*this), scenes(*this) {
+    assert(!current && "one engine at a time");
+    current = this;
+}
+
+Engine::~Engine() {
+    // Everything gets its disable and destroy handlers, children before the
+    // end of their routines, as when a scene is left.
+    for (auto& o : objects_)
+        if (!o->parent_) Destroy(o.get());
+    FreeDestroyed();
+    for (auto* r : routines_)
+        if (r) Routine::Handle::from_promise(*r).destroy();
+    routines_.clear();
+    services_.clear();
+    templates_.clear();
+    current = nullptr;
+}
+
+Engine& Engine::Current() {
+    assert(current && "no engine is running");
+    return *current;
+}
+
+bool Engine::HasCurrent() { return current != nullptr; }
+
+// ---- objects ----
+
+GameObject* Engine::CreateDormant(std::string name, GameObject* parent, bool asTemplate) {
+    auto obj = std::make_unique<GameObject>(std::move(name));
+    GameObject* g = obj.get();
+    g->engine_ = this;
+    g->isTemplate_ = asTemplate;
+    g->createdFrame_ = time.frameCount;
+    (asTemplate ? templates_ : objects_).push_back(std::move(obj));
+    if (parent) {
+        g->parent_ = parent;
+        parent->children_.push_back(g);
+    }
+    return g;
+}
+
+GameObject* Engine::CreateObject(std::string name, Transform* parent) {
+    GameObject* g = CreateDormant(std::move(name), parent ? parent->gameObject() : nullptr, false);
+    Activate(g);
+    return g;
+}
+
+void Engine::Activate(GameObject* root) {
+    PropagateActive(root, root->parent_ ? root->parent_->activeInHierarchy_ : true);
+}
+
+GameObject* Engine::CloneTree(const GameObject& source, GameObject* parent, bool asTemplate) {
+    std::vector<const Object*> src;
+    std::vector<Object*> dst;
+    struct Copier {
+        Engine& e;
+        bool asTemplate;
+        std::vector<const Object*>& src;
+        std::vector<Object*>& dst;
+        GameObject* Copy(const GameObject& from, GameObject* parent) {
+            GameObject* g = e.CreateDormant(from.name, parent, asTemplate);
+            g->tag = from.tag;
+            g->activeSelf_ = from.activeSelf_;
+            g->transform.localPosition = from.transform.localPosition;
+            g->transform.localEulerAngles = from.transform.localEulerAngles;
+            g->transform.localScale = from.transform.localScale;
+            src.push_back(&from);
+            dst.push_back(g);
+            for (const auto& c : from.components_) {
+                auto copy = c->type_->clone(*c);
+                copy->gameObject_ = g;
+                copy->type_ = c->type_;
+                src.push_back(c.get());
+                dst.push_back(copy.get());
+                g->components_.push_back(std::move(copy));
+            }
+            for (const GameObject* child : from.children_)
+                if (!child->destroyed_) Copy(*child, g);
+            return g;
+        }
+    } copier{*this, asTemplate, src, dst};
+    GameObject* root = copier.Copy(source, parent);
+    RemapReferences(src, dst);
+    return root;
+}
+
+GameObject* Engine::Instantiate(const GameObject& source, Transform* parent) {
+    GameObject* g = CloneTree(source, parent ? parent->gameObject() : nullptr, false);
+    Activate(g);
+    return g;
+}
+
+GameObject* Engine::Instantiate(const GameObject& source, const glm::vec3& position,
+                                Transform* parent) {
+    GameObject* g = CloneTree(source, parent ? parent->gameObject() : nullptr, false);
+    g->transform.SetPosition(position);
+    Activate(g);
+    return g;
+}
+
+void Engine::OnComponentAdded(GameObject* obj, Behaviour* b) {
+    if (!obj->activeInHierarchy_) return;
+    b->awoken_ = true;
+    b->Awake();
+    if (b->enabled_ && obj->activeInHierarchy_) EnableBehaviour(b);
+}
+
+void Engine::SetActive(GameObject* obj, bool active) {
+    if (obj->activeSelf_ == active) return;
+    obj->activeSelf_ = active;
+    if (obj->destroyed_ || obj->isTemplate_) return;
+    // A dormant tree (still being built) wakes only through Activate.
+    if (obj->parent_ && !obj->parent_->activeInHierarchy_) return;
+    PropagateActive(obj, obj->parent_ ? obj->parent_->activeInHierarchy_ : true);
+}
+
+void Engine::PropagateActive(GameObject* obj, bool parentActive) {
+    const bool now = parentActive && obj->activeSelf_ && !obj->destroyed_ && !obj->isTemplate_;
+    if (now != obj->activeInHierarchy_) {
+        obj->activeInHierarchy_ = now;
+        // Indexes, not iterators: handlers may add components or children.
+        for (size_t i = 0; i < obj->components_.size(); ++i) {
+            Behaviour* b = obj->components_[i].get();
+            if (now) {
+                if (!b->awoken_) {
+                    b->awoken_ = true;
+                    b->Awake();
+                }
+                if (b->enabled_ && obj->activeInHierarchy_) EnableBehaviour(b);
+            } else {
+                DisableBehaviour(b);
+                StopRoutines(b);
+            }
+            if (obj->activeInHierarchy_ != now) return;  // a handler flipped it back
+        }
+    }
+    for (size_t i = 0; i < obj->children_.size(); ++i)
+        PropagateActive(obj->children_[i], obj->activeInHierarchy_);
+}
+
+void Engine::SetEnabled(Behaviour* b, bool on) {
+    if (!b->gameObject_->activeInHierarchy_) return;
+    if (on) {
+        EnableBehaviour(b);
+    } else {
+        DisableBehaviour(b);
+    }
+}
+
+void Engine::EnableBehaviour(Behaviour* b) {
+    if (b->on_) return;
+    b->on_ = true;
+    if (!b->started_) {
+        b->eligibleFrame_ = time.frameCount;
+        if (!b->pendingStart_) {
+            b->pendingStart_ = true;
+            pendingStart_.push_back(b);
+        }
+    }
+    b->OnEnable();
+}
+
+void Engine::DisableBehaviour(Behaviour* b) {
+    if (!b->on_) return;
+    b->on_ = false;
+    b->OnDisable();
+}
+
+void Engine::EndAllRoutinesBelow(GameObject* obj) {
+    for (auto& c : obj->components_) StopRoutines(c.get());
+    for (GameObject* child : obj->children_) EndAllRoutinesBelow(child);
+}
+
+void Engine::SetParent(GameObject* obj, GameObject* parent) {
+    if (obj->parent_ == parent || obj == parent) return;
+    for (GameObject* p = parent; p; p = p->parent_)
+        if (p == obj) return;  // would make a cycle
+    if (obj->parent_) {
+        auto& siblings = obj->parent_->children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), obj));
+    }
+    obj->parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(obj);
+    }
+    if (!obj->destroyed_ && !obj->isTemplate_) PropagateActive(obj, parent ? parent->activeInHierarchy_ : true);
+}
+
+void Engine::Destroy(GameObject* obj) {
+    if (!obj || obj->destroyed_ || obj->isTemplate_) return;
+    PropagateActive(obj, false);
+    struct Mark {
+        static void Tree(GameObject* g) {
+            g->destroyed_ = true;
+            for (GameObject* c : g->children_) Tree(c);
+        }
+    };
+    Mark::Tree(obj);
+    anyDestroyed_ = true;
+}
+
+void Engine::Destroy(GameObject* obj, float delay) {
+    if (obj) delayedDestroys_.emplace_back(obj, time.time + delay);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* obj) {
+    if (obj) obj->Root()->keepOnLoad_ = true;
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy_ && o->name == name) return o.get();
+    return nullptr;
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy_ && o->tag == tag) return o.get();
+    return nullptr;
+}
+
+void Engine::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    out.clear();
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy_ && o->tag == tag) out.push_back(o.get());
+}
+
+size_t Engine::LiveObjectCount() const {
+    size_t n = 0;
+    for (const auto& o : objects_)
+        if (!o->destroyed_ && o->activeInHierarchy_) ++n;
+    return n;
+}
+
+// ---- frame steps ----
+
+void Engine::RunStarts() {
+    const size_t n = pendingStart_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = pendingStart_[i];
+        if (!b || b->started_ || !b->on_ || b->eligibleFrame_ >= time.frameCount) continue;
+        b->started_ = true;
+        b->Start();
+    }
+    // Keep only those still waiting; the rest leave the list.
+    auto keep = std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Behaviour* b) {
+        if (!b) return true;
+        if (b->started_) {
+            b->pendingStart_ = false;
+            return true;
+        }
+        return false;
+    });
+    pendingStart_.erase(keep, pendingStart_.end());
+}
+
+void Engine::RunFixedUpdates() {
+    const size_t n = objects_.size();
+    for (size_t i = 0; i < n; ++i) {
+        GameObject* g = objects_[i].get();
+        for (size_t c = 0; c < g->components_.size() && g->activeInHierarchy_; ++c) {
+            Behaviour* b = g->components_[c].get();
+            if (b->started_ && b->on_) b->FixedUpdate();
+        }
+    }
+}
+
+void Engine::RunUpdates() {
+    const size_t n = objects_.size();
+    for (size_t i = 0; i < n; ++i) {
+        GameObject* g = objects_[i].get();
+        for (size_t c = 0; c < g->components_.size() && g->activeInHierarchy_; ++c) {
+            Behaviour* b = g->components_[c].get();
+            if (b->started_ && b->on_) b->Update();
+        }
+    }
+}
+
+void Engine::EndFrame() {
+    if (anyDestroyed_) FreeDestroyed();
+    if (scenes.HasPendingLoad()) scenes.ApplyPending();
+}
+
+void Engine::ReplaceScene(const std::function<void()>& build) {
+    for (auto& [type, svc] : services_) svc->OnSceneUnload();
+    for (auto& o : objects_)
+        if (!o->parent_ && !o->keepOnLoad_) Destroy(o.get());
+    FreeDestroyed();
+    build();
+}
+
+void Engine::FreeDestroyed() {
+    // OnDestroy first, for every object going, while all of them still exist;
+    // an OnDestroy that destroys more objects extends the pass.
+    while (anyDestroyed_) {
+        anyDestroyed_ = false;
+        for (size_t i = 0; i < objects_.size(); ++i) {
+            GameObject* g = objects_[i].get();
+            if (!g->destroyed_ || g->freed_) continue;
+            g->freed_ = true;
+            for (size_t c = 0; c < g->components_.size(); ++c) {
+                Behaviour* b = g->components_[c].get();
+                StopRoutines(b);
+                if (b->invokeCount_) CancelInvokes(b, -1);
+                if (b->awoken_) {
+                    b->awoken_ = false;
+                    b->OnDestroy();
+                }
+            }
+        }
+    }
+    for (auto& o : objects_) {
+        GameObject* g = o.get();
+        if (!g->destroyed_) continue;
+        for (auto& c : g->components_)
+            if (c->pendingStart_)
+                std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(),
+                             static_cast<Behaviour*>(nullptr));
+        if (g->inPoolFree_) pool.Forget(g);
+        if (g->parent_ && !g->parent_->destroyed_) {
+            auto& siblings = g->parent_->children_;
+            siblings.erase(std::find(siblings.begin(), siblings.end(), g));
+            g->parent_ = nullptr;
+        }
+    }
+    std::vector<std::unique_ptr<GameObject>> dying;
+    auto keep = std::stable_partition(objects_.begin(), objects_.end(),
+                                      [](const auto& o) { return !o->destroyed_; });
+    for (auto it = keep; it != objects_.end(); ++it) dying.push_back(std::move(*it));
+    objects_.erase(keep, objects_.end());
+    dying.clear();
+    CompactRoutines();
+    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
+                                  [](const Invocation& i) { return i.dead; }),
+                   invokes_.end());
+}
+
+// ---- routines ----
+
+uint64_t Engine::PassCount(WaitKind kind) const {
+    switch (kind) {
+        case WaitKind::FixedStep: return fixedPass_;
+        case WaitKind::EndOfFrame: return endPass_;
+        default: return time.frameCount;
+    }
+}
+
+RoutineId Engine::StartRoutine(Behaviour* owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    Routine::promise_type& p = h.promise();
+    p.root = &p;
+    p.owner = owner;
+    p.leaf = h;
+    p.id = nextRoutineId_++;
+    if (nextRoutineId_ == 0) nextRoutineId_ = 1;
+    routines_.push_back(&p);
+    ++owner->routineCount_;
+    const RoutineId id{p.id};
+    ResumeOne(&p);
+    return id;
+}
+
+void Engine::ResumeOne(Routine::promise_type* r) {
+    r->running = true;
+    r->wait = WaitKind::None;
+    ++resumeDepth_;
+    r->leaf.resume();
+    --resumeDepth_;
+    r->running = false;
+    if (r->cancelled || Routine::Handle::from_promise(*r).done()) routinesDirty_ = true;
+}
+
+void Engine::ResumeRoutines(WaitKind kind) {
+    if (kind == WaitKind::FixedStep) ++fixedPass_;
+    if (kind == WaitKind::EndOfFrame) ++endPass_;
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Routine::promise_type* r = routines_[i];
+        if (!r || r->running || r->cancelled || Routine::Handle::from_promise(*r).done()) continue;
+        bool due = false;
+        switch (kind) {
+            case WaitKind::FixedStep:
+                due = r->wait == WaitKind::FixedStep && r->frame < fixedPass_;
+                break;
+            case WaitKind::EndOfFrame:
+                due = r->wait == WaitKind::EndOfFrame && r->frame < endPass_;
+                break;
+            default:
+                if (r->frame >= time.frameCount) break;
+                if (r->wait == WaitKind::Frame) due = true;
+                // A little tolerance so sums of frame deltas meet the wake time.
+                if (r->wait == WaitKind::GameTime) due = time.time + 1e-6 >= r->wake;
+                if (r->wait == WaitKind::RealTime) due = time.unscaledTime + 1e-6 >= r->wake;
+                break;
+        }
+        if (due) ResumeOne(r);
+    }
+    if (routinesDirty_ && resumeDepth_ == 0) CompactRoutines();
+}
+
+void Engine::CancelRoutine(size_t index) {
+    Routine::promise_type* r = routines_[index];
+    if (!r) return;
+    if (r->running) {
+        r->cancelled = true;
+        routinesDirty_ = true;
+        return;
+    }
+    --r->owner->routineCount_;
+    routines_[index] = nullptr;
+    routinesDirty_ = true;
+    Routine::Handle::from_promise(*r).destroy();
+}
+
+void Engine::CompactRoutines() {
+    routinesDirty_ = false;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        Routine::promise_type* r = routines_[i];
+        if (r && !r->running && (r->cancelled || Routine::Handle::from_promise(*r).done())) {
+            --r->owner->routineCount_;
+            routines_[i] = nullptr;
+            Routine::Handle::from_promise(*r).destroy();
+        }
+    }
+    routines_.erase(std::remove(routines_.begin(), routines_.end(), nullptr), routines_.end());
+}
+
+void Engine::StopRoutine(Behaviour* owner, RoutineId id) {
+    if (!id || !owner->routineCount_) return;
+    for (size_t i = 0; i < routines_.size(); ++i)
+        if (routines_[i] && routines_[i]->owner == owner && routines_[i]->id == id.value) CancelRoutine(i);
+}
+
+void Engine::StopRoutines(Behaviour* owner) {
+    if (!owner->routineCount_) return;
+    for (size_t i = 0; i < routines_.size(); ++i)
+        if (routines_[i] && routines_[i]->owner == owner) CancelRoutine(i);
+}
+
+size_t Engine::RunningRoutineCount() const {
+    size_t n = 0;
+    for (auto* r : routines_)
+        if (r && !r->cancelled && !Routine::Handle::from_promise(*r).done()) ++n;
+    return n;
+}
+
+// ---- delayed calls ----
+
+void Engine::AddInvoke(Behaviour* owner, int method, float delay, float repeat) {
+    invokes_.push_back({owner, method, time.time + delay, repeat, false});
+    ++owner->invokeCount_;
+}
+
+void Engine::CancelInvokes(Behaviour* owner, int method) {
+    for (auto& inv : invokes_) {
+        if (!inv.dead && inv.owner == owner && (method < 0 || inv.method == method)) {
+            inv.dead = true;
+            --owner->invokeCount_;
+        }
+    }
+}
+
+bool Engine::HasInvoke(const Behaviour* owner, int method) const {
+    for (const auto& inv : invokes_)
+        if (!inv.dead && inv.owner == owner && inv.method == method) return true;
+    return false;
+}
+
+void Engine::RunInvokes() {
+    if (!delayedDestroys_.empty()) {
+        auto due = [this](const std::pair<Ref<GameObject>, double>& d) {
+            return !d.first || time.time + 1e-6 >= d.second;
+        };
+        for (auto& d : delayedDestroys_)
+            if (due(d)) Destroy(d.first.Get());
+        delayedDestroys_.erase(std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(), due),
+                               delayedDestroys_.end());
+    }
+    const size_t n = invokes_.size();
+    bool anyDead = false;
+    for (size_t i = 0; i < n; ++i) {
+        Invocation& inv = invokes_[i];
+        if (inv.dead || time.time + 1e-6 < inv.when) {
+            anyDead |= inv.dead;
+            continue;
+        }
+        Behaviour* b = inv.owner;
+        const int method = inv.method;
+        if (inv.repeat > 0) {
+            inv.when += inv.repeat;
+        } else {
+            inv.dead = true;
+            --b->invokeCount_;
+            anyDead = true;
+        }
+        // Delayed calls reach only objects still in play.
+        if (b->gameObject_->activeInHierarchy_) b->Type().Methods(*b).At(method).invoke(*b, {});
+    }
+    if (anyDead)
+        invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
+                                      [](const Invocation& i) { return i.dead; }),
+                       invokes_.end());
+}
+
+}  // namespace pg

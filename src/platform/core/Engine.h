@@ -1,0 +1,155 @@
+#pragma once
+// The world of one running game: its objects, their life, the clocks, timed
+// routines and delayed calls. The Runtime (app/) drives a frame in this order:
+//   1 input, 2 service events, 3 RunStarts, 4 fixed steps (RunFixedUpdates,
+//   physics, ResumeRoutines(FixedStep)), 5 drag, 6 RunUpdates,
+//   7 ResumeRoutines(Frame) and delayed calls, 8 draw,
+//   9 ResumeRoutines(EndOfFrame), 10 EndFrame (destruction, scene switch).
+#include <glm/glm.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Pool.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+
+namespace pg {
+
+// Points references of copied components that lead into the source tree at
+// the copies (dst[i] is the copy of src[i]); references outside stay.
+void RemapReferences(const std::vector<const Object*>& src, const std::vector<Object*>& dst);
+
+// A part of the engine looked up by type (physics world, input, renderer...).
+class EngineService {
+public:
+    virtual ~EngineService() = default;
+    // Called before the objects of the old scene are destroyed.
+    virtual void OnSceneUnload() {}
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of this process; game code reaches it through static helpers.
+    static Engine& Current();
+    static bool HasCurrent();
+
+    TimeState time;
+    Pool pool;
+    SceneManager scenes;
+
+    // Objects. A new object is active; its components get Awake and OnEnable
+    // when they are added (or when the object is activated).
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // A copy of a tree, active as its source is; references inside the tree
+    // point at the copies, references outside stay.
+    GameObject* Instantiate(const GameObject& source, Transform* parent = nullptr);
+    GameObject* Instantiate(const GameObject& source, const glm::vec3& position,
+                            Transform* parent = nullptr);
+    // Objects built by the data loader: not yet awake, so references can be
+    // resolved before any handler runs; Activate then wakes the tree.
+    GameObject* CreateDormant(std::string name, GameObject* parent, bool asTemplate);
+    void Activate(GameObject* root);
+    // Copies a tree without waking it (templates and pool instances).
+    GameObject* CloneTree(const GameObject& source, GameObject* parent, bool asTemplate);
+    void Destroy(GameObject* obj);
+    void Destroy(GameObject* obj, float delay);
+    void DontDestroyOnLoad(GameObject* obj);
+
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+    size_t LiveObjectCount() const;
+
+    // Frame steps, in the order above.
+    void BeginFrame(double realDelta) { time.BeginFrame(realDelta); }
+    void RunStarts();
+    void RunFixedUpdates();
+    void RunUpdates();
+    void ResumeRoutines(WaitKind kind);
+    void RunInvokes();
+    void EndFrame();
+
+    // Services by type, created on first use.
+    template <class T>
+    T& Get() {
+        for (auto& [type, svc] : services_)
+            if (type == std::type_index(typeid(T))) return static_cast<T&>(*svc);
+        services_.emplace_back(std::type_index(typeid(T)), std::make_unique<T>());
+        return static_cast<T&>(*services_.back().second);
+    }
+    template <class T>
+    T* TryGet() {
+        for (auto& [type, svc] : services_)
+            if (type == std::type_index(typeid(T))) return static_cast<T*>(svc.get());
+        return nullptr;
+    }
+
+    // Routines and delayed calls (used by Behaviour).
+    RoutineId StartRoutine(Behaviour* owner, Routine routine);
+    void StopRoutine(Behaviour* owner, RoutineId id);
+    void StopRoutines(Behaviour* owner);
+    void AddInvoke(Behaviour* owner, int method, float delay, float repeat);
+    void CancelInvokes(Behaviour* owner, int method);  // -1: all
+    bool HasInvoke(const Behaviour* owner, int method) const;
+    size_t RunningRoutineCount() const;
+    // The counter a wait of this kind is compared against.
+    uint64_t PassCount(WaitKind kind) const;
+
+    // Lifecycle plumbing for GameObject and Pool.
+    void OnComponentAdded(GameObject* obj, Behaviour* b);
+    void SetActive(GameObject* obj, bool active);
+    void SetEnabled(Behaviour* b, bool on);
+    void SetParent(GameObject* obj, GameObject* parent);
+    // Takes an object out of play without freeing it (pool recycling).
+    void Deactivate(GameObject* obj) { SetActive(obj, false); }
+    void EndAllRoutinesBelow(GameObject* obj);
+    void ReplaceScene(const std::function<void()>& build);
+
+private:
+    struct Invocation {
+        Behaviour* owner;
+        int method;
+        double when;
+        float repeat;
+        bool dead;
+    };
+
+    void Awaken(GameObject* obj);
+    void EnableBehaviour(Behaviour* b);
+    void DisableBehaviour(Behaviour* b);
+    void PropagateActive(GameObject* obj, bool parentActive);
+    void DestroyTree(GameObject* obj);
+    void FreeDestroyed();
+    void ResumeOne(Routine::promise_type* r);
+    void CancelRoutine(size_t index);
+    void CompactRoutines();
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<GameObject>> templates_;
+    std::vector<Behaviour*> pendingStart_;
+    std::vector<Routine::promise_type*> routines_;
+    std::vector<Invocation> invokes_;
+    std::vector<std::pair<Ref<GameObject>, double>> delayedDestroys_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
+    uint32_t nextRoutineId_ = 1;
+    uint64_t fixedPass_ = 0;
+    uint64_t endPass_ = 0;
+    int resumeDepth_ = 0;
+    bool anyDestroyed_ = false;
+    bool routinesDirty_ = false;
+};
+
+}  // namespace pg

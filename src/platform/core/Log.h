@@ -1,0 +1,21 @@
+#pragma once
+// The device log. Everything goes through spdlog; outside strings are passed as
+// values (never as the format string) and have control characters escaped.
+#include <spdlog/spdlog.h>
+
+#include <string>
+#include <string_view>
+
+namespace pg {
+
+// Escapes control characters so an outside string cannot forge log lines.
+std::string EscapeForLog(std::string_view text);
+
+spdlog::logger& DeviceLog();
+
+// Keeps the last lines written, for tests that check fixed log lines.
+void CaptureLog(bool on);
+const std::vector<std::string>& CapturedLog();
+void ClearCapturedLog();
+
+}  // namespace pg

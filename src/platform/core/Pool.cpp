@@ -1,0 +1,155 @@
+#include "platform/core/Pool.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace pg {
+
+bool Pool::SameShape(const GameObject& a, const GameObject& b) const {
+    if (a.components_.size() != b.components_.size() || a.children_.size() != b.children_.size())
+        return false;
+    for (size_t i = 0; i < a.components_.size(); ++i)
+        if (a.components_[i]->type_ != b.components_[i]->type_) return false;
+    for (size_t i = 0; i < a.children_.size(); ++i)
+        if (!SameShape(*a.children_[i], *b.children_[i])) return false;
+    return true;
+}
+
+// Makes a recycled instance equal to a fresh copy of its template, reusing its
+// memory: assignment copies fields and private state, then references into
+// the template are pointed back at the instance's own objects.
+bool Pool::ResetFrom(GameObject& instance, const GameObject& prototype) {
+    if (!SameShape(instance, prototype)) return false;
+    srcScratch_.clear();
+    dstScratch_.clear();
+    struct Walk {
+        Pool& pool;
+        void Pair(GameObject& dst, const GameObject& src) {
+            dst.name = src.name;
+            dst.tag = src.tag;
+            dst.activeSelf_ = src.activeSelf_;
+            dst.transform.localPosition = src.transform.localPosition;
+            dst.transform.localEulerAngles = src.transform.localEulerAngles;
+            dst.transform.localScale = src.transform.localScale;
+            pool.srcScratch_.push_back(&src);
+            pool.dstScratch_.push_back(&dst);
+            for (size_t i = 0; i < src.components_.size(); ++i) {
+                Behaviour& d = *dst.components_[i];
+                const Behaviour& s = *src.components_[i];
+                d.type_->assign(d, s);
+                d.awoken_ = false;
+                d.started_ = false;
+                pool.srcScratch_.push_back(&s);
+                pool.dstScratch_.push_back(&d);
+            }
+            for (size_t i = 0; i < src.children_.size(); ++i) Pair(*dst.children_[i], *src.children_[i]);
+        }
+    } walk{*this};
+    walk.Pair(instance, prototype);
+    RemapReferences(srcScratch_, dstScratch_);
+    return true;
+}
+
+GameObject* Pool::Spawn(GameObject* prototype) {
+    return prototype ? Spawn(prototype, prototype->transform.localPosition,
+                             prototype->transform.localEulerAngles.z)
+                     : nullptr;
+}
+
+GameObject* Pool::Spawn(GameObject* prototype, const glm::vec3& position) {
+    return prototype ? Spawn(prototype, position, prototype->transform.localEulerAngles.z) : nullptr;
+}
+
+GameObject* Pool::Spawn(GameObject* prototype, const glm::vec3& position, float rotationZ) {
+    if (!prototype) return nullptr;
+    GameObject* obj = nullptr;
+    auto it = free_.find(prototype);
+    while (it != free_.end() && !it->second.empty() && !obj) {
+        GameObject* candidate = it->second.back();
+        it->second.pop_back();
+        candidate->inPoolFree_ = false;
+        if (ResetFrom(*candidate, *prototype)) {
+            obj = candidate;
+        } else {
+            engine_.Destroy(candidate);  // its tree was changed in play
+        }
+    }
+    if (!obj) {
+        obj = engine_.CloneTree(*prototype, nullptr, false);
+        obj->poolSource_ = prototype;
+    }
+    obj->activeSelf_ = true;
+    obj->transform.localPosition = position;
+    obj->transform.localEulerAngles.z = rotationZ;
+    engine_.Activate(obj);
+    return obj;
+}
+
+void Pool::Recycle(GameObject* obj) {
+    if (!obj || obj->IsDestroyed() || obj->inPoolFree_) return;
+    if (!obj->poolSource_) {
+        engine_.Destroy(obj);
+        return;
+    }
+    engine_.SetActive(obj, false);
+    engine_.EndAllRoutinesBelow(obj);
+    struct Cancel {
+        Engine& e;
+        void Tree(GameObject* g) {
+            for (auto& c : g->components_)
+                if (c->invokeCount_) e.CancelInvokes(c.get(), -1);
+            for (GameObject* child : g->children_) Tree(child);
+        }
+    } cancel{engine_};
+    cancel.Tree(obj);
+    engine_.SetParent(obj, nullptr);
+    obj->inPoolFree_ = true;
+    free_[obj->poolSource_].push_back(obj);
+}
+
+size_t Pool::FreeCount(GameObject* prototype) const {
+    auto it = free_.find(prototype);
+    return it == free_.end() ? 0 : it->second.size();
+}
+
+void Pool::Prewarm(GameObject* prototype, size_t count) {
+    auto& list = free_[prototype];
+    list.reserve(list.size() + count);
+    while (FreeCount(prototype) < count) {
+        GameObject* obj = engine_.CloneTree(*prototype, nullptr, false);
+        obj->poolSource_ = prototype;
+        obj->activeSelf_ = false;
+        obj->inPoolFree_ = true;
+        free_[prototype].push_back(obj);
+    }
+}
+
+void Pool::Forget(GameObject* obj) {
+    obj->inPoolFree_ = false;
+    auto it = free_.find(obj->poolSource_);
+    if (it == free_.end()) return;
+    auto& list = it->second;
+    list.erase(std::remove(list.begin(), list.end(), obj), list.end());
+}
+
+GameObject* Spawn(GameObject* prototype) { return Engine::Current().pool.Spawn(prototype); }
+GameObject* Spawn(GameObject* prototype, const glm::vec3& position) {
+    return Engine::Current().pool.Spawn(prototype, position);
+}
+GameObject* Spawn(GameObject* prototype, const glm::vec3& position, float rotationZ) {
+    return Engine::Current().pool.Spawn(prototype, position, rotationZ);
+}
+void Recycle(GameObject* obj) { Engine::Current().pool.Recycle(obj); }
+GameObject* Instantiate(GameObject* source) {
+    return source ? Engine::Current().Instantiate(*source) : nullptr;
+}
+GameObject* Instantiate(GameObject* source, const glm::vec3& position) {
+    return source ? Engine::Current().Instantiate(*source, position) : nullptr;
+}
+void Destroy(GameObject* obj) { Engine::Current().Destroy(obj); }
+void Destroy(GameObject* obj, float delay) { Engine::Current().Destroy(obj, delay); }
+void DontDestroyOnLoad(GameObject* obj) { Engine::Current().DontDestroyOnLoad(obj); }
+
+}  // namespace pg

@@ -1,0 +1,32 @@
+#pragma once
+// Seedable random numbers. The engine keeps two streams: gameplay (every rule
+// of play) and cosmetic (particles, shakes), so effects never change a level.
+#include <cstdint>
+
+namespace pg {
+
+class RandomStream {
+public:
+    explicit RandomStream(uint64_t seed = 1) { Seed(seed); }
+    void Seed(uint64_t seed);
+    uint64_t NextU64();
+    // Both ends included.
+    int Range(int minInclusive, int maxInclusive);
+    float Range(float minInclusive, float maxInclusive);
+    float Value();  // 0..1, both ends included
+    uint64_t State() const { return s_[0] ^ s_[1] ^ s_[2] ^ s_[3]; }
+
+private:
+    uint64_t s_[4]{};
+};
+
+namespace Random {
+RandomStream& Gameplay();
+RandomStream& Cosmetic();
+void InitState(uint64_t seed);  // seeds both streams
+int Range(int minInclusive, int maxInclusive);
+float Range(float minInclusive, float maxInclusive);
+float value();
+}  // namespace Random
+
+}  // namespace pg

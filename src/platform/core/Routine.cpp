@@ -1,0 +1,80 @@
+#include "platform/core/Routine.h"
+
+#include <array>
+#include <new>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace pg {
+namespace {
+
+// Size classes of 64, 128, ... 4096 bytes; larger frames use the heap.
+constexpr size_t kClasses = 7;
+std::array<std::vector<void*>, kClasses>& FreeFrames() {
+    static std::array<std::vector<void*>, kClasses> lists;
+    return lists;
+}
+
+size_t ClassOf(size_t size) {
+    size_t c = 0, cap = 64;
+    while (cap < size && c < kClasses) {
+        cap <<= 1;
+        ++c;
+    }
+    return c;
+}
+
+}  // namespace
+
+void* AllocateRoutineFrame(size_t size) {
+    const size_t c = ClassOf(size);
+    if (c >= kClasses) return ::operator new(size);
+    auto& list = FreeFrames()[c];
+    if (!list.empty()) {
+        void* p = list.back();
+        list.pop_back();
+        return p;
+    }
+    return ::operator new(size_t{64} << c);
+}
+
+void FreeRoutineFrame(void* p, size_t size) {
+    const size_t c = ClassOf(size);
+    if (c >= kClasses) {
+        ::operator delete(p);
+        return;
+    }
+    FreeFrames()[c].push_back(p);
+}
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+    if (auto parent = h.promise().parent) return parent;
+    return std::noop_coroutine();
+}
+
+std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
+    child.promise().parent = parent;
+    child.promise().root = parent.promise().root;
+    return child;
+}
+
+void Routine::promise_type::unhandled_exception() noexcept {
+    DeviceLog().error("a routine ended with an exception");
+}
+
+void RecordWait(Routine::promise_type& root, std::coroutine_handle<> leaf, WaitKind kind,
+                double value) {
+    root.leaf = leaf;
+    root.wait = kind;
+    const Engine& e = Engine::Current();
+    switch (kind) {
+        case WaitKind::GameTime: root.wake = e.time.time + value; break;
+        case WaitKind::RealTime: root.wake = e.time.unscaledTime + value; break;
+        default: root.wake = 0; break;
+    }
+    root.frame = e.PassCount(kind);
+}
+
+}  // namespace pg

@@ -1,0 +1,83 @@
+#include "platform/core/SceneManager.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace pg {
+
+int SceneManager::BuildIndexOf(const std::string& name) const {
+    for (size_t i = 0; i < buildScenes.size(); ++i)
+        if (buildScenes[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+void SceneManager::RequestLoad(const std::string& name) {
+    if (BuildIndexOf(name) < 0) {
+        DeviceLog().error("scene '{}' is not in the build list", EscapeForLog(name));
+        return;
+    }
+    pending_ = name;
+}
+
+void SceneManager::RequestLoad(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildScenes.size())) {
+        DeviceLog().error("no scene with build index {}", buildIndex);
+        return;
+    }
+    pending_ = buildScenes[static_cast<size_t>(buildIndex)];
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::RequestLoadAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncOperation>();
+    RequestLoad(name);
+    if (pending_ == name) {
+        op->progress = 0.9f;
+        pendingOps_.push_back(op);
+    }
+    return op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::RequestLoadAsync(int buildIndex) {
+    auto op = std::make_shared<AsyncOperation>();
+    RequestLoad(buildIndex);
+    if (!pending_.empty()) {
+        op->progress = 0.9f;
+        pendingOps_.push_back(op);
+    }
+    return op;
+}
+
+void SceneManager::LoadNow(const std::string& name) {
+    pending_.clear();
+    active_.name = name;
+    active_.buildIndex = BuildIndexOf(name);
+    engine_.ReplaceScene([&] {
+        if (builder) builder(engine_, name);
+    });
+}
+
+void SceneManager::ApplyPending() {
+    // A background load whose activation is held stays pending.
+    for (const auto& op : pendingOps_)
+        if (!op->allowSceneActivation) return;
+    const std::string name = pending_;
+    auto ops = std::move(pendingOps_);
+    pendingOps_.clear();
+    LoadNow(name);
+    for (const auto& op : ops) {
+        op->progress = 1;
+        op->isDone = true;
+    }
+}
+
+void SceneManager::LoadScene(const std::string& name) { Engine::Current().scenes.RequestLoad(name); }
+void SceneManager::LoadScene(int buildIndex) { Engine::Current().scenes.RequestLoad(buildIndex); }
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+    return Engine::Current().scenes.RequestLoadAsync(name);
+}
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+    return Engine::Current().scenes.RequestLoadAsync(buildIndex);
+}
+const Scene& SceneManager::GetActiveScene() { return Engine::Current().scenes.Active(); }
+
+}  // namespace pg

@@ -1,0 +1,67 @@
+#pragma once
+// Behaviour types by name, for the data loader, with the generated operations
+// that copy an instance (template instantiation) and reset one (pool reuse).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+
+#include "platform/core/Fields.h"
+
+namespace pg {
+
+class Behaviour;
+
+struct TypeInfo {
+    std::string name;
+    std::unique_ptr<Behaviour> (*create)() = nullptr;
+    std::unique_ptr<Behaviour> (*clone)(const Behaviour&) = nullptr;
+    void (*assign)(Behaviour& dst, const Behaviour& src) = nullptr;
+    bool (*isInstance)(const Object*) = nullptr;
+
+    // Built on first use from an instance's Methods().
+    const MethodTable& Methods(Behaviour& any) const;
+    mutable std::unique_ptr<MethodTable> methods;
+
+    bool IsInstance(const Object* o) const { return o && isInstance(o); }
+};
+
+namespace detail {
+template <class T>
+TypeInfo MakeTypeInfo() {
+    TypeInfo t;
+    t.name = typeid(T).name();
+    t.isInstance = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
+    if constexpr (!std::is_abstract_v<T>) {
+        t.create = []() -> std::unique_ptr<Behaviour> { return std::make_unique<T>(); };
+        t.clone = [](const Behaviour& b) -> std::unique_ptr<Behaviour> {
+            return std::make_unique<T>(static_cast<const T&>(b));
+        };
+        t.assign = [](Behaviour& d, const Behaviour& s) { static_cast<T&>(d) = static_cast<const T&>(s); };
+    }
+    return t;
+}
+}  // namespace detail
+
+template <class T>
+const TypeInfo& TypeOf() {
+    static TypeInfo info = detail::MakeTypeInfo<T>();
+    return info;
+}
+
+class Types {
+public:
+    template <class T>
+    static void Register(const char* name) {
+        auto& info = const_cast<TypeInfo&>(TypeOf<T>());
+        info.name = name;
+        Add(info);
+    }
+    static const TypeInfo* Find(std::string_view name);
+
+private:
+    static void Add(TypeInfo& info);
+};
+
+}  // namespace pg

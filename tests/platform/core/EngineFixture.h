@@ -1,0 +1,51 @@
+#pragma once
+// Drives an engine through the frame steps the Runtime uses, without physics,
+// drawing or input, for tests of the core.
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+namespace pg::test {
+
+inline void StepFrame(Engine& e, double dt = 1.0 / 60) {
+    e.BeginFrame(dt);
+    e.RunStarts();
+    while (e.time.TakeFixedStep()) {
+        e.time.inFixedStep = true;
+        e.RunFixedUpdates();
+        e.time.inFixedStep = false;
+        e.ResumeRoutines(WaitKind::FixedStep);
+    }
+    e.RunUpdates();
+    e.ResumeRoutines(WaitKind::Frame);
+    e.RunInvokes();
+    e.ResumeRoutines(WaitKind::EndOfFrame);
+    e.EndFrame();
+}
+
+// Records handler calls of every Recorder in one log, as "name:Handler".
+inline std::vector<std::string>& CallLog() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+class Recorder : public Behaviour {
+public:
+    std::string label = "r";
+    int updates = 0;
+    void Fields(FieldVisitor& v) override { v("label", label); }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override {
+        ++updates;
+        Note("Update");
+    }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void Note(const char* what) { CallLog().push_back(label + ":" + what); }
+};
+
+}  // namespace pg::test

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "EngineFixture.h"
+
+// Counts heap allocations, to check that a warm pool spawns without any.
+static std::atomic<long> g_allocs{0};
+void* operator new(std::size_t n) {
+    ++g_allocs;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace pg::test {
+namespace {
+
+class Egg : public Behaviour {
+public:
+    float speed = 5;
+    std::vector<int> path{1, 2, 3};
+    Ref<GameObject> shell;  // points inside the template
+    Ref<GameObject> effect;  // points outside it
+    int hits = 0;            // private state, not a data field
+    int awakes = 0, enables = 0, starts = 0;
+    void Fields(FieldVisitor& v) override {
+        v("speed", speed);
+        v("path", path);
+        v("shell", shell);
+        v("effect", effect);
+    }
+    void Awake() override { ++awakes; }
+    void OnEnable() override { ++enables; }
+    void Start() override { ++starts; }
+    Routine Tick() {
+        for (;;) {
+            co_await NextFrame{};
+            ++hits;
+        }
+    }
+};
+
+struct PoolFixture : ::testing::Test {
+    Engine e;
+    GameObject* effect = nullptr;
+    GameObject* proto = nullptr;
+
+    void SetUp() override {
+        effect = e.CreateObject("Feathers");
+        proto = e.CreateDormant("Egg", nullptr, true);
+        proto->tag = "enemy";
+        auto* egg = proto->AddComponent<Egg>();
+        GameObject* shell = e.CreateDormant("Shell", proto, true);
+        shell->transform.localPosition = {0, 0.2f, 0};
+        GameObject* crack = e.CreateDormant("Crack", proto, true);
+        crack->SetActive(false);
+        egg->shell = shell;
+        egg->effect = effect;
+    }
+};
+
+TEST_F(PoolFixture, SpawnRunsCreationInsideAndStartBeforeTheFirstFrame) {
+    GameObject* g = Spawn(proto, {1, 2, 0});
+    auto* egg = g->GetComponent<Egg>();
+    EXPECT_EQ(egg->awakes, 1);
+    EXPECT_EQ(egg->enables, 1);
+    EXPECT_EQ(egg->starts, 0);
+    egg->speed = 9;  // the spawner's write follows
+    StepFrame(e);
+    EXPECT_EQ(egg->starts, 1);
+    EXPECT_EQ(g->transform.position(), glm::vec3(1, 2, 0));
+    EXPECT_EQ(egg->shell.Get(), g->transform.Find("Shell")->gameObject());
+    EXPECT_EQ(egg->effect.Get(), effect);
+    EXPECT_FALSE(proto->activeInHierarchy());
+    EXPECT_EQ(GameObject::Find("Egg"), g);  // the template itself is never found
+}
+
+TEST_F(PoolFixture, RecycledInstanceComesBackExactlyFresh) {
+    GameObject* g = Spawn(proto, {1, 2, 0});
+    auto* egg = g->GetComponent<Egg>();
+    egg->StartCoroutine(egg->Tick());
+    StepFrame(e);
+    StepFrame(e);
+    // Change everything a play could change.
+    egg->speed = 1;
+    egg->path.push_back(4);
+    egg->hits = 7;
+    egg->shell = nullptr;
+    g->name = "renamed";
+    g->transform.Find("Crack")->gameObject()->SetActive(true);
+    g->transform.Find("Shell")->localPosition = {5, 5, 5};
+    g->transform.localScale = {3, 3, 3};
+    Recycle(g);
+    EXPECT_FALSE(g->activeInHierarchy());
+    EXPECT_EQ(e.RunningRoutineCount(), 0u);  // recycling ends routines
+
+    GameObject* again = Spawn(proto, {0, 0, 0});
+    ASSERT_EQ(again, g);  // the same memory, reused
+    auto* fresh = again->GetComponent<Egg>();
+    EXPECT_EQ(fresh->speed, 5);
+    EXPECT_EQ(fresh->path, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(fresh->hits, 0);
+    EXPECT_EQ(fresh->awakes, 1);
+    EXPECT_EQ(fresh->starts, 0);
+    EXPECT_EQ(fresh->shell.Get(), again->transform.Find("Shell")->gameObject());
+    EXPECT_EQ(again->name, "Egg");
+    EXPECT_FALSE(again->transform.Find("Crack")->gameObject()->activeSelf());
+    EXPECT_EQ(again->transform.Find("Shell")->localPosition, glm::vec3(0, 0.2f, 0));
+    EXPECT_EQ(again->transform.localScale, glm::vec3(1, 1, 1));
+    StepFrame(e);
+    EXPECT_EQ(fresh->starts, 1);
+}
+
+TEST_F(PoolFixture, WarmPoolSpawnsAndRecyclesWithoutHeapAllocation) {
+    std::vector<GameObject*> live;
+    for (int i = 0; i < 50; ++i) live.push_back(Spawn(proto, {0, 0, 0}));
+    for (auto* g : live) Recycle(g);
+    StepFrame(e);
+    // One reuse round warms the pool's scratch space too.
+    for (auto*& g : live) g = Spawn(proto, {0, 0, 0});
+    for (auto* g : live) Recycle(g);
+    const long before = g_allocs.load();
+    for (int round = 0; round < 10; ++round) {
+        for (int i = 0; i < 50; ++i) live[static_cast<size_t>(i)] = Spawn(proto, {0, 0, 0});
+        for (auto* g : live) Recycle(g);
+    }
+    EXPECT_EQ(g_allocs.load() - before, 0);
+}
+
+TEST_F(PoolFixture, RecyclingAnObjectNotFromThePoolDestroysIt) {
+    GameObject* plain = e.CreateObject("plain");
+    Ref<GameObject> handle = plain;
+    Recycle(plain);
+    StepFrame(e);
+    EXPECT_FALSE(handle);
+}
+
+TEST_F(PoolFixture, InstantiateCopiesAndRemapsButDoesNotPool) {
+    GameObject* a = Instantiate(proto);
+    GameObject* b = Instantiate(proto);
+    auto* ea = a->GetComponent<Egg>();
+    auto* eb = b->GetComponent<Egg>();
+    EXPECT_NE(ea->shell.Get(), eb->shell.Get());
+    EXPECT_EQ(ea->shell->Parent(), a);
+    EXPECT_EQ(eb->shell->Parent(), b);
+    EXPECT_EQ(a->poolSource(), nullptr);
+}
+
+}  // namespace
+}  // namespace pg::test
