@@ -1,0 +1,123 @@
+#include "platform/store/FileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "platform/core/Log.h"
+
+namespace pg {
+namespace {
+
+bool Failed(std::string_view what, const std::string& path) {
+    const int err = errno;
+    DeviceLog().warn("file system: {} {} failed: {}", what, EscapeForLog(path), std::strerror(err));
+    errno = err;
+    return false;
+}
+
+int Fd(FileHandle file) {
+    return static_cast<int>(file);
+}
+
+}  // namespace
+
+RealFileSystem& RealFileSystem::Instance() {
+    static RealFileSystem instance;
+    return instance;
+}
+
+ReadStatus RealFileSystem::ReadFile(const std::string& path, std::size_t maxBytes,
+                                    std::vector<std::uint8_t>& out) {
+    out.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadStatus::NotFound;
+        Failed("open", path);
+        return ReadStatus::Error;
+    }
+    // Read in chunks rather than trusting the size from stat, so a file that
+    // grows meanwhile still cannot push the buffer past maxBytes.
+    ReadStatus status = ReadStatus::Ok;
+    std::uint8_t chunk[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Failed("read", path);
+            status = ReadStatus::Error;
+            break;
+        }
+        if (n == 0) break;
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
+            status = ReadStatus::TooLarge;
+            break;
+        }
+        out.insert(out.end(), chunk, chunk + n);
+    }
+    ::close(fd);
+    if (status != ReadStatus::Ok) out.clear();
+    return status;
+}
+
+std::optional<FileHandle> RealFileSystem::CreateForWrite(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Failed("create", path);
+        return std::nullopt;
+    }
+    return FileHandle{fd};
+}
+
+bool RealFileSystem::Write(FileHandle file, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(Fd(file), bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return Failed("write", "fd " + std::to_string(Fd(file)));
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool RealFileSystem::Flush(FileHandle file) {
+    if (::fsync(Fd(file)) != 0) return Failed("fsync", "fd " + std::to_string(Fd(file)));
+    return true;
+}
+
+bool RealFileSystem::Close(FileHandle file) {
+    // Linux releases the descriptor even when close reports an error, so it
+    // is never retried.
+    if (::close(Fd(file)) != 0) return Failed("close", "fd " + std::to_string(Fd(file)));
+    return true;
+}
+
+bool RealFileSystem::Rename(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return Failed("rename", from + " -> " + to);
+    return true;
+}
+
+bool RealFileSystem::Remove(const std::string& path) {
+    if (::unlink(path.c_str()) != 0) return Failed("remove", path);
+    return true;
+}
+
+bool RealFileSystem::FlushDirectory(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Failed("open folder", path);
+    const bool ok = ::fsync(fd) == 0 || Failed("fsync folder", path);
+    ::close(fd);
+    return ok;
+}
+
+bool RealFileSystem::Exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace pg

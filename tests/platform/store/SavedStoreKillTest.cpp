@@ -1,0 +1,99 @@
+// A saver process killed at random moments: the store always reopens with
+// the last save it reported or the one it was finishing.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+
+#include "StoreTestSupport.h"
+#include "platform/core/Log.h"
+#include "platform/store/SavedStore.h"
+
+namespace pg {
+namespace {
+
+// Varies in length with the generation, so a file mixing two saves shows.
+std::string TextFor(std::uint64_t generation) {
+    return std::string(generation * 37 % 3001, static_cast<char>('a' + generation % 26)) +
+           std::to_string(generation);
+}
+
+// Runs in the forked child until killed: saves generation after generation
+// and reports each one on `reportFd` once Save() has returned.
+[[noreturn]] void RunSaver(const std::string& folder, int reportFd) {
+    DeviceLog().set_level(spdlog::level::off);
+    SavedStore store(folder);
+    store.Load();
+    if (store.GetInt("generation") != static_cast<int>(store.Generation())) ::_exit(4);
+    for (;;) {
+        const std::uint64_t next = store.Generation() + 1;
+        store.SetInt("generation", static_cast<int>(next));
+        store.SetString("text", TextFor(next));
+        if (!store.Save()) ::_exit(5);
+        if (::write(reportFd, &next, sizeof next) != sizeof next) ::_exit(6);
+    }
+}
+
+TEST(SavedStoreKill, SigkillAtRandomMomentsKeepsTheLastReportedSaveOrTheNext) {
+    constexpr int kKills = 250;
+    test::QuietLog quiet;
+    test::TempFolder folder;
+    std::mt19937 rng(20240611);
+    std::uniform_int_distribution<long> delayMicros(0, 12'000);
+
+    std::uint64_t onDisk = 0;
+    int reports = 0;
+    int caughtFinishing = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            RunSaver(folder.Path(), fds[1]);
+        }
+        ::close(fds[1]);
+        const timespec delay{0, delayMicros(rng) * 1000};
+        ::nanosleep(&delay, nullptr);
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the saver stopped by itself, status " << status;
+
+        std::uint64_t lastReported = onDisk;
+        for (;;) {
+            std::uint64_t generation = 0;
+            const ssize_t n = ::read(fds[0], &generation, sizeof generation);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            ASSERT_EQ(n, static_cast<ssize_t>(sizeof generation));
+            ASSERT_EQ(generation, lastReported + 1);
+            lastReported = generation;
+            ++reports;
+        }
+        ::close(fds[0]);
+
+        SavedStore store(folder.Path());
+        store.Load();
+        const std::uint64_t found = store.Generation();
+        ASSERT_TRUE(found == lastReported || found == lastReported + 1)
+            << "kill " << kill << ": reported " << lastReported << ", found " << found;
+        ASSERT_EQ(store.GetInt("generation"), static_cast<int>(found));
+        ASSERT_EQ(store.GetString("text", ""), found ? TextFor(found) : "");
+        caughtFinishing += found == lastReported + 1;
+        onDisk = found;
+    }
+    EXPECT_GT(reports, kKills) << "the saver hardly got to save";
+    std::printf(
+        "[          ] %d kills, %d saves reported, %d kills between a save and its report\n",
+        kKills, reports, caughtFinishing);
+}
+
+}  // namespace
+}  // namespace pg
