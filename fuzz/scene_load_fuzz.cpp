@@ -21,7 +21,7 @@ namespace {
 using namespace pg;
 
 class Label : public Behaviour {
-public:
+  public:
     std::string text;
     void Fields(FieldVisitor& v) override { v("text", text); }
     void Methods(MethodTable& m) override { m.Add("SetText", &Label::SetText); }
@@ -29,7 +29,7 @@ public:
 };
 
 class Counter : public Behaviour {
-public:
+  public:
     int hits = 0;
     void Fields(FieldVisitor& v) override { v("hits", hits); }
     void Methods(MethodTable& m) override {
@@ -54,7 +54,7 @@ struct Wave {
 // A field of every kind the loader reads, with the names the fixture
 // templates use.
 class Probe : public Behaviour {
-public:
+  public:
     bool flag = false;
     int32_t count = 0;
     int64_t big = 0;
@@ -105,7 +105,7 @@ public:
 };
 
 class Spawner : public Behaviour {
-public:
+  public:
     Ref<GameObject> prefab;
     Ref<GameObject> muzzle;
     Ref<Label> display;

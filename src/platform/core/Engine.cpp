@@ -18,7 +18,11 @@ struct RemapLeaf {
 
     void Remap(RefBase& r) const {
         const Object* t = r.GetObject();
-        if (t && t->copyIndex < src.size() && src[t->copyIndex] == t) r.Set(dst[t->copyIndex]);
+        if (!t || t->copyIndex >= src.size() || src[t->copyIndex] != t) return;
+        // A template's own root ("@bullet" inside bullet.json) names the
+        // template, so copies keep spawning from the template itself.
+        if (auto* g = dynamic_cast<const GameObject*>(t); g && g->IsTemplate() && !g->Parent()) return;
+        r.Set(dst[t->copyIndex]);
     }
     void operator()(const FieldRef& f) const {
         if (f.kind == FieldKind::Ref) Remap(*static_cast<RefBase*>(f.ptr));

@@ -2,7 +2,8 @@
 
 namespace pg {
 
-// The data behaviour types the data loader can create.
+// The data layer adds no behaviour types of its own: it builds the objects of
+// every other folder's types.
 void RegisterDataTypes() {}
 
 }  // namespace pg

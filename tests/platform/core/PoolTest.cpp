@@ -131,6 +131,16 @@ TEST_F(PoolFixture, WarmPoolSpawnsAndRecyclesWithoutHeapAllocation) {
     EXPECT_EQ(g_allocs.load() - before, 0);
 }
 
+TEST_F(PoolFixture, ReferenceToTheTemplateItselfStaysOnTheTemplate) {
+    // A bullet that fires more of itself keeps spawning from the template,
+    // not from a live copy.
+    proto->GetComponent<Egg>()->effect = proto;
+    GameObject* a = Spawn(proto, {0, 0, 0});
+    GameObject* b = Instantiate(proto);
+    EXPECT_EQ(a->GetComponent<Egg>()->effect.Get(), proto);
+    EXPECT_EQ(b->GetComponent<Egg>()->effect.Get(), proto);
+}
+
 TEST_F(PoolFixture, RecyclingAnObjectNotFromThePoolDestroysIt) {
     GameObject* plain = e.CreateObject("plain");
     Ref<GameObject> handle = plain;

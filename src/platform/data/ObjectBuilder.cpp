@@ -1,0 +1,300 @@
+#include "platform/data/ObjectBuilder.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/data/DataError.h"
+#include "platform/data/TemplateLibrary.h"
+
+namespace pg {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Deep enough for any real hierarchy; stops hostile files from exhausting the
+// stack in the recursive build (and in the engine's own tree walks).
+constexpr int kMaxDepth = 100;
+
+constexpr std::string_view kObjectKeys[] = {
+    "name",  "tag",      "active",     "position", "rotation",
+    "scale", "template", "components", "children", "dontDestroyOnLoad"};
+
+// Registered types by their data name; a base class used only in C++ (a
+// Ref<Behaviour>) by its C++ name.
+std::string TypeName(const TypeInfo& type) {
+    if (Types::Find(type.name) == &type) return type.name;
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name.c_str(), nullptr, nullptr, &status), std::free);
+    return status == 0 && demangled ? std::string(demangled.get()) : type.name;
+}
+
+bool IsArrayOf2Or3(const Json& v) {
+    return v.is_array() && (v.size() == 2 || v.size() == 3);
+}
+
+}  // namespace
+
+ObjectBuilder::ObjectBuilder(Engine& engine, TemplateLibrary& templates, std::string file,
+                             bool asTemplate)
+    : engine_(engine), templates_(templates), file_(std::move(file)), asTemplate_(asTemplate) {}
+
+void ObjectBuilder::Fail(const std::string& pointer, std::string reason) const {
+    throw DataError(file_, pointer, std::move(reason));
+}
+
+GameObject* ObjectBuilder::BuildTopLevel(const Json& j, const std::string& pointer,
+                                         const std::string& defaultName) {
+    return Build(j, pointer, nullptr, 0, defaultName);
+}
+
+GameObject* ObjectBuilder::Build(const Json& j, const std::string& pointer, GameObject* parent,
+                                 int depth, const std::string& defaultName) {
+    if (!j.is_object()) Fail(pointer, "expected an object");
+    if (depth > kMaxDepth)
+        Fail(pointer, "objects nested more than " + std::to_string(kMaxDepth) + " levels deep");
+    for (const auto& [key, value] : j.items()) {
+        bool known = false;
+        for (std::string_view k : kObjectKeys) known |= key == k;
+        if (!known)
+            Fail(PointerTo(pointer, key),
+                 "unknown key '" + key +
+                     "' (an object has name, tag, active, position, rotation, scale, "
+                     "dontDestroyOnLoad, components, children or template)");
+    }
+
+    GameObject* g = nullptr;
+    const bool isInstance = j.contains("template");
+    if (isInstance) {
+        const Json& t = j["template"];
+        const std::string at = PointerTo(pointer, "template");
+        if (!t.is_string()) Fail(at, "expected a template name");
+        GameObject* proto = templates_.ForInstance(t.get<std::string>(), file_, at);
+        g = engine_.CloneTree(*proto, parent, asTemplate_);
+    } else {
+        g = engine_.CreateDormant(defaultName, parent, asTemplate_);
+    }
+    if (!parent) {
+        roots_.push_back(g);
+        if (asTemplate_) templates_.NoteRoot(g);
+    }
+
+    // Plain values go through the field reader, so they get its checks and
+    // messages; [x, y] keeps the z already there (a template's depth).
+    std::vector<PendingRef> none;
+    JsonFieldReader values(j, pointer, file_, g, none);
+    values("name", g->name);
+    values("tag", g->tag);
+    if (j.contains("active")) {
+        bool active = true;
+        values("active", active);
+        TemplateLibrary::SetActiveSelf(*g, active);
+    }
+    Transform& t = g->transform;
+    if (auto p = j.find("position"); p != j.end()) {
+        if (!IsArrayOf2Or3(*p))
+            Fail(PointerTo(pointer, "position"), "expected [x, y] or [x, y, z]");
+        if (p->size() == 2) {
+            glm::vec2 xy;
+            values("position", xy);
+            t.localPosition = {xy, t.localPosition.z};
+        } else {
+            values("position", t.localPosition);
+        }
+    }
+    values("rotation", t.localEulerAngles.z);
+    if (auto s = j.find("scale"); s != j.end()) {
+        if (s->is_number()) {
+            float k = 1;
+            values("scale", k);
+            t.localScale = {k, k, k};
+        } else if (!IsArrayOf2Or3(*s)) {
+            Fail(PointerTo(pointer, "scale"), "expected a number, [x, y] or [x, y, z]");
+        } else if (s->size() == 2) {
+            glm::vec2 xy;
+            values("scale", xy);
+            t.localScale = {xy, t.localScale.z};
+        } else {
+            values("scale", t.localScale);
+        }
+    }
+    if (j.contains("dontDestroyOnLoad")) {
+        if (parent || asTemplate_)
+            Fail(PointerTo(pointer, "dontDestroyOnLoad"),
+                 "only top-level objects of a scene can be kept across scene loads");
+        bool keep = false;
+        values("dontDestroyOnLoad", keep);
+        if (keep) engine_.DontDestroyOnLoad(g);
+    }
+
+    if (auto c = j.find("components"); c != j.end())
+        ApplyComponents(*g, *c, PointerTo(pointer, "components"), isInstance);
+    if (auto c = j.find("children"); c != j.end()) {
+        const std::string at = PointerTo(pointer, "children");
+        if (!c->is_array()) Fail(at, "expected an array of objects");
+        for (size_t i = 0; i < c->size(); ++i)
+            Build((*c)[i], PointerTo(at, i), g, depth + 1, "GameObject");
+    }
+    return g;
+}
+
+void ObjectBuilder::ApplyComponents(GameObject& g, const Json& list, const std::string& pointer,
+                                    bool isInstance) {
+    if (!list.is_array()) Fail(pointer, "expected an array of components");
+    // A template instance's n-th entry of a type overrides the n-th component
+    // of that type; entries beyond those add components.
+    std::vector<std::pair<const TypeInfo*, size_t>> seen;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json& entry = list[i];
+        const std::string at = PointerTo(pointer, i);
+        if (!entry.is_object()) Fail(at, "expected a component {\"type\": ...}");
+        auto type = entry.find("type");
+        if (type == entry.end()) Fail(at, "missing key 'type'");
+        if (!type->is_string()) Fail(PointerTo(at, "type"), "expected a type name");
+        const std::string& typeName = type->get_ref<const std::string&>();
+        const TypeInfo* info = Types::Find(typeName);
+        if (!info) Fail(PointerTo(at, "type"), "unknown component type '" + typeName + "'");
+        if (!info->create)
+            Fail(PointerTo(at, "type"), "component type '" + typeName + "' cannot be created");
+
+        Behaviour* b = nullptr;
+        if (isInstance) {
+            size_t nth = 0;
+            auto it = std::find_if(seen.begin(), seen.end(),
+                                   [&](const auto& s) { return s.first == info; });
+            if (it == seen.end()) {
+                seen.emplace_back(info, 1);
+            } else {
+                nth = it->second++;
+            }
+            for (const auto& c : g.Components())
+                if (&c->Type() == info && nth-- == 0) {
+                    b = c.get();
+                    break;
+                }
+        }
+        if (!b) b = g.AddComponent(*info);
+
+        JsonFieldReader reader(entry, at, file_, &g, refs_);
+        bool enabled = b->enabled();
+        reader("enabled", enabled);
+        b->SetEnabled(enabled);
+        b->Fields(reader);
+        reader.RejectUnusedKeys({"type"}, typeName);
+    }
+}
+
+void ObjectBuilder::ResolveReferences() {
+    // Resolving may load templates, which build with their own builders; this
+    // list is only appended to by this builder's first pass.
+    for (const PendingRef& r : refs_) Resolve(r);
+    refs_.clear();
+}
+
+GameObject* ObjectBuilder::FindObject(const std::string& path, const PendingRef& r) {
+    const std::string at = r.call ? PointerTo(r.pointer, "target") : r.pointer;
+    if (!path.empty() && path[0] == '@') {
+        const std::string name = path.substr(1);
+        return templates_.ForReference(name, file_, at);
+    }
+    if (path == ".") return r.holder;
+    GameObject* obj = nullptr;
+    std::string_view rest;
+    std::string walked;
+    if (path.rfind("./", 0) == 0) {
+        obj = r.holder;
+        rest = std::string_view(path).substr(2);
+        walked = ".";
+    } else if (!path.empty() && path[0] == '/') {
+        rest = std::string_view(path).substr(1);
+        const std::string_view first = rest.substr(0, rest.find('/'));
+        for (GameObject* root : roots_)
+            if (root->name == first && !root->IsDestroyed()) {
+                obj = root;
+                break;
+            }
+        if (!obj)
+            Fail(at,
+                 "no top-level object '" + std::string(first) + "' (reference '" + r.text + "')");
+        walked = "/" + std::string(first);
+        rest = first.size() < rest.size() ? rest.substr(first.size() + 1) : std::string_view{};
+    } else {
+        Fail(at,
+             "expected a reference \"/Object/Child\", \"./Child\", \".\" or \"@template\", got '" +
+                 r.text + "'");
+    }
+    while (!rest.empty()) {
+        const size_t slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        GameObject* next = nullptr;
+        for (GameObject* c : obj->Children())
+            if (c->name == part && !c->IsDestroyed()) {
+                next = c;
+                break;
+            }
+        if (!next)
+            Fail(at, "no object '" + std::string(part) + "' under '" + walked + "' (reference '" +
+                         r.text + "')");
+        obj = next;
+        walked += "/" + std::string(part);
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    }
+    return obj;
+}
+
+void ObjectBuilder::Resolve(const PendingRef& r) {
+    const std::string at = r.call ? PointerTo(r.pointer, "target") : r.pointer;
+    if (r.text.empty()) Fail(at, "empty reference (write null for none)");
+    // "path:Type" names a component; the type follows the last ':' after the
+    // last '/', so names elsewhere in the path may hold ':'.
+    std::string path = r.text, typeName;
+    const size_t colon = r.text.rfind(':');
+    const size_t slash = r.text.rfind('/');
+    if (colon != std::string::npos && (slash == std::string::npos || colon > slash)) {
+        path = r.text.substr(0, colon);
+        typeName = r.text.substr(colon + 1);
+        if (typeName.empty()) Fail(at, "missing component type after ':' in '" + r.text + "'");
+    }
+    GameObject* obj = FindObject(path, r);
+
+    if (!r.type) {
+        if (!typeName.empty())
+            Fail(at, "'" + r.text + "' names a component, but this field holds an object");
+        r.ref->Set(obj);
+        return;
+    }
+    Behaviour* found = nullptr;
+    if (!typeName.empty()) {
+        const TypeInfo* named = Types::Find(typeName);
+        if (!named) Fail(at, "unknown component type '" + typeName + "'");
+        found = obj->GetComponent(*named);
+        if (!found) Fail(at, "no " + typeName + " component on '" + path + "'");
+        if (!r.type->IsInstance(found))
+            Fail(at, "'" + r.text + "' is a " + typeName + ", but this field needs a " +
+                         TypeName(*r.type));
+    } else if (r.call) {
+        // A method call without a type goes to the first component that has the method.
+        for (const auto& c : obj->Components())
+            if (c->Type().Methods(*c).Find(r.call->method) >= 0) {
+                found = c.get();
+                break;
+            }
+        if (!found)
+            Fail(PointerTo(r.pointer, "method"),
+                 "no component on '" + path + "' has a method '" + r.call->method + "'");
+    } else {
+        found = obj->GetComponent(*r.type);
+        if (!found) Fail(at, "no " + TypeName(*r.type) + " component on '" + path + "'");
+    }
+    if (r.call && found->Type().Methods(*found).Find(r.call->method) < 0)
+        Fail(PointerTo(r.pointer, "method"),
+             "no method '" + r.call->method + "' on " + TypeName(found->Type()));
+    r.ref->Set(found);
+}
+
+}  // namespace pg

@@ -1,0 +1,50 @@
+#pragma once
+// Builds dormant object trees from the object format shared by scene and
+// template files, then resolves the references written in them. Two passes,
+// so a reference may name an object that comes later in the file.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/data/JsonFieldReader.h"
+
+namespace pg {
+
+class Engine;
+class GameObject;
+class TemplateLibrary;
+
+class ObjectBuilder {
+  public:
+    ObjectBuilder(Engine& engine, TemplateLibrary& templates, std::string file, bool asTemplate);
+
+    // Builds one top-level object of the file (a scene's entry in "objects",
+    // or a template's root). Every root made is kept in Roots(), also when a
+    // later part of it fails, so the caller can destroy a failed build.
+    GameObject* BuildTopLevel(const nlohmann::json& j, const std::string& pointer,
+                              const std::string& defaultName);
+    // Resolves every reference collected so far; paths starting with "/"
+    // begin at the top-level objects.
+    void ResolveReferences();
+
+    const std::vector<GameObject*>& Roots() const { return roots_; }
+    const std::string& file() const { return file_; }
+
+  private:
+    GameObject* Build(const nlohmann::json& j, const std::string& pointer, GameObject* parent,
+                      int depth, const std::string& defaultName);
+    void ApplyComponents(GameObject& g, const nlohmann::json& list, const std::string& pointer,
+                         bool isInstance);
+    void Resolve(const PendingRef& r);
+    GameObject* FindObject(const std::string& path, const PendingRef& r);
+    [[noreturn]] void Fail(const std::string& pointer, std::string reason) const;
+
+    Engine& engine_;
+    TemplateLibrary& templates_;
+    std::string file_;
+    bool asTemplate_;
+    std::vector<GameObject*> roots_;
+    std::vector<PendingRef> refs_;
+};
+
+}  // namespace pg

@@ -1,0 +1,31 @@
+#pragma once
+// Scene files (scenes/NAME.json: {"objects": [...]}) into running objects, and
+// the build list (scenes/build.json). A load builds every object dormant,
+// resolves references, then wakes the top-level objects in file order, so
+// Awake and OnEnable see the whole scene. A bad file throws DataError and
+// leaves nothing of itself in play.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pg {
+
+class Engine;
+class GameObject;
+
+// Builds the objects of a scene document given as text; returns the
+// top-level objects. For tests and tools, and the body of LoadSceneFile.
+std::vector<GameObject*> LoadObjectsFromString(Engine& engine, std::string_view json,
+                                               std::string_view fileNameForErrors);
+
+// Loads scenes/NAME.json into the engine.
+std::vector<GameObject*> LoadSceneFile(Engine& engine, const std::string& sceneName);
+
+// Reads scenes/build.json ({"scenes": [...], "first": "Main"}) into
+// engine.scenes.buildScenes and firstScene.
+void LoadBuildList(Engine& engine);
+
+// Reads the build list and makes LoadSceneFile the scene manager's builder.
+void InstallSceneLoader(Engine& engine);
+
+}  // namespace pg
