@@ -1,20 +1,8 @@
 // Frame cost of the core loop and of the object pool.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/core/Engine.h"
-
-static std::atomic<long> g_allocs{0};
-void* operator new(std::size_t n) {
-    ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocCounter.h"
 
 namespace {
 using namespace pg;
@@ -68,10 +56,10 @@ void BM_Frame300Objects(benchmark::State& state) {
         b->StartCoroutine(b->Blink());
     }
     for (int i = 0; i < 120; ++i) StepFrame(e, 1.0 / 60);
-    const long before = g_allocs.load();
+    const long before = HeapAllocations();
     for (auto _ : state) StepFrame(e, 1.0 / 60);
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocs.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(HeapAllocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Frame300Objects)->Unit(benchmark::kMicrosecond);
 
@@ -86,13 +74,13 @@ void BM_PoolSpawnRecycle(benchmark::State& state) {
         for (auto*& g : live) g = Spawn(proto, {0, 0, 0});
         for (auto* g : live) Recycle(g);
     }
-    const long before = g_allocs.load();
+    const long before = HeapAllocations();
     for (auto _ : state) {
         for (auto*& g : live) g = Spawn(proto, {0, 1, 0});
         for (auto* g : live) Recycle(g);
     }
     state.counters["allocs_per_round"] =
-        static_cast<double>(g_allocs.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(HeapAllocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PoolSpawnRecycle)->Unit(benchmark::kMicrosecond);
 

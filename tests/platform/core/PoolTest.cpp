@@ -1,20 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "EngineFixture.h"
-
-// Counts heap allocations, to check that a warm pool spawns without any.
-static std::atomic<long> g_allocs{0};
-void* operator new(std::size_t n) {
-    ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocCounter.h"
 
 namespace pg::test {
 namespace {
@@ -123,12 +110,12 @@ TEST_F(PoolFixture, WarmPoolSpawnsAndRecyclesWithoutHeapAllocation) {
     // One reuse round warms the pool's scratch space too.
     for (auto*& g : live) g = Spawn(proto, {0, 0, 0});
     for (auto* g : live) Recycle(g);
-    const long before = g_allocs.load();
+    const long before = HeapAllocations();
     for (int round = 0; round < 10; ++round) {
         for (int i = 0; i < 50; ++i) live[static_cast<size_t>(i)] = Spawn(proto, {0, 0, 0});
         for (auto* g : live) Recycle(g);
     }
-    EXPECT_EQ(g_allocs.load() - before, 0);
+    EXPECT_EQ(HeapAllocations() - before, 0);
 }
 
 TEST_F(PoolFixture, ReferenceToTheTemplateItselfStaysOnTheTemplate) {
