@@ -3,11 +3,13 @@
 // allocations counted (the budget is 0.2 ms and no allocation per step).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <new>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -28,11 +30,21 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    operator delete(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -44,7 +56,7 @@ constexpr float kHalfWidth = 3.4f, kHalfHeight = 6.4f;
 
 // Gives the contacts somewhere to go, so the dispatch is part of the step.
 class EnterCounter : public Behaviour {
-public:
+  public:
     uint64_t* count = nullptr;
     void OnTriggerEnter2D(Collider2D*) override { ++*count; }
 };
@@ -57,7 +69,8 @@ struct Crowd {
 
     // Every third one a turned box when mixed, otherwise all circles.
     explicit Crowd(bool mixed) {
-        std::uniform_real_distribution<float> x(-kHalfWidth, kHalfWidth), y(-kHalfHeight, kHalfHeight);
+        std::uniform_real_distribution<float> x(-kHalfWidth, kHalfWidth),
+            y(-kHalfHeight, kHalfHeight);
         std::uniform_real_distribution<float> radius(0.1f, 0.3f), turn(0, 360);
         for (int i = 0; i < kCount; ++i) {
             GameObject* g = engine.CreateObject("wanderer");
@@ -83,8 +96,10 @@ struct Crowd {
             glm::vec3& p = t->localPosition;
             p.x += step(rng);
             p.y += step(rng);
-            if (p.x < -kHalfWidth || p.x > kHalfWidth) p.x = std::clamp(p.x, -kHalfWidth, kHalfWidth);
-            if (p.y < -kHalfHeight || p.y > kHalfHeight) p.y = std::clamp(p.y, -kHalfHeight, kHalfHeight);
+            if (p.x < -kHalfWidth || p.x > kHalfWidth)
+                p.x = std::clamp(p.x, -kHalfWidth, kHalfWidth);
+            if (p.y < -kHalfHeight || p.y > kHalfHeight)
+                p.y = std::clamp(p.y, -kHalfHeight, kHalfHeight);
         }
     }
 };
@@ -129,10 +144,10 @@ BENCHMARK(BM_Step600Circles)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Arg(0)
-    ->Arg(40)
-    ->Arg(60)
-    ->Arg(100)
-    ->Arg(140);
+    ->Arg(50)
+    ->Arg(80)
+    ->Arg(120)
+    ->Arg(200);
 
 void BM_Step600Mixed(benchmark::State& state) {
     Crowd crowd(true);

@@ -2,7 +2,8 @@
 
 namespace pg {
 
-// The input behaviour types the data loader can create.
+// The input behaviour types the data loader can create: none yet, input is
+// an engine service that game code reads through Input's static helpers.
 void RegisterInputTypes() {}
 
 }  // namespace pg
