@@ -1,8 +1,11 @@
+#include "platform/audio/AudioSource.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace pg {
 
 // The audio behaviour types the data loader can create.
-void RegisterAudioTypes() {}
+void RegisterAudioTypes() {
+    Types::Register<AudioSource>("AudioSource");
+}
 
 }  // namespace pg

@@ -1,0 +1,250 @@
+#include "platform/backend/sdl/SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+
+namespace pg {
+
+namespace {
+bool deviceOpen = false;
+
+// A loop switched on this soon after the start restarts from the top, which
+// nobody hears; later it waits for the end of the pass under way.
+constexpr uint32_t kRestartWindowMs = 50;
+}  // namespace
+
+void SdlAudioDevice::ChunkFree::operator()(Mix_Chunk* c) const {
+    Mix_FreeChunk(c);
+}
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(int channels) {
+    if (deviceOpen) {
+        DeviceLog().error("audio: a device is already open");
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        DeviceLog().warn("audio: no audio subsystem: {}", EscapeForLog(SDL_GetError()));
+        return nullptr;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        DeviceLog().warn("audio: cannot open output: {}", EscapeForLog(Mix_GetError()));
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    deviceOpen = true;
+    return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(std::max(1, channels)));
+}
+
+SdlAudioDevice::SdlAudioDevice(int channels) : channels_(static_cast<size_t>(channels)) {
+    Mix_AllocateChannels(channels);
+    // Nothing else may take our channels behind our back.
+    Mix_ReserveChannels(channels);
+    int freq = 0;
+    int outChannels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&freq, &format, &outChannels) != 0)
+        bytesPerSecond_ = freq * outChannels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    Mix_HaltChannel(-1);
+    clips_.clear();  // chunks go before the mixer closes
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    deviceOpen = false;
+}
+
+ClipHandle SdlAudioDevice::LoadClip(const std::string& path) {
+    for (size_t i = 0; i < clips_.size(); ++i)
+        if (clips_[i].path == path) return static_cast<ClipHandle>(i + 1);
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) {
+        DeviceLog().warn("audio: {}: {}", EscapeForLog(path), EscapeForLog(Mix_GetError()));
+        return 0;
+    }
+    Clip c;
+    c.path = path;
+    c.chunk.reset(chunk);
+    c.length = bytesPerSecond_ > 0
+                   ? static_cast<float>(chunk->alen) / static_cast<float>(bytesPerSecond_)
+                   : 0;
+    clips_.push_back(std::move(c));
+    return static_cast<ClipHandle>(clips_.size());
+}
+
+const SdlAudioDevice::Clip* SdlAudioDevice::FindClip(ClipHandle clip) const {
+    return clip > 0 && static_cast<size_t>(clip) <= clips_.size()
+               ? &clips_[static_cast<size_t>(clip) - 1]
+               : nullptr;
+}
+
+float SdlAudioDevice::ClipLength(ClipHandle clip) const {
+    const Clip* c = FindClip(clip);
+    return c ? c->length : 0.0f;
+}
+
+bool SdlAudioDevice::Sounding(int ch) const {
+    return channels_[static_cast<size_t>(ch)].voice != 0 &&
+           (Mix_Playing(ch) != 0 || channels_[static_cast<size_t>(ch)].restart);
+}
+
+int SdlAudioDevice::ChannelOf(VoiceId voice) const {
+    if (voice == 0) return -1;
+    for (size_t i = 0; i < channels_.size(); ++i)
+        if (channels_[i].voice == voice)
+            return Sounding(static_cast<int>(i)) ? static_cast<int>(i) : -1;
+    return -1;
+}
+
+float SdlAudioDevice::GroupVolume(GroupId group) const {
+    auto it = groupVolume_.find(group);
+    return it == groupVolume_.end() ? 1.0f : it->second;
+}
+
+void SdlAudioDevice::ApplyVolume(int ch) {
+    const Channel& c = channels_[static_cast<size_t>(ch)];
+    const float v = std::clamp(c.volume * GroupVolume(c.group), 0.0f, 1.0f);
+    Mix_Volume(ch, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+}
+
+VoiceId SdlAudioDevice::Play(ClipHandle clip, GroupId group, float volume, bool loop) {
+    const Clip* c = FindClip(clip);
+    if (!c) return 0;
+    int ch = -1;
+    for (size_t i = 0; i < channels_.size() && ch < 0; ++i)
+        if (!Sounding(static_cast<int>(i))) ch = static_cast<int>(i);
+    if (ch < 0) {
+        // Full: the oldest sound that will end anyway makes room.
+        const uint32_t now = SDL_GetTicks();
+        uint32_t longest = 0;
+        for (size_t i = 0; i < channels_.size(); ++i) {
+            const Channel& o = channels_[i];
+            if (!o.loop && (ch < 0 || now - o.startedMs > longest)) {
+                longest = now - o.startedMs;
+                ch = static_cast<int>(i);
+            }
+        }
+        if (ch < 0) return 0;
+        Mix_HaltChannel(ch);
+    }
+    Channel& slot = channels_[static_cast<size_t>(ch)];
+    slot = Channel{};
+    slot.voice = nextVoice_++;
+    slot.group = group;
+    slot.clip = clip;
+    slot.volume = std::clamp(volume, 0.0f, 1.0f);
+    slot.loop = loop;
+    slot.startedMs = SDL_GetTicks();
+    ApplyVolume(ch);
+    if (Mix_PlayChannel(ch, c->chunk.get(), loop ? -1 : 0) < 0) {
+        DeviceLog().warn("audio: cannot play {}: {}", EscapeForLog(c->path),
+                         EscapeForLog(Mix_GetError()));
+        slot = Channel{};
+        return 0;
+    }
+    if (paused_) Mix_Pause(ch);
+    return slot.voice;
+}
+
+void SdlAudioDevice::Stop(VoiceId voice) {
+    const int ch = ChannelOf(voice);
+    if (ch < 0) return;
+    Mix_HaltChannel(ch);
+    channels_[static_cast<size_t>(ch)] = Channel{};
+}
+
+void SdlAudioDevice::StopGroup(GroupId group) {
+    for (size_t i = 0; i < channels_.size(); ++i) {
+        if (channels_[i].voice != 0 && channels_[i].group == group) {
+            Mix_HaltChannel(static_cast<int>(i));
+            channels_[i] = Channel{};
+        }
+    }
+}
+
+bool SdlAudioDevice::IsPlaying(VoiceId voice) const {
+    return ChannelOf(voice) >= 0;
+}
+
+bool SdlAudioDevice::IsGroupPlaying(GroupId group) const {
+    for (size_t i = 0; i < channels_.size(); ++i)
+        if (channels_[i].group == group && Sounding(static_cast<int>(i))) return true;
+    return false;
+}
+
+void SdlAudioDevice::SetLoop(VoiceId voice, bool loop) {
+    const int ch = ChannelOf(voice);
+    if (ch < 0) return;
+    Channel& c = channels_[static_cast<size_t>(ch)];
+    if (c.loop == loop) return;
+    c.loop = loop;
+    const Clip* clip = FindClip(c.clip);
+    if (loop) {
+        // The mixer cannot change the loop count of a running chunk.
+        if (!paused_ && SDL_GetTicks() - c.startedMs < kRestartWindowMs) {
+            Mix_PlayChannel(ch, clip->chunk.get(), -1);
+            c.startedMs = SDL_GetTicks();
+        } else {
+            c.restart = true;
+        }
+        Mix_ExpireChannel(ch, -1);
+        return;
+    }
+    if (c.restart) {
+        c.restart = false;  // it was still on its single pass
+        return;
+    }
+    // Let the pass under way finish. The position is estimated from the wall
+    // clock; the mixer itself keeps the pause out of the expiry.
+    const uint32_t lengthMs = std::max<uint32_t>(1, static_cast<uint32_t>(clip->length * 1000));
+    const uint32_t into = (SDL_GetTicks() - c.startedMs) % lengthMs;
+    Mix_ExpireChannel(ch, static_cast<int>(lengthMs - into));
+}
+
+void SdlAudioDevice::SetGroupVolume(GroupId group, float volume) {
+    groupVolume_[group] = std::clamp(volume, 0.0f, 1.0f);
+    for (size_t i = 0; i < channels_.size(); ++i)
+        if (channels_[i].voice != 0 && channels_[i].group == group)
+            ApplyVolume(static_cast<int>(i));
+}
+
+void SdlAudioDevice::ReleaseGroup(GroupId group) {
+    StopGroup(group);
+    groupVolume_.erase(group);
+}
+
+void SdlAudioDevice::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused) {
+        pausedAt_ = SDL_GetTicks();
+        Mix_Pause(-1);
+    } else {
+        // Keep the start times true to the clip positions.
+        const uint32_t gap = SDL_GetTicks() - pausedAt_;
+        for (Channel& c : channels_) c.startedMs += gap;
+        Mix_Resume(-1);
+    }
+}
+
+void SdlAudioDevice::Update() {
+    for (size_t i = 0; i < channels_.size(); ++i) {
+        Channel& c = channels_[i];
+        if (!c.restart || Mix_Playing(static_cast<int>(i)) != 0) continue;
+        c.restart = false;
+        const Clip* clip = FindClip(c.clip);
+        if (clip && Mix_PlayChannel(static_cast<int>(i), clip->chunk.get(), -1) >= 0) {
+            c.startedMs = SDL_GetTicks();
+            if (paused_) Mix_Pause(static_cast<int>(i));
+        } else {
+            c = Channel{};
+        }
+    }
+}
+
+}  // namespace pg

@@ -1,0 +1,75 @@
+#pragma once
+// Sound through SDL2_mixer: 44.1 kHz stereo, a fixed set of mixer channels
+// shared by every group. A channel is lent to one voice at a time and tagged
+// with its group; when all are busy the oldest sound that would end anyway
+// gives up its channel.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/AudioDevice.h"
+
+struct Mix_Chunk;
+
+namespace pg {
+
+class SdlAudioDevice : public AudioDevice {
+  public:
+    // Opens the default output; null (and a log line) when there is none.
+    // One device at a time.
+    static std::unique_ptr<SdlAudioDevice> Open(int channels = 32);
+    ~SdlAudioDevice() override;
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+    ClipHandle LoadClip(const std::string& path) override;
+    float ClipLength(ClipHandle clip) const override;
+    VoiceId Play(ClipHandle clip, GroupId group, float volume, bool loop) override;
+    void Stop(VoiceId voice) override;
+    void StopGroup(GroupId group) override;
+    bool IsPlaying(VoiceId voice) const override;
+    bool IsGroupPlaying(GroupId group) const override;
+    void SetLoop(VoiceId voice, bool loop) override;
+    void SetGroupVolume(GroupId group, float volume) override;
+    void ReleaseGroup(GroupId group) override;
+    void SetPaused(bool paused) override;
+    void Update() override;
+
+  private:
+    struct ChunkFree {
+        void operator()(Mix_Chunk* c) const;
+    };
+    struct Clip {
+        std::string path;
+        std::unique_ptr<Mix_Chunk, ChunkFree> chunk;
+        float length = 0;
+    };
+    struct Channel {
+        VoiceId voice = 0;
+        GroupId group = 0;
+        ClipHandle clip = 0;
+        float volume = 1;
+        bool loop = false;
+        bool restart = false;  // looping was switched on late: go on when it ends
+        uint32_t startedMs = 0;
+    };
+
+    explicit SdlAudioDevice(int channels);
+    int ChannelOf(VoiceId voice) const;  // -1 when it has ended
+    bool Sounding(int ch) const;
+    void ApplyVolume(int ch);
+    float GroupVolume(GroupId group) const;
+    const Clip* FindClip(ClipHandle clip) const;
+
+    std::vector<Clip> clips_;
+    std::vector<Channel> channels_;
+    std::unordered_map<GroupId, float> groupVolume_;
+    VoiceId nextVoice_ = 1;
+    int bytesPerSecond_ = 44100 * 4;
+    uint32_t pausedAt_ = 0;
+    bool paused_ = false;
+};
+
+}  // namespace pg

@@ -1,0 +1,104 @@
+// The SDL device on SDL's dummy output: real mixer channels, real time.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "AudioTestSupport.h"
+#include "platform/backend/sdl/SdlAudio.h"
+
+namespace pg::test {
+namespace {
+
+struct SdlAudio : ::testing::Test {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "pg_sdl_audio";
+    std::unique_ptr<SdlAudioDevice> d;
+    ClipHandle shortClip = 0;
+
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        d = SdlAudioDevice::Open(4);
+        if (!d) GTEST_SKIP() << "no audio output";
+        WriteWav(dir / "short.wav", 0.15, 22050, 1);
+        shortClip = d->LoadClip((dir / "short.wav").string());
+        ASSERT_NE(shortClip, 0);
+    }
+    void TearDown() override {
+        d.reset();
+        std::filesystem::remove_all(dir);
+    }
+    // Polls like the frame loop does, for about `ms`.
+    void Wait(int ms) {
+        for (int t = 0; t < ms; t += 10) {
+            d->Update();
+            SDL_Delay(10);
+        }
+    }
+};
+
+TEST_F(SdlAudio, ClipsAreConvertedAndTimed) {
+    EXPECT_NEAR(d->ClipLength(shortClip), 0.15f, 0.01f);
+    EXPECT_EQ(d->LoadClip((dir / "short.wav").string()), shortClip);
+    EXPECT_EQ(d->LoadClip((dir / "none.wav").string()), 0);
+}
+
+TEST_F(SdlAudio, GroupsStopTogetherAndSoundsEnd) {
+    const VoiceId a = d->Play(shortClip, 1, 1, true);
+    const VoiceId b = d->Play(shortClip, 1, 0.5f, false);
+    const VoiceId c = d->Play(shortClip, 2, 1, true);
+    ASSERT_NE(a, 0u);
+    EXPECT_TRUE(d->IsPlaying(b));
+    d->StopGroup(1);
+    EXPECT_FALSE(d->IsPlaying(a));
+    EXPECT_FALSE(d->IsPlaying(b));
+    EXPECT_TRUE(d->IsGroupPlaying(2));
+    d->Stop(c);
+    EXPECT_FALSE(d->IsGroupPlaying(2));
+
+    const VoiceId once = d->Play(shortClip, 3, 1, false);
+    Wait(600);
+    EXPECT_FALSE(d->IsPlaying(once)) << "the dummy output consumes sound in real time";
+}
+
+TEST_F(SdlAudio, LoopingSwitchedOnLateCarriesOn) {
+    const VoiceId now = d->Play(shortClip, 1, 1, false);
+    d->SetLoop(now, true);  // at once: restarted as a loop
+    const VoiceId late = d->Play(shortClip, 2, 1, false);
+    SDL_Delay(80);
+    d->SetLoop(late, true);  // mid-pass: continued when the pass ends
+    Wait(600);
+    EXPECT_TRUE(d->IsPlaying(now));
+    EXPECT_TRUE(d->IsPlaying(late));
+    d->SetLoop(late, false);
+    Wait(600);
+    EXPECT_FALSE(d->IsPlaying(late));
+    EXPECT_TRUE(d->IsPlaying(now));
+}
+
+TEST_F(SdlAudio, AFullMixerReusesTheOldestEndingChannel) {
+    d->Play(shortClip, 1, 1, true);
+    const VoiceId old = d->Play(shortClip, 1, 1, false);
+    SDL_Delay(5);
+    d->Play(shortClip, 1, 1, false);
+    d->Play(shortClip, 1, 1, false);
+    const VoiceId extra = d->Play(shortClip, 2, 1, false);
+    EXPECT_NE(extra, 0u);
+    EXPECT_TRUE(d->IsPlaying(extra));
+    EXPECT_FALSE(d->IsPlaying(old));
+}
+
+TEST_F(SdlAudio, PauseHoldsSounds) {
+    const VoiceId v = d->Play(shortClip, 1, 1, false);
+    d->SetPaused(true);
+    Wait(400);
+    EXPECT_TRUE(d->IsPlaying(v));
+    const VoiceId during = d->Play(shortClip, 1, 1, false);
+    Wait(300);
+    EXPECT_TRUE(d->IsPlaying(during)) << "started while paused, it waits too";
+    d->SetPaused(false);
+    Wait(600);
+    EXPECT_FALSE(d->IsPlaying(v));
+}
+
+}  // namespace
+}  // namespace pg::test
