@@ -166,6 +166,8 @@ void Input::Capture(glm::vec2 screen) {
     capturedCollider_.Reset();
     Camera* camera = Camera::main();
     if (!camera) return;
+    // A press on the UI is the UI's; it starts no drag in the world.
+    if (pressOnUi && pressOnUi(screen)) return;
     const glm::vec3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
     Collider2D* hit = Engine::Current().Get<PhysicsWorld>().OverlapPoint({world.x, world.y});
     if (!hit) return;

@@ -10,6 +10,7 @@
 // down and up in that frame, the touch reports Began in it and Ended in the
 // next, so neither phase is lost.
 #include <bitset>
+#include <functional>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
@@ -49,6 +50,8 @@ class Input : public EngineService {
     bool KeyPressed(KeyCode k) const { return Index(k) && down_[Index(k)]; }
     bool KeyReleased(KeyCode k) const { return Index(k) && up_[Index(k)]; }
     bool KeyHeld(KeyCode k) const { return Index(k) && (held_[Index(k)] || down_[Index(k)]); }
+    // Set by the runtime: whether a press at a window point lands on the UI.
+    std::function<bool(glm::vec2)> pressOnUi;
     // The object the current press began on, while it still has the capture.
     GameObject* Captured() const { return captured_.Get(); }
 

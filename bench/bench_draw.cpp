@@ -1,0 +1,189 @@
+// Drawing cost of a busy level frame: about 150 sprites, a particle effect
+// and a HUD of labels and images, drawn by the software renderer at 720x1280,
+// and the same scene submitted to a device that draws nothing (the engine's
+// own share). Heap allocations are counted per frame: C++ ones through the
+// global operator new, SDL's own through its memory functions.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/sdl/SdlAllocations.h"
+#include "platform/backend/sdl/SdlRenderDevice.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "support/AllocCounter.h"
+
+namespace {
+using namespace pg;
+
+class NullDevice final : public RenderDevice {
+  public:
+    glm::ivec2 OutputSize() const override { return {720, 1280}; }
+    TextureId SpriteTexture(std::string_view, glm::vec2) override { return 1; }
+    TextureId CreateText(std::string_view, const TextStyle&) override { return 2; }
+    void ReleaseTexture(TextureId) override {}
+    glm::ivec2 TextureSize(TextureId) const override { return {64, 64}; }
+    void Clear(const glm::vec4&) override {}
+    void FillRect(const ClipRect&, const glm::vec4&) override {}
+    void Draw(TextureId, const DrawQuad& q) override { benchmark::DoNotOptimize(q); }
+    void SetClip(const ClipRect*) override {}
+    bool ReadPixels(std::vector<uint8_t>&) override { return false; }
+    bool SavePng(const std::string&) override { return false; }
+};
+
+struct Level {
+    Engine engine;
+    std::vector<Transform*> movers;
+    Text* score = nullptr;
+
+    Level() {
+        Assets::SetRoots({PG_ASSETS_DIR});
+        engine.CreateObject("Main Camera")->AddComponent<Camera>();
+        Sprite("bg_space_1", {0, 0, 10}, -100);
+        Sprite("ship", {0, -4.5f, -2}, 0);
+        // A formation of chickens, their eggs, the ship's bullets and coins.
+        const char* chickens[] = {"chicken_white", "chicken_red", "chicken_blue",
+                                  "chicken_white_flap"};
+        for (int i = 0; i < 60; ++i)
+            movers.push_back(
+                Sprite(chickens[i % 4], {-3 + (i % 10) * 0.65f, 1.5f + (i / 10) * 0.8f, 0.5f}, 0));
+        for (int i = 0; i < 40; ++i)
+            movers.push_back(
+                Sprite("bullet_gun1", {-2 + (i % 8) * 0.5f, -3.5f + (i / 8) * 1.1f, 0}, 0));
+        for (int i = 0; i < 25; ++i)
+            movers.push_back(Sprite("egg_white", {-3 + (i % 5) * 1.4f, -1 + (i / 5) * 0.5f, 1}, 0));
+        for (int i = 0; i < 20; ++i) {
+            Transform* t = Sprite("coin", {-3 + (i % 10) * 0.6f, -2 + (i / 10) * 0.6f, 1}, 0);
+            t->localEulerAngles.z = static_cast<float>(i * 17);
+            movers.push_back(t);
+        }
+        GameObject* fx = engine.CreateObject("sparks");
+        fx->SetActive(false);
+        auto* ps = fx->AddComponent<ParticleSystem>();
+        ps->sprite = "spark";
+        ps->looping = true;
+        ps->emissionRate = 60;
+        ps->startLifetime = {0.4f, 0.8f};
+        ps->startSpeed = {1, 3};
+        ps->startSize = {0.15f, 0.3f};
+        ps->endColor = {1, 0.8f, 0.2f, 0};
+        ps->maxParticles = 64;
+        fx->SetActive(true);
+
+        GameObject* canvas = engine.CreateObject("HUD");
+        canvas->AddComponent<Canvas>();
+        score = Label(canvas, "SCORE 120500", {0.5f, 1}, {0, -50});
+        Label(canvas, "WAVE 3/5", {0, 1}, {110, -110});
+        Label(canvas, "x3", {1, 1}, {-110, -110});
+        for (int i = 0; i < 3; ++i) Icon(canvas, "hud_heart", {0, 0}, {50.0f + i * 60, 50});
+        Icon(canvas, "btn_pause", {1, 1}, {-50, -130});
+    }
+    Transform* Sprite(const char* name, glm::vec3 at, int order) {
+        GameObject* g = engine.CreateObject(name);
+        g->transform.localPosition = at;
+        auto* s = g->AddComponent<SpriteRenderer>();
+        s->sprite = name;
+        s->sortingOrder = order;
+        return &g->transform;
+    }
+    Text* Label(GameObject* canvas, const char* text, glm::vec2 anchor, glm::vec2 at) {
+        GameObject* g = engine.CreateObject(text, &canvas->transform);
+        auto* rt = g->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = anchor;
+        rt->anchoredPosition = at;
+        rt->sizeDelta = {200, 60};
+        auto* t = g->AddComponent<Text>();
+        t->text = text;
+        t->fontSize = 36;
+        t->outline = true;
+        return t;
+    }
+    void Icon(GameObject* canvas, const char* sprite, glm::vec2 anchor, glm::vec2 at) {
+        GameObject* g = engine.CreateObject(sprite, &canvas->transform);
+        auto* rt = g->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = anchor;
+        rt->anchoredPosition = at;
+        rt->sizeDelta = {56, 56};
+        auto* img = g->AddComponent<Image>();
+        img->sprite = sprite;
+        img->preserveAspect = true;
+    }
+    // Game logic stand-in: everything drifts, so transforms change each frame.
+    void Frame(RenderDevice& device, int n) {
+        const float phase = static_cast<float>(n) * 0.05f;
+        for (size_t i = 0; i < movers.size(); ++i)
+            movers[i]->localPosition.x += 0.01f * std::sin(phase + static_cast<float>(i));
+        engine.BeginFrame(1.0 / 60);
+        engine.RunStarts();
+        engine.RunUpdates();
+        engine.Get<Renderer>().Draw(device);
+        engine.EndFrame();
+    }
+};
+
+void Run(benchmark::State& state, RenderDevice& device, Level& level) {
+    int n = 0;
+    for (int i = 0; i < 30; ++i) level.Frame(device, n++);  // rasterise everything once
+    const int64_t heap = HeapAllocations();
+    const int64_t sdl = SdlAllocations();
+    for (auto _ : state) level.Frame(device, n++);
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(HeapAllocations() - heap) / frames;
+    state.counters["sdl_allocs_per_frame"] = static_cast<double>(SdlAllocations() - sdl) / frames;
+    state.counters["sprites"] = static_cast<double>(level.engine.Get<Renderer>().SpriteCount());
+}
+
+void BM_DrawLevelSoftware(benchmark::State& state) {
+    auto device = SdlRenderDevice::Offscreen(720, 1280);
+    if (!device) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    Level level;
+    Run(state, *device, level);
+    state.counters["rasterisations"] = device->SpriteRasterisations();
+}
+BENCHMARK(BM_DrawLevelSoftware)->Unit(benchmark::kMillisecond);
+
+void BM_DrawLevelSubmitOnly(benchmark::State& state) {
+    NullDevice device;
+    Level level;
+    Run(state, device, level);
+}
+BENCHMARK(BM_DrawLevelSubmitOnly)->Unit(benchmark::kMicrosecond);
+
+// The score label changing every frame: one text render per frame.
+void BM_DrawScoreChanging(benchmark::State& state) {
+    auto device = SdlRenderDevice::Offscreen(720, 1280);
+    Level level;
+    int n = 0;
+    for (int i = 0; i < 30; ++i) level.Frame(*device, n++);
+    for (auto _ : state) {
+        level.score->text = "SCORE " + std::to_string(120500 + n);
+        level.Frame(*device, n++);
+    }
+    state.counters["texts"] = device->TextsRendered();
+}
+BENCHMARK(BM_DrawScoreChanging)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    pg::CountSdlAllocations();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,49 @@
+// Plumeguard for the desktop: an SDL window, the mouse as the finger, Escape
+// as the back key.
+#include <cstdio>
+#include <string>
+
+#include "demo/DemoBehaviours.h"
+#include "platform/app/Runtime.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/backend/sdl/SdlAudio.h"
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/SdlPaths.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/data/DataError.h"
+#include "platform/store/Prefs.h"
+
+int main(int argc, char** argv) {
+    pg::Assets::SetRoots(pg::Assets::DefaultRoots(argv[0]));
+    pg::RegisterDemoTypes();
+    std::string scene;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--scene" && i + 1 < argc) {
+            scene = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: plumeguard [--scene NAME]\n");
+            return 2;
+        }
+    }
+    auto backend = pg::SdlBackend::Create();
+    if (!backend) {
+        std::fprintf(stderr, "plumeguard: no window could be opened (see the log above)\n");
+        return 1;
+    }
+    // Silence is better than no game: without a sound device, play on.
+    auto audio = pg::SdlAudioDevice::Open();
+    backend->SetAudio(audio.get());
+
+    pg::Runtime runtime(*backend);
+    const std::string saveFolder = pg::SdlSaveFolder();
+    if (!saveFolder.empty()) runtime.engine().Get<pg::Prefs>().Open(saveFolder);
+    try {
+        runtime.Boot(scene);
+    } catch (const pg::DataError& e) {
+        std::fprintf(stderr, "plumeguard: %s\n", e.what());
+        return 1;
+    }
+    return runtime.Run();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The main loop: one Engine driven frame by frame over a Backend, in the
+// order Engine.h lists. Tests and the simulator step it with a fixed delta.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/app/Backend.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+
+namespace pg {
+
+class Runtime {
+public:
+    explicit Runtime(Backend& backend, uint64_t seed = 1);
+    ~Runtime();
+
+    Engine& engine() { return engine_; }
+
+    // Reads the build list and opens the named scene, or the first one.
+    // Throws DataError for a broken scene file.
+    void Boot(const std::string& scene = "");
+    // One frame of the given real length.
+    void Frame(double realDelta);
+    // Frames in real time until the back end or the game asks to quit.
+    int Run();
+    // Called by the game's quit action.
+    void RequestQuit() { quit_ = true; }
+    bool QuitRequested() const { return quit_; }
+    uint64_t frames() const { return engine_.time.frameCount; }
+
+private:
+    void FollowFocus();
+
+    Backend& backend_;
+    Engine engine_;
+    std::vector<InputEvent> events_;
+    bool quit_ = false;
+    bool focusPaused_ = false;
+    float scaleBeforeFocusLoss_ = 1;
+};
+
+}  // namespace pg

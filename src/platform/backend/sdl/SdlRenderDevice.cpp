@@ -1,0 +1,353 @@
+#include "platform/backend/sdl/SdlRenderDevice.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/render/SpriteInfo.h"
+
+namespace pg {
+namespace {
+
+// Rasterisation steps: a sprite is rasterised at a multiple of 1.12^n of its
+// own size, never smaller than drawn, so it is downscaled by at most 12%.
+constexpr float kStep = 1.12f;
+constexpr int kMaxTextureSide = 4096;
+constexpr int kMissing = -1000000;
+constexpr size_t kMaxRastersPerSprite = 8;
+constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
+
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+SDL_Color ToColor(const glm::vec4& c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
+
+std::unique_ptr<RenderDevice> MakeOffscreen(int w, int h) {
+    return SdlRenderDevice::Offscreen(w, h);
+}
+
+[[maybe_unused]] const bool installed = (SetOffscreenDeviceFactory(&MakeOffscreen), true);
+
+}  // namespace
+
+void UseSdlOffscreenDevices() {
+    SetOffscreenDeviceFactory(&MakeOffscreen);
+}
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* target)
+    : renderer_(renderer), target_(target) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    ttf_ = TTF_Init() == 0;
+    if (!ttf_) DeviceLog().warn("text disabled: {}", EscapeForLog(TTF_GetError()));
+    slots_.reserve(256);
+}
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::ForWindow(SDL_Window* window, bool vsync) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    const Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+    if (!r) {
+        DeviceLog().warn("accelerated renderer unavailable ({}), drawing in software",
+                         EscapeForLog(SDL_GetError()));
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r) {
+        DeviceLog().error("no renderer: {}", EscapeForLog(SDL_GetError()));
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(r, nullptr));
+}
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Offscreen(int width, int height) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        DeviceLog().error("no offscreen surface: {}", EscapeForLog(SDL_GetError()));
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        DeviceLog().error("no software renderer: {}", EscapeForLog(SDL_GetError()));
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(r, s));
+}
+
+SdlRenderDevice::~SdlRenderDevice() {
+    for (Slot& s : slots_)
+        if (s.texture) SDL_DestroyTexture(s.texture);
+    for (FontKey& f : fonts_) TTF_CloseFont(f.font);
+    if (ttf_) TTF_Quit();
+    SDL_DestroyRenderer(renderer_);
+    if (target_) SDL_FreeSurface(target_);
+}
+
+glm::ivec2 SdlRenderDevice::OutputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {w, h};
+}
+
+size_t SdlRenderDevice::LiveTextures() const {
+    return slots_.size() - freeSlots_.size();
+}
+
+TextureId SdlRenderDevice::AddTexture(SDL_Texture* t, int w, int h) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    // The software renderer blends a linear-scaled blit through temporary
+    // surfaces on every draw; rasters are within a step of the drawn size, so
+    // nearest sampling there costs little and keeps its frames allocation-free.
+    SDL_SetTextureScaleMode(t, target_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (!freeSlots_.empty()) {
+        const TextureId id = freeSlots_.back();
+        freeSlots_.pop_back();
+        slots_[id - 1] = {t, w, h};
+        return id;
+    }
+    slots_.push_back({t, w, h});
+    return static_cast<TextureId>(slots_.size());
+}
+
+void SdlRenderDevice::ReleaseTexture(TextureId id) {
+    if (id == 0 || id > slots_.size() || !slots_[id - 1].texture) return;
+    SDL_DestroyTexture(slots_[id - 1].texture);
+    slots_[id - 1] = {};
+    freeSlots_.push_back(id);
+}
+
+glm::ivec2 SdlRenderDevice::TextureSize(TextureId id) const {
+    if (id == 0 || id > slots_.size()) return {0, 0};
+    return {slots_[id - 1].w, slots_[id - 1].h};
+}
+
+// ---- sprites ----
+
+TextureId SdlRenderDevice::SpriteTexture(std::string_view name, glm::vec2 px) {
+    if (name.empty() || !(px.x > 0 || px.y > 0)) return 0;
+    glm::vec2 natural = SpriteInfo::NaturalSize(name);
+    if (natural.x <= 0 || natural.y <= 0) natural = {100, 100};
+    const float scale = std::max(px.x / natural.x, px.y / natural.y);
+    const int step = static_cast<int>(std::ceil(std::log(scale) / std::log(kStep) - 1e-4f));
+
+    auto it = sprites_.find(name);
+    if (it == sprites_.end()) {
+        it = sprites_.emplace(std::string(name), std::vector<Rasterised>{}).first;
+        if (!Assets::Find("sprites/" + std::string(name) + ".svg")) {
+            DeviceLog().warn("missing sprite {}", EscapeForLog(name));
+            it->second.push_back({kMissing, 0});
+        }
+    }
+    for (const Rasterised& r : it->second)
+        if (r.step == step || r.step == kMissing) return r.id;
+    // A sprite zoomed through many sizes keeps only a few rasters: the one
+    // furthest from this size goes. Nothing holds sprite textures between
+    // draws, so dropping one is safe.
+    auto& list = it->second;
+    if (list.size() >= kMaxRastersPerSprite) {
+        auto far = std::max_element(list.begin(), list.end(),
+                                    [step](const Rasterised& a, const Rasterised& b) {
+                                        return std::abs(a.step - step) < std::abs(b.step - step);
+                                    });
+        ReleaseTexture(far->id);
+        list.erase(far);
+    }
+    // A failure is remembered too, so it is reported once.
+    const TextureId id = Rasterise(name, step, natural);
+    list.push_back({step, id});
+    return id;
+}
+
+TextureId SdlRenderDevice::Rasterise(std::string_view name, int step, glm::vec2 natural) {
+    const std::string rel = "sprites/" + std::string(name) + ".svg";
+    const auto path = Assets::Find(rel);
+    if (!path) return 0;
+    float scale = std::pow(kStep, static_cast<float>(step));
+    const float side = std::max(natural.x, natural.y) * scale;
+    if (side > kMaxTextureSide) scale *= kMaxTextureSide / side;
+    const int w = std::max(1, static_cast<int>(std::ceil(natural.x * scale)));
+    const int h = std::max(1, static_cast<int>(std::ceil(natural.y * scale)));
+    SDL_RWops* rw = SDL_RWFromFile(path->c_str(), "rb");
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!s) {
+        DeviceLog().warn("sprite {} not drawn: {}", EscapeForLog(rel),
+                         EscapeForLog(SDL_GetError()));
+        return 0;
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    const int tw = s->w, th = s->h;
+    SDL_FreeSurface(s);
+    if (!t) return 0;
+    ++rasterisations_;
+    return AddTexture(t, tw, th);
+}
+
+// ---- text ----
+
+TTF_Font* SdlRenderDevice::Font(int size, bool bold, int outline) {
+    for (const FontKey& f : fonts_)
+        if (f.size == size && f.bold == bold && f.outline == outline) return f.font;
+    const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    TTF_Font* font = nullptr;
+    if (auto bundled = Assets::Find(std::string("fonts/") + file))
+        font = TTF_OpenFont(bundled->c_str(), size);
+    if (!font) font = TTF_OpenFont((std::string(kSystemFontDir) + file).c_str(), size);
+    if (!font) {
+        DeviceLog().warn("font {} unavailable: {}", file, EscapeForLog(TTF_GetError()));
+        return nullptr;
+    }
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    if (outline > 0) TTF_SetFontOutline(font, outline);
+    fonts_.push_back({size, bold, outline, font});
+    return font;
+}
+
+TextureId SdlRenderDevice::CreateText(std::string_view text, const TextStyle& style) {
+    if (text.empty() || !ttf_) return 0;
+    TTF_Font* font = Font(style.pixelSize, style.bold, 0);
+    if (!font) return 0;
+    const int align = style.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                      : style.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                        : TTF_WRAPPED_ALIGN_CENTER;
+    const std::string s(text);
+    const Uint32 wrap = static_cast<Uint32>(std::max(0, style.wrapWidth));
+    TTF_SetFontWrappedAlign(font, align);
+    SDL_Surface* inner =
+        TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), ToColor(style.color), wrap);
+    if (!inner) return 0;
+    SDL_Surface* out = inner;
+    if (style.outlinePixels > 0) {
+        if (TTF_Font* thick = Font(style.pixelSize, style.bold, style.outlinePixels)) {
+            TTF_SetFontWrappedAlign(thick, align);
+            const Uint32 outerWrap = wrap ? wrap + 2 * static_cast<Uint32>(style.outlinePixels) : 0;
+            SDL_Surface* outer = TTF_RenderUTF8_Blended_Wrapped(
+                thick, s.c_str(), ToColor(style.outlineColor), outerWrap);
+            if (outer) {
+                SDL_SetSurfaceBlendMode(inner, SDL_BLENDMODE_BLEND);
+                SDL_Rect at{style.outlinePixels, style.outlinePixels, inner->w, inner->h};
+                SDL_BlitSurface(inner, nullptr, outer, &at);
+                SDL_FreeSurface(inner);
+                out = outer;
+            }
+        }
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, out);
+    const int w = out->w, h = out->h;
+    SDL_FreeSurface(out);
+    if (!t) return 0;
+    ++textsRendered_;
+    return AddTexture(t, w, h);
+}
+
+// ---- drawing ----
+
+void SdlRenderDevice::Clear(const glm::vec4& c) {
+    const SDL_Color k = ToColor(c);
+    SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderDevice::FillRect(const ClipRect& rect, const glm::vec4& c) {
+    if (clipEmpty_ || rect.w <= 0 || rect.h <= 0) return;
+    const SDL_Color k = ToColor(c);
+    SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
+    const SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
+    SDL_RenderFillRect(renderer_, &r);
+}
+
+void SdlRenderDevice::Draw(TextureId id, const DrawQuad& q) {
+    if (clipEmpty_ || q.size.x <= 0 || q.size.y <= 0) return;
+    const SDL_FRect dst{q.centre.x - q.size.x * 0.5f, q.centre.y - q.size.y * 0.5f, q.size.x,
+                        q.size.y};
+    const SDL_Color k = ToColor(q.color);
+    if (id == 0) {
+        if (q.angle == 0) {
+            SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
+            SDL_RenderFillRectF(renderer_, &dst);
+            return;
+        }
+        // A turned plain rect: the four corners as two triangles.
+        const float r = q.angle * 3.14159265358979f / 180.0f;
+        const float c = std::cos(r), s = std::sin(r);
+        const glm::vec2 hx = glm::vec2(c, -s) * q.size.x * 0.5f;  // screen y is down
+        const glm::vec2 hy = glm::vec2(s, c) * q.size.y * 0.5f;
+        const glm::vec2 p[4] = {q.centre - hx - hy, q.centre + hx - hy, q.centre + hx + hy,
+                                q.centre - hx + hy};
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i) v[i] = {{p[i].x, p[i].y}, k, {0, 0}};
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+        return;
+    }
+    if (id > slots_.size() || !slots_[id - 1].texture) return;
+    const Slot& slot = slots_[id - 1];
+    SDL_SetTextureColorMod(slot.texture, k.r, k.g, k.b);
+    SDL_SetTextureAlphaMod(slot.texture, k.a);
+    SDL_Rect src;
+    const SDL_Rect* srcp = nullptr;
+    if (q.uv != glm::vec4(0, 0, 1, 1)) {
+        src.x = static_cast<int>(std::lround(q.uv.x * static_cast<float>(slot.w)));
+        src.y = static_cast<int>(std::lround(q.uv.y * static_cast<float>(slot.h)));
+        src.w = std::max(
+            1, static_cast<int>(std::lround((q.uv.z - q.uv.x) * static_cast<float>(slot.w))));
+        src.h = std::max(
+            1, static_cast<int>(std::lround((q.uv.w - q.uv.y) * static_cast<float>(slot.h))));
+        srcp = &src;
+    }
+    if (q.angle == 0 && !q.flipX && !q.flipY) {
+        SDL_RenderCopyF(renderer_, slot.texture, srcp, &dst);
+        return;
+    }
+    const int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(renderer_, slot.texture, srcp, &dst, -q.angle, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderDevice::SetClip(const ClipRect* rect) {
+    clipEmpty_ = rect && (rect->w <= 0 || rect->h <= 0);
+    if (!rect || clipEmpty_) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const SDL_Rect r{rect->x, rect->y, rect->w, rect->h};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgba) {
+    const glm::ivec2 size = OutputSize();
+    rgba.resize(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
+    SDL_RenderFlush(renderer_);
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(),
+                                size.x * 4) == 0;
+}
+
+bool SdlRenderDevice::SavePng(const std::string& path) {
+    const glm::ivec2 size = OutputSize();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    SDL_RenderFlush(renderer_);
+    bool ok =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
+    ok = ok && IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok)
+        DeviceLog().warn("could not write {}: {}", EscapeForLog(path),
+                         EscapeForLog(SDL_GetError()));
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+void SdlRenderDevice::Present() {
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace pg

@@ -1,0 +1,89 @@
+#pragma once
+// The drawing device over an SDL_Renderer: a window's (accelerated, vsync) or
+// the software renderer on a memory surface for headless frames. Sprites are
+// rasterised from their SVG by SDL2_image at the size they are drawn; text
+// is DejaVu Sans through SDL2_ttf.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/RenderDevice.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+typedef struct _TTF_Font TTF_Font;
+
+namespace pg {
+
+class SdlRenderDevice final : public RenderDevice {
+  public:
+    // Null (with a log line) when SDL cannot make the renderer.
+    static std::unique_ptr<SdlRenderDevice> ForWindow(SDL_Window* window, bool vsync);
+    static std::unique_ptr<SdlRenderDevice> Offscreen(int width, int height);
+    ~SdlRenderDevice() override;
+
+    glm::ivec2 OutputSize() const override;
+    TextureId SpriteTexture(std::string_view name, glm::vec2 pixelSize) override;
+    TextureId CreateText(std::string_view text, const TextStyle& style) override;
+    void ReleaseTexture(TextureId id) override;
+    glm::ivec2 TextureSize(TextureId id) const override;
+    void Clear(const glm::vec4& color) override;
+    void FillRect(const ClipRect& rect, const glm::vec4& color) override;
+    void Draw(TextureId texture, const DrawQuad& quad) override;
+    void SetClip(const ClipRect* rect) override;
+    bool ReadPixels(std::vector<uint8_t>& rgba) override;
+    bool SavePng(const std::string& path) override;
+
+    void Present();
+    SDL_Renderer* Native() const { return renderer_; }
+    // How often sprites were rasterised and texts rendered, for tests.
+    int SpriteRasterisations() const { return rasterisations_; }
+    int TextsRendered() const { return textsRendered_; }
+    size_t LiveTextures() const;
+
+  private:
+    SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* target);
+
+    struct Slot {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    struct Rasterised {
+        int step;
+        TextureId id;  // 0: the sprite is missing
+    };
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    struct FontKey {
+        int size;
+        bool bold;
+        int outline;
+        TTF_Font* font;
+    };
+
+    TextureId AddTexture(SDL_Texture* t, int w, int h);
+    TextureId Rasterise(std::string_view name, int step, glm::vec2 natural);
+    TTF_Font* Font(int size, bool bold, int outline);
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* target_ = nullptr;  // owned, offscreen only
+    std::vector<Slot> slots_;
+    std::vector<TextureId> freeSlots_;
+    std::unordered_map<std::string, std::vector<Rasterised>, NameHash, std::equal_to<>> sprites_;
+    std::vector<FontKey> fonts_;
+    bool ttf_ = false;
+    bool clipEmpty_ = false;
+    int rasterisations_ = 0;
+    int textsRendered_ = 0;
+};
+
+// Lets HeadlessBackend(w, h, true) draw with the software renderer. Linking
+// this file installs it; calling it makes sure.
+void UseSdlOffscreenDevices();
+
+}  // namespace pg

@@ -1,0 +1,86 @@
+#pragma once
+// The drawing interface the Renderer and the UI draw through. Positions are
+// output pixels with the origin at the top-left and y down, the device's own
+// space; the Renderer maps world and canvas coordinates into it. Textures are
+// numbered by the device that made them and mean nothing to another device.
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pg {
+
+using TextureId = uint32_t;  // 0: no texture (draws a plain quad)
+
+struct DrawQuad {
+    glm::vec2 centre{0, 0};  // output pixels
+    glm::vec2 size{0, 0};    // output pixels
+    float angle = 0;         // degrees, counter-clockwise as seen on screen
+    glm::vec4 color{1, 1, 1, 1};
+    // The part of the texture drawn, as fractions (x0, y0, x1, y1), y down.
+    glm::vec4 uv{0, 0, 1, 1};
+    bool flipX = false;
+    bool flipY = false;
+};
+
+enum class TextAlign : int32_t { Left, Center, Right };
+
+struct TextStyle {
+    int pixelSize = 24;
+    glm::vec4 color{1, 1, 1, 1};  // alpha is left to the draw's modulation
+    bool bold = true;
+    int outlinePixels = 0;  // 0: no outline
+    glm::vec4 outlineColor{0, 0, 0, 1};
+    int wrapWidth = 0;  // pixels; 0 breaks lines only at '\n'
+    TextAlign align = TextAlign::Center;
+};
+
+struct ClipRect {
+    int x = 0, y = 0, w = 0, h = 0;  // output pixels, top-left origin
+};
+
+class RenderDevice {
+  public:
+    RenderDevice();
+    virtual ~RenderDevice() = default;
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    // Unique per device in this process, so caches can tell devices apart.
+    uint64_t Serial() const { return serial_; }
+
+    virtual glm::ivec2 OutputSize() const = 0;
+
+    // The sprite "name" (sprites/<name>.svg) rasterised for drawing at about
+    // pixelSize. Rasterisations are cached in steps of a few percent, so a
+    // sprite drawn at the same size is rasterised once. 0 when it is missing.
+    virtual TextureId SpriteTexture(std::string_view name, glm::vec2 pixelSize) = 0;
+    // A new texture holding the text; 0 for empty text or on failure.
+    virtual TextureId CreateText(std::string_view text, const TextStyle& style) = 0;
+    virtual void ReleaseTexture(TextureId id) = 0;
+    virtual glm::ivec2 TextureSize(TextureId id) const = 0;
+
+    virtual void Clear(const glm::vec4& color) = 0;
+    // Axis-aligned, no texture.
+    virtual void FillRect(const ClipRect& rect, const glm::vec4& color) = 0;
+    virtual void Draw(TextureId texture, const DrawQuad& quad) = 0;
+    virtual void SetClip(const ClipRect* rect) = 0;  // null: the whole output
+
+    // The output as RGBA bytes, rows from the top; false when unreadable.
+    virtual bool ReadPixels(std::vector<uint8_t>& rgba) = 0;
+    virtual bool SavePng(const std::string& path) = 0;
+
+  private:
+    uint64_t serial_;
+};
+
+// Offscreen devices for headless drawing come from the back end that can make
+// them (the SDL one); the engine itself has none.
+using OffscreenDeviceFactory = std::unique_ptr<RenderDevice> (*)(int width, int height);
+void SetOffscreenDeviceFactory(OffscreenDeviceFactory factory);
+// Null when no factory is installed or the device could not be made.
+std::unique_ptr<RenderDevice> CreateOffscreenDevice(int width, int height);
+
+}  // namespace pg

@@ -1,0 +1,135 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/UiSystem.h"
+
+namespace pg {
+namespace {
+
+template <class T>
+void AddTo(std::vector<T*>& list, T* item, uint64_t& sequence) {
+    auto& reg = item->registration.value;
+    if (reg.index >= 0) return;
+    reg.index = static_cast<int>(list.size());
+    reg.sequence = sequence++;
+    list.push_back(item);
+}
+
+template <class T>
+void RemoveFrom(std::vector<T*>& list, T* item) {
+    auto& reg = item->registration.value;
+    const int i = reg.index;
+    if (i < 0 || i >= static_cast<int>(list.size()) || list[static_cast<size_t>(i)] != item) return;
+    list[static_cast<size_t>(i)] = list.back();
+    list[static_cast<size_t>(i)]->registration.value.index = i;
+    list.pop_back();
+    reg.index = -1;
+}
+
+}  // namespace
+
+void Renderer::Add(SpriteRenderer* s) {
+    AddTo(sprites_, s, nextSequence_);
+}
+void Renderer::Remove(SpriteRenderer* s) {
+    RemoveFrom(sprites_, s);
+}
+void Renderer::Add(ParticleSystem* p) {
+    AddTo(particles_, p, nextSequence_);
+}
+void Renderer::Remove(ParticleSystem* p) {
+    RemoveFrom(particles_, p);
+}
+
+void Renderer::ReleaseLater(uint64_t deviceSerial, TextureId id) {
+    if (id) releases_.emplace_back(deviceSerial, id);
+}
+
+void Renderer::DrawSprite(RenderDevice& device, const WorldView& view, const SpriteRenderer& s) {
+    if (s.sprite.empty() || s.color.a <= 0) return;
+    const Transform& t = s.transform();
+    const glm::vec3 pos = t.position();
+    const glm::vec3 scale = t.lossyScale();
+    const glm::vec2 world = s.WorldSize() * glm::vec2(std::abs(scale.x), std::abs(scale.y));
+    const glm::vec2 px = world * view.pixelsPerUnit;
+    if (px.x < 0.5f && px.y < 0.5f) return;
+    const glm::vec2 centre = view.ToPixels({pos.x, pos.y});
+    if (!view.Visible(centre, 0.71f * std::max(px.x, px.y))) return;
+    const TextureId tex = device.SpriteTexture(s.sprite, px);
+    if (!tex) return;
+    DrawQuad q;
+    q.centre = centre;
+    q.size = px;
+    q.angle = t.rotationZ();
+    q.color = s.color;
+    q.flipX = s.flipX != (scale.x < 0);
+    q.flipY = s.flipY != (scale.y < 0);
+    device.Draw(tex, q);
+}
+
+void Renderer::Draw(RenderDevice& device) {
+    const glm::ivec2 out = device.OutputSize();
+    ScreenState& screen = CurrentScreen();
+    screen.width = out.x;
+    screen.height = out.y;
+
+    if (!releases_.empty()) {
+        for (const auto& [serial, id] : releases_)
+            if (serial == device.Serial()) device.ReleaseTexture(id);
+        releases_.clear();
+    }
+
+    const Viewport vp = screen.GameViewport();
+    const ClipRect clip{static_cast<int>(std::lround(vp.x)),
+                        static_cast<int>(std::lround(out.y - vp.y - vp.height)),
+                        static_cast<int>(std::lround(vp.width)),
+                        static_cast<int>(std::lround(vp.height))};
+    device.SetClip(nullptr);
+    device.Clear({0, 0, 0, 1});
+    const Camera* cam = Camera::main();
+    device.FillRect(clip, cam ? cam->backgroundColor : glm::vec4{0, 0, 0, 1});
+    device.SetClip(&clip);
+
+    if (cam) {
+        const glm::vec3 c = cam->transform().position();
+        WorldView view;
+        view.camera = {c.x, c.y};
+        view.pixelsPerUnit = vp.width / (2 * ScreenState::kWorldHalfWidth);
+        view.viewport = vp;
+        view.outputHeight = static_cast<float>(out.y);
+
+        items_.clear();
+        for (SpriteRenderer* s : sprites_)
+            items_.push_back({s->sortingOrder, s->transform().position().z,
+                              s->registration.value.sequence, s, false});
+        for (ParticleSystem* p : particles_)
+            if (p->particleCount() > 0)
+                items_.push_back({p->sortingOrder, p->transform().position().z,
+                                  p->registration.value.sequence, p, true});
+        std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+            if (a.order != b.order) return a.order < b.order;
+            if (a.z != b.z) return a.z > b.z;
+            return a.sequence < b.sequence;
+        });
+        for (const Item& it : items_) {
+            if (it.isParticles)
+                static_cast<const ParticleSystem*>(it.what)->Draw(device, view);
+            else
+                DrawSprite(device, view, *static_cast<const SpriteRenderer*>(it.what));
+        }
+    }
+
+    Engine::Current().Get<UiSystem>().Draw(device, clip);
+    device.SetClip(nullptr);
+    Engine::Current().Get<ScreenCapture>().TakePending(device);
+    ++framesDrawn_;
+}
+
+}  // namespace pg

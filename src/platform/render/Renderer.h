@@ -1,0 +1,76 @@
+#pragma once
+// Draws a frame: the world through the main camera, then the UI canvases, then
+// takes any queued screen capture. World drawing order: sortingOrder first
+// (higher in front), then z (higher z further back, so a ship at z -2 is in
+// front of bullets at 0 and eggs at 1), then the order things were enabled in.
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
+#include "platform/render/RenderDevice.h"
+
+namespace pg {
+
+class SpriteRenderer;
+class ParticleSystem;
+
+// World units to output pixels (top-left origin) for one frame.
+struct WorldView {
+    glm::vec2 camera{0, 0};
+    float pixelsPerUnit = 100;
+    Viewport viewport;
+    float outputHeight = 1280;
+
+    glm::vec2 ToPixels(glm::vec2 world) const {
+        const float x = viewport.x + viewport.width * 0.5f + (world.x - camera.x) * pixelsPerUnit;
+        const float up = viewport.y + viewport.height * 0.5f + (world.y - camera.y) * pixelsPerUnit;
+        return {x, outputHeight - up};
+    }
+    // False when a circle of this radius around the point misses the viewport.
+    bool Visible(glm::vec2 px, float radius) const {
+        const float top = outputHeight - viewport.y - viewport.height;
+        return px.x + radius >= viewport.x && px.x - radius <= viewport.x + viewport.width &&
+               px.y + radius >= top && px.y - radius <= top + viewport.height;
+    }
+};
+
+class Renderer : public EngineService {
+  public:
+    void Add(SpriteRenderer* s);
+    void Remove(SpriteRenderer* s);
+    void Add(ParticleSystem* p);
+    void Remove(ParticleSystem* p);
+
+    void Draw(RenderDevice& device);
+
+    // Textures of destroyed components are released at the next draw on the
+    // device that made them (the device may be gone by the time they die).
+    void ReleaseLater(uint64_t deviceSerial, TextureId id);
+
+    size_t SpriteCount() const { return sprites_.size(); }
+    size_t ParticleSystemCount() const { return particles_.size(); }
+    uint64_t FramesDrawn() const { return framesDrawn_; }
+
+  private:
+    struct Item {
+        int order;
+        float z;
+        uint64_t sequence;
+        void* what;
+        bool isParticles;
+    };
+
+    void DrawSprite(RenderDevice& device, const WorldView& view, const SpriteRenderer& s);
+
+    std::vector<SpriteRenderer*> sprites_;
+    std::vector<ParticleSystem*> particles_;
+    std::vector<Item> items_;
+    std::vector<std::pair<uint64_t, TextureId>> releases_;
+    uint64_t nextSequence_ = 1;
+    uint64_t framesDrawn_ = 0;
+};
+
+}  // namespace pg

@@ -1,0 +1,94 @@
+#include "platform/render/SpriteInfo.h"
+
+#include <cstdlib>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/Assets.h"
+
+namespace pg::SpriteInfo {
+namespace {
+
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+std::unordered_map<std::string, glm::vec2, NameHash, std::equal_to<>>& Cache() {
+    static std::unordered_map<std::string, glm::vec2, NameHash, std::equal_to<>> cache;
+    return cache;
+}
+
+// The value of attribute `name` inside the tag text, or empty.
+std::string_view Attribute(std::string_view tag, std::string_view name) {
+    size_t at = 0;
+    while ((at = tag.find(name, at)) != std::string_view::npos) {
+        const bool startsWord = at == 0 || tag[at - 1] == ' ' || tag[at - 1] == '\n' ||
+                                tag[at - 1] == '\t' || tag[at - 1] == '\r';
+        size_t p = at + name.size();
+        while (p < tag.size() && tag[p] == ' ') ++p;
+        if (startsWord && p < tag.size() && tag[p] == '=') {
+            ++p;
+            while (p < tag.size() && tag[p] == ' ') ++p;
+            if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) return {};
+            const char quote = tag[p];
+            const size_t end = tag.find(quote, p + 1);
+            if (end == std::string_view::npos) return {};
+            return tag.substr(p + 1, end - p - 1);
+        }
+        at += name.size();
+    }
+    return {};
+}
+
+// A length in pixels ("48", "48px"); 0 for relative units or garbage.
+float Length(std::string_view text) {
+    if (text.empty()) return 0;
+    const std::string s(text);
+    char* end = nullptr;
+    const float v = std::strtof(s.c_str(), &end);
+    if (end == s.c_str() || v <= 0) return 0;
+    const std::string_view unit(end);
+    return unit.empty() || unit == "px" ? v : 0;
+}
+
+}  // namespace
+
+glm::vec2 ParseSvgSize(std::string_view svg) {
+    const size_t open = svg.find("<svg");
+    if (open == std::string_view::npos) return {0, 0};
+    const size_t close = svg.find('>', open);
+    const std::string_view tag =
+        svg.substr(open, close == std::string_view::npos ? svg.npos : close - open);
+    glm::vec2 size{Length(Attribute(tag, "width")), Length(Attribute(tag, "height"))};
+    if (size.x > 0 && size.y > 0) return size;
+    const std::string box(Attribute(tag, "viewBox"));
+    float v[4] = {0, 0, 0, 0};
+    const char* p = box.c_str();
+    for (float& f : v) {
+        while (*p == ' ' || *p == ',') ++p;
+        char* end = nullptr;
+        f = std::strtof(p, &end);
+        if (end == p) return {0, 0};
+        p = end;
+    }
+    if (v[2] <= 0 || v[3] <= 0) return {0, 0};
+    return {v[2], v[3]};
+}
+
+glm::vec2 NaturalSize(std::string_view name) {
+    auto& cache = Cache();
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    std::string svg;
+    glm::vec2 size{0, 0};
+    if (!name.empty() && Assets::Read("sprites/" + std::string(name) + ".svg", svg))
+        size = ParseSvgSize(svg);
+    cache.emplace(std::string(name), size);
+    return size;
+}
+
+void ClearCache() {
+    Cache().clear();
+}
+
+}  // namespace pg::SpriteInfo

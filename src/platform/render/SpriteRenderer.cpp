@@ -1,0 +1,22 @@
+#include "platform/render/SpriteRenderer.h"
+
+#include "platform/core/Engine.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteInfo.h"
+
+namespace pg {
+
+void SpriteRenderer::OnEnable() {
+    Engine::Current().Get<Renderer>().Add(this);
+}
+
+void SpriteRenderer::OnDisable() {
+    Engine::Current().Get<Renderer>().Remove(this);
+}
+
+glm::vec2 SpriteRenderer::WorldSize() const {
+    if (size.x != 0 || size.y != 0) return size;
+    return SpriteInfo::NaturalSize(sprite) / SpriteInfo::kPixelsPerUnit;
+}
+
+}  // namespace pg

@@ -1,0 +1,40 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <string>
+
+#include "platform/core/Behaviour.h"
+#include "platform/render/Unshared.h"
+
+namespace pg {
+
+// Draws one sprite at its object's position, rotation and scale. Drawing
+// order: sortingOrder first (higher in front), then z (lower z in front).
+class SpriteRenderer : public Behaviour {
+  public:
+    std::string sprite;
+    glm::vec4 color{1, 1, 1, 1};
+    int sortingOrder = 0;
+    bool flipX = false;
+    bool flipY = false;
+    // World units before the object's scale; {0, 0} takes the sprite's own
+    // size at 100 SVG pixels per unit.
+    glm::vec2 size{0, 0};
+
+    void Fields(FieldVisitor& v) override {
+        v("sprite", sprite);
+        v("color", color);
+        v("sortingOrder", sortingOrder);
+        v("flipX", flipX);
+        v("flipY", flipY);
+        v("size", size);
+    }
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The drawn size in world units before the object's scale.
+    glm::vec2 WorldSize() const;
+
+    Unshared<DrawRegistration> registration;
+};
+
+}  // namespace pg

@@ -1,0 +1,111 @@
+// Drawing order of world sprites and where they land on the screen.
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RecordingDevice.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TestFrame.h"
+
+namespace pg {
+namespace {
+
+struct Scene {
+    Engine engine;
+    test::RecordingDevice device;
+    Scene() { engine.CreateObject("Main Camera")->AddComponent<Camera>(); }
+    SpriteRenderer* Add(const char* sprite, int order, float z, GameObject* parent = nullptr) {
+        GameObject* g = engine.CreateObject(sprite, parent ? &parent->transform : nullptr);
+        g->transform.localPosition = {0, 0, z};
+        auto* s = g->AddComponent<SpriteRenderer>();
+        s->sprite = sprite;
+        s->sortingOrder = order;
+        s->size = {1, 1};
+        return s;
+    }
+    std::vector<std::string> Draw() {
+        device.Reset();
+        test::Frame(engine, &device);
+        return device.Names();
+    }
+};
+
+TEST(DrawOrder, SortingOrderFirstThenLowerZInFront) {
+    Scene s;
+    // Enabled in an order unlike the drawing order, so sorting must do the work.
+    s.Add("egg", 0, 1);
+    s.Add("hud_bg", 5, 3);
+    s.Add("ship", 0, -2);
+    s.Add("background", -10, 0);
+    s.Add("bullet", 0, 0);
+    s.Add("item", 0, 1);  // same order and z as the egg: enable order decides
+    EXPECT_EQ(s.Draw(),
+              (std::vector<std::string>{"background", "egg", "item", "bullet", "ship", "hud_bg"}));
+}
+
+TEST(DrawOrder, WorldZComesFromTheHierarchyAndFollowsChanges) {
+    Scene s;
+    GameObject* root = s.engine.CreateObject("formation");
+    root->transform.localPosition = {0, 0, 2};
+    s.Add("chicken", 0, 0, root);  // world z 2
+    SpriteRenderer* bullet = s.Add("bullet", 0, 1);
+    EXPECT_EQ(s.Draw(), (std::vector<std::string>{"chicken", "bullet"}));
+    root->transform.localPosition.z = 0;  // now z 0, in front of the bullet at 1
+    EXPECT_EQ(s.Draw(), (std::vector<std::string>{"bullet", "chicken"}));
+    bullet->sortingOrder = -1;
+    root->transform.localPosition.z = 5;
+    EXPECT_EQ(s.Draw(), (std::vector<std::string>{"bullet", "chicken"}));
+}
+
+TEST(DrawOrder, OnlyEnabledActiveSpritesDraw) {
+    Scene s;
+    SpriteRenderer* a = s.Add("a", 0, 0);
+    SpriteRenderer* b = s.Add("b", 0, 0);
+    SpriteRenderer* c = s.Add("c", 0, 0);
+    a->SetEnabled(false);
+    c->gameObject()->SetActive(false);
+    EXPECT_EQ(s.Draw(), (std::vector<std::string>{"b"}));
+    c->gameObject()->SetActive(true);
+    a->SetEnabled(true);
+    // Re-enabled ones draw after, so in front of, older ones of equal rank.
+    EXPECT_EQ(s.Draw(), (std::vector<std::string>{"b", "c", "a"}));
+    s.engine.Destroy(b->gameObject());
+    test::Frame(s.engine, nullptr);
+    EXPECT_EQ(s.Draw(), (std::vector<std::string>{"c", "a"}));
+}
+
+TEST(DrawOrder, SpritePlacementSizeRotationAndFlip) {
+    Scene s;
+    SpriteRenderer* sr = s.Add("ship", 0, 0);
+    GameObject* g = sr->gameObject();
+    g->transform.localPosition = {1, -2, 0};
+    g->transform.localEulerAngles.z = 30;
+    g->transform.localScale = {-2, 1, 1};
+    sr->size = {0.5f, 0.25f};
+    sr->color = {1, 0.5f, 0.25f, 0.5f};
+    s.Draw();
+    ASSERT_EQ(s.device.draws.size(), 1u);
+    const DrawQuad& q = s.device.draws[0].quad;
+    // 720 px over 7.2 units: 100 px per unit; world y up, screen y down.
+    EXPECT_NEAR(q.centre.x, 360 + 100, 1e-3);
+    EXPECT_NEAR(q.centre.y, 640 + 200, 1e-3);
+    EXPECT_NEAR(q.size.x, 100, 1e-3);
+    EXPECT_NEAR(q.size.y, 25, 1e-3);
+    EXPECT_FLOAT_EQ(q.angle, 30);
+    EXPECT_TRUE(q.flipX);  // from the negative scale
+    EXPECT_FALSE(q.flipY);
+    EXPECT_EQ(q.color, sr->color);
+}
+
+TEST(DrawOrder, OffscreenSpritesAreNotDrawnOrRasterised) {
+    Scene s;
+    SpriteRenderer* far = s.Add("far", 0, 0);
+    far->gameObject()->transform.localPosition = {0, 20, 0};
+    s.Add("near", 0, 0);
+    EXPECT_EQ(s.Draw(), (std::vector<std::string>{"near"}));
+    EXPECT_EQ(s.device.spriteRequests.size(), 1u);
+}
+
+}  // namespace
+}  // namespace pg

@@ -1,0 +1,191 @@
+// Real drawing with the software renderer: a tiny scene rendered headless,
+// read back pixel by pixel and written to PNG; sprite rasterisation reuse;
+// screen capture.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/sdl/SdlRenderDevice.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/render/SpriteInfo.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TestFrame.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace pg {
+namespace {
+
+void UseFixtures() {
+    Assets::SetRoots({PG_TEST_DIR "/platform/render/fixtures", PG_ASSETS_DIR});
+    SpriteInfo::ClearCache();
+    UseSdlOffscreenDevices();
+}
+
+struct Pixels {
+    std::vector<uint8_t> rgba;
+    int width = 0;
+    glm::ivec4 At(int x, int y) const {  // top-left origin
+        const size_t i =
+            (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    }
+};
+
+::testing::AssertionResult Near(glm::ivec4 got, glm::ivec3 want, int tolerance = 24) {
+    const glm::ivec3 d = glm::abs(glm::ivec3(got) - want);
+    if (d.x <= tolerance && d.y <= tolerance && d.z <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "pixel (" << got.x << "," << got.y << "," << got.z << ") wanted (" << want.x << ","
+           << want.y << "," << want.z << ")";
+}
+
+TEST(OffscreenRender, TinySceneShowsSpritesWhereTheWorldPutsThem) {
+    UseFixtures();
+    // 200x320 is wider than 9:16: a 180x320 viewport with 10 px bars.
+    HeadlessBackend backend(200, 320, true);
+    ASSERT_NE(backend.Renderer(), nullptr);
+    Engine engine;
+    Camera* cam = engine.CreateObject("Main Camera")->AddComponent<Camera>();
+    cam->backgroundColor = {0, 0, 1, 1};
+
+    // 180 px over 7.2 units: 25 px per unit.
+    GameObject* square = engine.CreateObject("square");
+    square->transform.localPosition = {1.8f, 3.2f, 0};  // -> pixel (10 + 90 + 45, 160 - 80)
+    square->AddComponent<SpriteRenderer>()->sprite = "red_square";  // 100 px: one unit by default
+
+    GameObject* bar = engine.CreateObject("bar");
+    bar->transform.localPosition = {-1.8f, -3.2f, 0};  // -> pixel (55, 240)
+    bar->transform.localEulerAngles.z = 90;            // counter-clockwise: its right end up
+    bar->AddComponent<SpriteRenderer>()->sprite = "two_tone";
+
+    GameObject* canvas = engine.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* badge = engine.CreateObject("badge", &canvas->transform);
+    auto* rt = badge->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+    rt->sizeDelta = {80, 80};  // canvas scale 0.25: 20 px in the viewport's bottom-left corner
+    badge->AddComponent<Image>()->color = {1, 1, 0, 1};
+
+    test::Frame(engine, backend.Renderer());
+    Pixels px{{}, 200};
+    ASSERT_TRUE(backend.Renderer()->ReadPixels(px.rgba));
+
+    EXPECT_TRUE(Near(px.At(145, 80), {255, 0, 0}));            // square centre
+    EXPECT_TRUE(Near(px.At(145 + 10, 80 - 10), {255, 0, 0}));  // inside its 25 px
+    EXPECT_TRUE(Near(px.At(145 + 16, 80), {0, 0, 255}));       // just outside
+    EXPECT_TRUE(Near(px.At(55, 240 - 15), {0, 255, 0}));       // turned bar: green end on top
+    EXPECT_TRUE(Near(px.At(55, 240 + 15), {255, 0, 0}));
+    EXPECT_TRUE(Near(px.At(55 + 15, 240), {0, 0, 255}));  // 12.5 px wide after the turn
+    EXPECT_TRUE(Near(px.At(20, 310), {255, 255, 0}));     // UI badge
+    EXPECT_TRUE(Near(px.At(35, 310), {0, 0, 255}));
+    EXPECT_TRUE(Near(px.At(4, 160), {0, 0, 0}));   // left bar
+    EXPECT_TRUE(Near(px.At(195, 20), {0, 0, 0}));  // right bar
+    EXPECT_TRUE(Near(px.At(100, 160), {0, 0, 255}));
+
+    const std::string out = ::testing::TempDir() + "offscreen_scene.png";
+    ASSERT_TRUE(backend.RenderToPng(out));
+    EXPECT_GT(std::filesystem::file_size(out), 100u);
+}
+
+TEST(OffscreenRender, SpritesRasteriseOncePerSizeStep) {
+    UseFixtures();
+    auto device = SdlRenderDevice::Offscreen(64, 64);
+    ASSERT_TRUE(device);
+    const TextureId a = device->SpriteTexture("red_square", {50, 50});
+    ASSERT_NE(a, 0u);
+    EXPECT_EQ(device->SpriteTexture("red_square", {50, 50}), a);
+    EXPECT_EQ(device->SpriteRasterisations(), 1);
+    const glm::ivec2 size = device->TextureSize(a);
+    EXPECT_GE(size.x, 50);  // never drawn up from a smaller raster
+    EXPECT_LE(size.x, 57);
+
+    // A sprite pulsing between two sizes settles on a few cached rasters.
+    for (int pass = 0; pass < 2; ++pass)
+        for (float s = 40; s <= 60; s += 0.5f) device->SpriteTexture("red_square", {s, s});
+    const int afterSweep = device->SpriteRasterisations();
+    EXPECT_LE(afterSweep, 6);
+    for (float s = 40; s <= 60; s += 0.25f) device->SpriteTexture("red_square", {s, s});
+    EXPECT_EQ(device->SpriteRasterisations(), afterSweep);
+
+    const TextureId big = device->SpriteTexture("red_square", {200, 200});
+    EXPECT_GE(device->TextureSize(big).x, 200);
+
+    // The aspect comes from the SVG (viewBox only here), whichever side asks.
+    const TextureId bar = device->SpriteTexture("two_tone", {10, 40});
+    const glm::ivec2 barSize = device->TextureSize(bar);
+    EXPECT_GE(barSize.y, 40);
+    EXPECT_NEAR(static_cast<float>(barSize.x) / static_cast<float>(barSize.y), 4.0f, 0.1f);
+
+    // A zoom through a wide range of sizes keeps a bounded set of rasters.
+    const size_t live = device->LiveTextures();
+    for (float s = 4; s < 1000; s *= 1.05f) device->SpriteTexture("red_square", {s, s});
+    EXPECT_LE(device->LiveTextures(), live + 8);
+    EXPECT_NE(device->SpriteTexture("red_square", {50, 50}), 0u);
+
+    // A missing sprite is reported once and drawn as nothing.
+    EXPECT_EQ(device->SpriteTexture("no_such_sprite", {10, 10}), 0u);
+    const int before = device->SpriteRasterisations();
+    EXPECT_EQ(device->SpriteTexture("no_such_sprite", {20, 20}), 0u);
+    EXPECT_EQ(device->SpriteRasterisations(), before);
+}
+
+TEST(OffscreenRender, TextTexturesGrowWithTextAndOutline) {
+    UseFixtures();
+    auto device = SdlRenderDevice::Offscreen(64, 64);
+    TextStyle style;
+    style.pixelSize = 20;
+    const TextureId shortText = device->CreateText("12", style);
+    const TextureId longText = device->CreateText("12345678", style);
+    ASSERT_NE(shortText, 0u);
+    EXPECT_GT(device->TextureSize(longText).x, 3 * device->TextureSize(shortText).x);
+    EXPECT_GE(device->TextureSize(shortText).y, 20);
+    style.outlinePixels = 3;
+    const TextureId outlined = device->CreateText("12", style);
+    EXPECT_GE(device->TextureSize(outlined).y, device->TextureSize(shortText).y + 6);
+    style.wrapWidth = 60;
+    const TextureId wrapped = device->CreateText("one two three four five", style);
+    EXPECT_LE(device->TextureSize(wrapped).x, 60 + 6);
+    EXPECT_GE(device->TextureSize(wrapped).y, 3 * 20);
+    EXPECT_EQ(device->CreateText("", style), 0u);
+    const size_t live = device->LiveTextures();
+    device->ReleaseTexture(longText);
+    EXPECT_EQ(device->LiveTextures(), live - 1);
+}
+
+// PNG width and height from the IHDR chunk.
+glm::ivec2 PngSize(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    unsigned char h[24] = {};
+    f.read(reinterpret_cast<char*>(h), sizeof h);
+    if (!f || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return {0, 0};
+    auto be = [&](int at) {
+        return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3];
+    };
+    return {be(16), be(20)};
+}
+
+TEST(OffscreenRender, ScreenCaptureIsWrittenWhenTheFrameIsDrawn) {
+    UseFixtures();
+    HeadlessBackend backend(90, 160, true);
+    Engine engine;
+    engine.CreateObject("Main Camera")->AddComponent<Camera>();
+    const std::string out = ::testing::TempDir() + "capture.png";
+    std::filesystem::remove(out);
+    ScreenCapture::Capture(out);
+    EXPECT_FALSE(std::filesystem::exists(out));  // not before the frame is drawn
+    test::Frame(engine, backend.Renderer());
+    EXPECT_EQ(PngSize(out), glm::ivec2(90, 160));
+    EXPECT_EQ(engine.Get<ScreenCapture>().PendingCount(), 0u);
+}
+
+}  // namespace
+}  // namespace pg

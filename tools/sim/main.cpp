@@ -1,0 +1,122 @@
+// plumeguard-sim: plays a scene headless for a number of game seconds with a
+// fixed frame time and seed, and reports what happened.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/app/Outcome.h"
+#include "demo/DemoBehaviours.h"
+#include "platform/app/Runtime.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/data/DataError.h"
+#include "platform/backend/sdl/SdlRenderDevice.h"
+#include "support/AllocCounter.h"
+
+
+namespace {
+
+struct Options {
+    std::string scene;
+    double seconds = 10;
+    uint64_t seed = 1;
+    double fps = 60;
+    bool autopilot = false;
+    bool json = false;
+    std::string screenshot;
+};
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: plumeguard-sim --scene NAME --seconds S [--seed N] [--fps F] [--autopilot]\n"
+                 "                      [--screenshot FILE] [--json]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const char* v = nullptr;
+        if (a == "--scene" && (v = next())) o.scene = v;
+        else if (a == "--seconds" && (v = next())) o.seconds = std::atof(v);
+        else if (a == "--seed" && (v = next())) o.seed = std::strtoull(v, nullptr, 10);
+        else if (a == "--fps" && (v = next())) o.fps = std::atof(v);
+        else if (a == "--screenshot" && (v = next())) o.screenshot = v;
+        else if (a == "--autopilot") o.autopilot = true;
+        else if (a == "--json") o.json = true;
+        else return Usage();
+    }
+    if (o.seconds <= 0 || o.fps <= 0) return Usage();
+
+    pg::Assets::SetRoots(pg::Assets::DefaultRoots(argv[0]));
+    pg::RegisterDemoTypes();
+    pg::UseSdlOffscreenDevices();
+    pg::HeadlessBackend backend(720, 1280, !o.screenshot.empty());
+    backend.SetFrameSeconds(1.0 / o.fps);
+    // Sound runs on a silent device that keeps time with the frames.
+    pg::HeadlessAudioDevice audio([&backend] { return backend.Now(); });
+    backend.SetAudio(&audio);
+    pg::Runtime runtime(backend, o.seed);
+    try {
+        runtime.Boot(o.scene);
+    } catch (const pg::DataError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    pg::Engine& engine = runtime.engine();
+    const double dt = 1.0 / o.fps;
+    const long frames = static_cast<long>(o.seconds * o.fps + 0.5);
+    // The first second warms pools and caches; allocations count after it.
+    const long warm = std::min<long>(frames / 2, static_cast<long>(o.fps));
+    int64_t allocsAtWarm = 0;
+    double logicSeconds = 0;
+    long timed = 0;
+    auto& outcome = engine.Get<pg::PlayOutcome>();
+    long frame = 0;
+    for (; frame < frames && !runtime.QuitRequested(); ++frame) {
+        if (frame == warm) allocsAtWarm = pg::HeapAllocations();
+        const auto t0 = std::chrono::steady_clock::now();
+        runtime.Frame(dt);
+        const auto t1 = std::chrono::steady_clock::now();
+        if (frame >= warm) {
+            logicSeconds += std::chrono::duration<double>(t1 - t0).count();
+            ++timed;
+        }
+    }
+    const int64_t steadyAllocs = pg::HeapAllocations() - allocsAtWarm;
+    if (!o.screenshot.empty() && !backend.RenderToPng(o.screenshot)) {
+        std::fprintf(stderr, "could not write %s\n", o.screenshot.c_str());
+        return 1;
+    }
+    const double msPerFrame = timed ? 1000.0 * logicSeconds / static_cast<double>(timed) : 0;
+    const double allocsPerFrame = timed ? static_cast<double>(steadyAllocs) / static_cast<double>(timed) : 0;
+    if (o.json) {
+        nlohmann::json j;
+        j["scene"] = engine.scenes.Active().name;
+        j["seed"] = o.seed;
+        j["frames"] = frame;
+        j["game_seconds"] = engine.time.time;
+        j["ms_per_frame"] = msPerFrame;
+        j["allocs_per_frame"] = allocsPerFrame;
+        j["objects"] = engine.LiveObjectCount();
+        j["outcome"] = outcome.value;
+        j["score"] = outcome.score;
+        j["coins"] = outcome.coins;
+        j["time"] = outcome.time;
+        std::printf("%s\n", j.dump().c_str());
+    } else {
+        std::printf("scene %s: %ld frames, %.4f ms/frame, %.2f allocs/frame, %zu objects, outcome %s\n",
+                    engine.scenes.Active().name.c_str(), frame, msPerFrame, allocsPerFrame,
+                    engine.LiveObjectCount(), outcome.value.c_str());
+    }
+    return 0;
+}
