@@ -1,6 +1,7 @@
 // The SDL device on SDL's dummy output: real mixer channels, real time.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -11,7 +12,9 @@ namespace pg::test {
 namespace {
 
 struct SdlAudio : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "pg_sdl_audio";
+    // One folder per process: ctest runs these cases side by side.
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("pg_sdl_audio_" + std::to_string(getpid()));
     std::unique_ptr<SdlAudioDevice> d;
     ClipHandle shortClip = 0;
 
