@@ -1,0 +1,41 @@
+// From nothing to the first drawn frame of the showcase scene, with the
+// software renderer at phone size: engine, scene load, sprite rasterising,
+// text, first draw.
+#include <benchmark/benchmark.h>
+
+#include "demo/DemoBehaviours.h"
+#include "platform/app/Runtime.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/sdl/SdlRenderDevice.h"
+#include "platform/core/Assets.h"
+#include "platform/data/SceneLoader.h"
+
+namespace {
+using namespace pg;
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+    Assets::SetRoots({PG_ASSETS_DIR});
+    UseSdlOffscreenDevices();
+    RegisterDemoTypes();
+    for (auto _ : state) {
+        HeadlessBackend backend(720, 1280, true);
+        Runtime runtime(backend);
+        runtime.Boot("Demo");
+        runtime.Frame(1.0 / 60);
+    }
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SceneLoad(benchmark::State& state) {
+    Assets::SetRoots({PG_ASSETS_DIR});
+    RegisterDemoTypes();
+    HeadlessBackend backend(720, 1280, false);
+    Runtime runtime(backend);
+    runtime.Boot("Demo");
+    for (auto _ : state) runtime.engine().scenes.LoadNow("Demo");
+}
+BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
