@@ -11,41 +11,17 @@
 #include "platform/ui/UiSystem.h"
 
 namespace pg {
-namespace {
-
-template <class T>
-void AddTo(std::vector<T*>& list, T* item, uint64_t& sequence) {
-    auto& reg = item->registration.value;
-    if (reg.index >= 0) return;
-    reg.index = static_cast<int>(list.size());
-    reg.sequence = sequence++;
-    list.push_back(item);
-}
-
-template <class T>
-void RemoveFrom(std::vector<T*>& list, T* item) {
-    auto& reg = item->registration.value;
-    const int i = reg.index;
-    if (i < 0 || i >= static_cast<int>(list.size()) || list[static_cast<size_t>(i)] != item) return;
-    list[static_cast<size_t>(i)] = list.back();
-    list[static_cast<size_t>(i)]->registration.value.index = i;
-    list.pop_back();
-    reg.index = -1;
-}
-
-}  // namespace
-
 void Renderer::Add(SpriteRenderer* s) {
-    AddTo(sprites_, s, nextSequence_);
+    AddDrawable(sprites_, s, nextSequence_);
 }
 void Renderer::Remove(SpriteRenderer* s) {
-    RemoveFrom(sprites_, s);
+    RemoveDrawable(sprites_, s);
 }
 void Renderer::Add(ParticleSystem* p) {
-    AddTo(particles_, p, nextSequence_);
+    AddDrawable(particles_, p, nextSequence_);
 }
 void Renderer::Remove(ParticleSystem* p) {
-    RemoveFrom(particles_, p);
+    RemoveDrawable(particles_, p);
 }
 
 void Renderer::ReleaseLater(uint64_t deviceSerial, TextureId id) {

@@ -4,6 +4,7 @@
 // instance without each behaviour writing its own copy operations.
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace pg {
 
@@ -37,5 +38,27 @@ struct DrawRegistration {
     int index = -1;
     uint64_t sequence = 0;
 };
+
+// Adds a drawable (anything with an Unshared<DrawRegistration> registration)
+// to a list, once; removal swaps the last one in, so both are O(1).
+template <class T>
+void AddDrawable(std::vector<T*>& list, T* item, uint64_t& sequence) {
+    auto& reg = item->registration.value;
+    if (reg.index >= 0) return;
+    reg.index = static_cast<int>(list.size());
+    reg.sequence = sequence++;
+    list.push_back(item);
+}
+
+template <class T>
+void RemoveDrawable(std::vector<T*>& list, T* item) {
+    auto& reg = item->registration.value;
+    const int i = reg.index;
+    if (i < 0 || i >= static_cast<int>(list.size()) || list[static_cast<size_t>(i)] != item) return;
+    list[static_cast<size_t>(i)] = list.back();
+    list[static_cast<size_t>(i)]->registration.value.index = i;
+    list.pop_back();
+    reg.index = -1;
+}
 
 }  // namespace pg

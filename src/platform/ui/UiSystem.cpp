@@ -17,26 +17,6 @@ namespace {
 // Canvas units the pointer must travel before a press becomes a scroll.
 constexpr float kDragThreshold = 12;
 
-template <class T>
-void AddTo(std::vector<T*>& list, T* item, uint64_t& sequence) {
-    auto& reg = item->registration.value;
-    if (reg.index >= 0) return;
-    reg.index = static_cast<int>(list.size());
-    reg.sequence = sequence++;
-    list.push_back(item);
-}
-
-template <class T>
-void RemoveFrom(std::vector<T*>& list, T* item) {
-    auto& reg = item->registration.value;
-    const int i = reg.index;
-    if (i < 0 || i >= static_cast<int>(list.size()) || list[static_cast<size_t>(i)] != item) return;
-    list[static_cast<size_t>(i)] = list.back();
-    list[static_cast<size_t>(i)]->registration.value.index = i;
-    list.pop_back();
-    reg.index = -1;
-}
-
 bool Inside(const UiNode& node, glm::vec2 point) {
     glm::vec2 local;
     return node.xf.Invert(point, local) && node.rect.Contains(local);
@@ -79,16 +59,16 @@ struct UiSystem::Context {
 };
 
 void UiSystem::Add(Canvas* c) {
-    AddTo(canvases_, c, nextSequence_);
+    AddDrawable(canvases_, c, nextSequence_);
 }
 void UiSystem::Remove(Canvas* c) {
-    RemoveFrom(canvases_, c);
+    RemoveDrawable(canvases_, c);
 }
 void UiSystem::Add(ScrollView* s) {
-    AddTo(scrolls_, s, nextSequence_);
+    AddDrawable(scrolls_, s, nextSequence_);
 }
 void UiSystem::Remove(ScrollView* s) {
-    RemoveFrom(scrolls_, s);
+    RemoveDrawable(scrolls_, s);
 }
 
 Button* UiSystem::PressedButton() const {
