@@ -3,7 +3,7 @@
 // text, first draw.
 #include <benchmark/benchmark.h>
 
-#include "demo/DemoBehaviours.h"
+#include "RegisterGame.h"
 #include "platform/app/Runtime.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlRenderDevice.h"
@@ -16,7 +16,7 @@ using namespace pg;
 void BM_StartToFirstFrame(benchmark::State& state) {
     Assets::SetRoots({PG_ASSETS_DIR});
     UseSdlOffscreenDevices();
-    RegisterDemoTypes();
+    RegisterGameTypes();
     for (auto _ : state) {
         HeadlessBackend backend(720, 1280, true);
         Runtime runtime(backend);
@@ -28,7 +28,7 @@ BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_SceneLoad(benchmark::State& state) {
     Assets::SetRoots({PG_ASSETS_DIR});
-    RegisterDemoTypes();
+    RegisterGameTypes();
     HeadlessBackend backend(720, 1280, false);
     Runtime runtime(backend);
     runtime.Boot("Demo");

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "demo/DemoBehaviours.h"
+#include "RegisterGame.h"
 #include "platform/app/Runtime.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/backend/sdl/SdlAudio.h"
@@ -16,7 +16,7 @@
 
 int main(int argc, char** argv) {
     pg::Assets::SetRoots(pg::Assets::DefaultRoots(argv[0]));
-    pg::RegisterDemoTypes();
+    pg::RegisterGameTypes();
     std::string scene;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];

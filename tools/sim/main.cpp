@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app/Outcome.h"
-#include "demo/DemoBehaviours.h"
+#include "RegisterGame.h"
 #include "platform/app/Runtime.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/audio/HeadlessAudioDevice.h"
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     if (o.seconds <= 0 || o.fps <= 0) return Usage();
 
     pg::Assets::SetRoots(pg::Assets::DefaultRoots(argv[0]));
-    pg::RegisterDemoTypes();
+    pg::RegisterGameTypes();
     pg::UseSdlOffscreenDevices();
     pg::HeadlessBackend backend(720, 1280, !o.screenshot.empty());
     backend.SetFrameSeconds(1.0 / o.fps);

@@ -25,6 +25,8 @@ public:
     virtual void Present() {}
     // False while the window has lost focus (the game pauses then).
     virtual bool Focused() const { return true; }
+    // Keeps the display awake (or lets it sleep again), as the game asks.
+    virtual void KeepScreenOn(bool /*on*/) {}
     // Real seconds since some fixed start.
     virtual double Now() const = 0;
 };

@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenCapture.h"
+#include "platform/services/Device.h"
 #include "platform/ui/UiSystem.h"
 
 namespace pg {
@@ -44,6 +45,13 @@ void Runtime::FollowFocus() {
         engine_.time.timeScale = scaleBeforeFocusLoss_;
         engine_.Get<AudioSystem>().SetPaused(false);
     }
+}
+
+void Runtime::FollowDeviceSettings() {
+    const int timeout = engine_.Get<Device>().sleepTimeout;
+    if (timeout == sleepTimeout_) return;
+    sleepTimeout_ = timeout;
+    backend_.KeepScreenOn(timeout == Device::NeverSleep);
 }
 
 void Runtime::Frame(double realDelta) {
@@ -88,6 +96,7 @@ void Runtime::Frame(double realDelta) {
     }
     // 9. end of frame
     e.ResumeRoutines(WaitKind::EndOfFrame);
+    FollowDeviceSettings();
     // 10. destruction and scene switch
     e.EndFrame();
 }

@@ -32,6 +32,7 @@ public:
 
 private:
     void FollowFocus();
+    void FollowDeviceSettings();
 
     Backend& backend_;
     Engine engine_;
@@ -39,6 +40,7 @@ private:
     bool quit_ = false;
     bool focusPaused_ = false;
     float scaleBeforeFocusLoss_ = 1;
+    int sleepTimeout_ = -2;
 };
 
 }  // namespace pg

@@ -112,6 +112,14 @@ double SdlBackend::Now() const {
     return static_cast<double>(SDL_GetPerformanceCounter() - start_) / frequency_;
 }
 
+void SdlBackend::KeepScreenOn(bool on) {
+    if (on) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
 void SdlBackend::ToggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

@@ -42,6 +42,7 @@ class SdlBackend final : public Backend {
 
     // The sound device lives with the audio code; the back end only hands it on.
     void SetAudio(AudioDevice* audio) { audio_ = audio; }
+    void KeepScreenOn(bool on) override;
     void ToggleFullscreen();
     SDL_Window* Window() const { return window_; }
     SdlRenderDevice& Device() { return *device_; }

@@ -1,0 +1,17 @@
+#pragma once
+// Which screen or mode the player is in; carried across scene loads by the
+// TrackingSceneController. The values are saved nowhere but are compared
+// as numbers by the screens, so they are fixed.
+#include <cstdint>
+
+namespace pg {
+
+enum class GameState : int32_t {
+    HomeScene = 0,
+    AdventureScene = 1,
+    EndlessScene = 2,
+    BeforeStart = 3,
+    SettingPopup = 4,
+};
+
+}  // namespace pg

@@ -1,0 +1,24 @@
+#include "levelplay/TrackingSceneController.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+
+namespace pg {
+
+Ref<TrackingSceneController> TrackingSceneController::THIS;
+
+void TrackingSceneController::Awake() {
+    if (!THIS) {
+        THIS = this;
+        Engine::Current().DontDestroyOnLoad(gameObject());
+    } else if (THIS.Get() != this) {
+        Engine::Current().Destroy(gameObject());
+    }
+    gameState = GameState::HomeScene;
+}
+
+void TrackingSceneController::OnDestroy() {
+    if (THIS.Get() == this) THIS.Reset();
+}
+
+}  // namespace pg
