@@ -7,7 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/app/Outcome.h"
+#include "Autopilot.h"
+#include "levelplay/GameManagerBehavior.h"
 #include "RegisterGame.h"
 #include "platform/app/Runtime.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -30,6 +31,29 @@ struct Options {
     bool json = false;
     std::string screenshot;
 };
+
+// How the level stands, read off its level state.
+struct Outcome {
+    std::string value = "none";  // "victory", "defeat" or none yet
+    int score = 0;
+    int coins = 0;
+    int time = 0;
+    int wave = 0;
+};
+
+// True once the play has ended.
+bool ReadOutcome(Outcome& out) {
+    pg::GameObject* g = pg::GameObject::Find("GameManager");
+    auto* gm = g ? g->GetComponent<pg::GameManagerBehavior>() : nullptr;
+    if (!gm || gm->scenesValue == 0) return false;
+    out.score = gm->Score();
+    out.coins = pg::GameManagerBehavior::CoinsEarn;
+    out.time = gm->TIME();
+    out.wave = gm->Wave();
+    if (!gm->gameOver) return false;
+    out.value = gm->checkDefeat ? "defeat" : "victory";
+    return true;
+}
 
 int Usage() {
     std::fprintf(stderr,
@@ -80,10 +104,13 @@ int main(int argc, char** argv) {
     int64_t allocsAtWarm = 0;
     double logicSeconds = 0;
     long timed = 0;
-    auto& outcome = engine.Get<pg::PlayOutcome>();
+    pg::Autopilot pilot(backend);
+    Outcome outcome;
+    long endFrame = -1;  // frames run on after the outcome, so its panel opens
     long frame = 0;
-    for (; frame < frames && !runtime.QuitRequested(); ++frame) {
+    for (; frame < frames && !runtime.QuitRequested() && frame != endFrame; ++frame) {
         if (frame == warm) allocsAtWarm = pg::HeapAllocations();
+        if (o.autopilot) pilot.Steer(engine, static_cast<float>(dt));
         const auto t0 = std::chrono::steady_clock::now();
         runtime.Frame(dt);
         const auto t1 = std::chrono::steady_clock::now();
@@ -91,7 +118,9 @@ int main(int argc, char** argv) {
             logicSeconds += std::chrono::duration<double>(t1 - t0).count();
             ++timed;
         }
+        if (endFrame < 0 && ReadOutcome(outcome)) endFrame = frame + static_cast<long>(1.5 * o.fps);
     }
+    ReadOutcome(outcome);
     const int64_t steadyAllocs = pg::HeapAllocations() - allocsAtWarm;
     if (!o.screenshot.empty() && !backend.RenderToPng(o.screenshot)) {
         std::fprintf(stderr, "could not write %s\n", o.screenshot.c_str());
@@ -112,6 +141,7 @@ int main(int argc, char** argv) {
         j["score"] = outcome.score;
         j["coins"] = outcome.coins;
         j["time"] = outcome.time;
+        j["wave"] = outcome.wave;
         std::printf("%s\n", j.dump().c_str());
     } else {
         std::printf("scene %s: %ld frames, %.4f ms/frame, %.2f allocs/frame, %zu objects, outcome %s\n",
