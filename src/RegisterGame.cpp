@@ -6,6 +6,7 @@ namespace pg {
 
 void RegisterLevelplayTypes();
 void RegisterScreensTypes();
+void RegisterPlayerTypes();
 
 void RegisterGameTypes() {
     static bool done = false;
@@ -13,6 +14,7 @@ void RegisterGameTypes() {
     done = true;
     RegisterLevelplayTypes();
     RegisterScreensTypes();
+    RegisterPlayerTypes();
     RegisterDemoTypes();
 }
 

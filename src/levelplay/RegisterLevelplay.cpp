@@ -1,4 +1,17 @@
+#include "levelplay/BulletDuoiPlayer.h"
+#include "levelplay/BulletEnemy.h"
+#include "levelplay/ChickenControl.h"
+#include "levelplay/DesTroyParticle.h"
+#include "levelplay/EditorGrid.h"
+#include "levelplay/EffectTNT.h"
 #include "levelplay/GameManagerBehavior.h"
+#include "levelplay/LevelManager.h"
+#include "levelplay/MapMove.h"
+#include "levelplay/MoveEnemy.h"
+#include "levelplay/OnDestroyObj.h"
+#include "levelplay/RandomBulletEnemy.h"
+#include "levelplay/Rotate.h"
+#include "levelplay/SpawnChicken.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -8,6 +21,19 @@ namespace pg {
 void RegisterLevelplayTypes() {
     Types::Register<TrackingSceneController>("TrackingSceneController");
     Types::Register<GameManagerBehavior>("GameManagerBehavior");
+    Types::Register<LevelManager>("LevelManager");
+    Types::Register<SpawnChicken>("SpawnChicken");
+    Types::Register<MoveEnemy>("MoveEnemy");
+    Types::Register<ChickenControl>("ChickenControl");
+    Types::Register<RandomBulletEnemy>("RandomBulletEnemy");
+    Types::Register<BulletEnemy>("BulletEnemy");
+    Types::Register<BulletDuoiPlayer>("BulletDuoiPlayer");
+    Types::Register<EffectTNT>("EffectTNT");
+    Types::Register<DesTroyParticle>("DesTroyParticle");
+    Types::Register<OnDestroyObj>("OnDestroyObj");
+    Types::Register<MapMove>("MapMove");
+    Types::Register<Rotate>("Rotate");
+    Types::Register<EditorGrid>("EditorGrid");
 }
 
 }  // namespace pg

@@ -1,0 +1,55 @@
+#include "levelplay/BulletDuoiPlayer.h"
+
+#include <cmath>
+
+#include "levelplay/GameManagerBehavior.h"
+#include "levelplay/ShipHit.h"
+#include "platform/core/Pool.h"
+#include "platform/core/Time.h"
+
+namespace pg {
+namespace {
+
+glm::vec2 MoveTowards(glm::vec2 from, glm::vec2 to, float maxStep) {
+    const glm::vec2 d = to - from;
+    const float len = glm::length(d);
+    if (len <= maxStep || len == 0) return to;
+    return from + d / len * maxStep;
+}
+
+}  // namespace
+
+void BulletDuoiPlayer::Start() {
+    gameManager = ShipHit::FindGameManager();
+}
+
+void BulletDuoiPlayer::Update() {
+    timeCount += Time::deltaTime();
+    if (timeCount >= timeDieBullet) {
+        Recycle(gameObject());
+        return;
+    }
+    GameObject* ship = GameObject::Find("Player_ingame");
+    if (!ship) return;
+    endPosition = ship->transform.position();
+    Transform& t = transform();
+    // The chase is in the plane: the bullet keeps its own depth (bullets
+    // draw at z 0, the ship at -2), so none of its speed goes into z.
+    const glm::vec3 from = t.position();
+    const glm::vec2 p = MoveTowards(from, endPosition, speed * Time::deltaTime());
+    t.SetPosition({p, from.z});
+    const float dx = endPosition.x - p.x;
+    const float dy = endPosition.y - p.y;
+    // The sprite's nose is its up direction.
+    t.SetRotationZ(std::atan2(dy, dx) * 180.0f / 3.14159265358979f - 90.0f);
+}
+
+void BulletDuoiPlayer::OnTriggerEnter2D(Collider2D* other) {
+    GameObject* ship = ShipHit::LiveShip(other, gameManager.Get());
+    if (!ship) return;
+    // Defeat() stops the music itself; the death clip plays over the effects.
+    ShipHit::Apply(ship, gameManager.Get(), EF_PlayerDie.Get(), ShipHit::Sounds::LeaveToDefeat);
+    Recycle(gameObject());
+}
+
+}  // namespace pg

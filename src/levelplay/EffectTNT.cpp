@@ -1,0 +1,53 @@
+#include "levelplay/EffectTNT.h"
+
+#include "levelplay/GameManagerBehavior.h"
+#include "levelplay/ShipHit.h"
+#include "platform/core/Pool.h"
+
+namespace pg {
+
+void EffectTNT::Start() {
+    gameManager = ShipHit::FindGameManager();
+}
+
+void EffectTNT::Play() {
+    if (parS) {
+        parS->Clear();
+        parS->Play();
+    }
+    if (ads) ads->Play();
+    playing = true;
+    if (circleCollider2D) circleCollider2D->SetEnabled(true);
+    StartCoroutine(_delay());
+}
+
+Routine EffectTNT::_delay() {
+    co_await WaitForSecondsRealtime{5};
+    Destroy(gameObject());
+}
+
+void EffectTNT::FixedUpdate() {
+    CircleCollider2D* c = circleCollider2D.Get();
+    if (!c) return;
+    if (playing) {
+        if (c->radius < maxRadius) {
+            c->radius += 0.1f;
+        } else {
+            c->SetEnabled(false);
+            playing = false;
+        }
+    } else if (c->enabled()) {
+        c->SetEnabled(false);
+    }
+}
+
+void EffectTNT::OnTriggerEnter2D(Collider2D* other) {
+    // Play() may come before the blast's first frame; the level state is
+    // looked up then at the latest.
+    if (!gameManager) gameManager = ShipHit::FindGameManager();
+    GameObject* ship = ShipHit::LiveShip(other, gameManager.Get());
+    if (!ship) return;
+    ShipHit::Apply(ship, gameManager.Get(), EF_PlayerDie.Get(), ShipHit::Sounds::StopFirst);
+}
+
+}  // namespace pg

@@ -1,0 +1,100 @@
+#include "levelplay/RandomBulletEnemy.h"
+
+#include "economy/SaveKeys.h"
+#include "levelplay/BulletEnemy.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Pool.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "player/MoveItem.h"
+
+namespace pg {
+namespace {
+
+constexpr size_t kEggsAhead = 6;  // of each look
+constexpr size_t kDeathsAhead = 4;
+
+GameObject* Entry(const std::vector<Ref<GameObject>>& list, int k) {
+    return k >= 0 && k < static_cast<int>(list.size()) ? list[static_cast<size_t>(k)].Get()
+                                                       : nullptr;
+}
+
+}  // namespace
+
+void RandomBulletEnemy::Start() {
+    // Enough eggs and feathers for a busy formation, made before play, so
+    // the first volleys do not reach the heap.
+    Pool& pool = Engine::Current().pool;
+    for (const Ref<GameObject>& egg : bulletPrefab)
+        if (egg) pool.Prewarm(egg.Get(), kEggsAhead);
+    if (chickenDieEF) pool.Prewarm(chickenDieEF.Get(), kDeathsAhead);
+    // The item booster: more weapon and plain items for this level.
+    if (Saved::GetInt(SaveKeys::BoughtItem) == 1) {
+        Saved::SetInt(SaveKeys::BoughtItem, 0);
+        rateSpawnItem = 15;
+    }
+    // The power booster: one power item falls down the middle at the start.
+    if (Saved::GetInt(SaveKeys::BoughtItem) == 2) {
+        Saved::SetInt(SaveKeys::BoughtItem, 0);
+        if (GameObject* item = Spawn(PowerPrefab.Get())) {
+            if (auto* move = item->GetComponent<MoveItem>()) {
+                move->startPosition = {0, 6, 0};
+                move->targetPosition = {0, -6, 0};
+            }
+        }
+    }
+}
+
+void RandomBulletEnemy::Update() {
+    if (!begin || !GameObject::Find("Player_ingame")) return;
+    timecount += Time::deltaTime();
+    if (timecount < timeSpawnBullet) return;
+    numberRandom = Random::Range(0, 99);
+    const Transform& house = transform();
+    const int children = static_cast<int>(house.childCount());
+    if (numberRandom < rateSpawn && children >= 2) {
+        numberGetChild = Random::Range(0, children - 1);
+        Transform* chicken = house.GetChild(static_cast<size_t>(numberGetChild));
+        if (chicken && !chicken->gameObject()->IsDestroyed()) DropEgg(chicken->position());
+    }
+    timecount = 0;
+}
+
+void RandomBulletEnemy::DropEgg(glm::vec3 at) {
+    const glm::vec3 start{at.x, at.y, 1};
+    const glm::vec3 target{at.x, at.y - 10.5f, 1};
+    GameObject* egg = Spawn(Entry(bulletPrefab, Random::Range(0, 2)), start);
+    const float speed = Random::Range(minSpeedBullet, maxSpeedBullet);
+    if (auto* bullet = egg ? egg->GetComponent<BulletEnemy>() : nullptr) {
+        bullet->speed = speed;
+        bullet->startPosition = start;
+        bullet->targetPosition = target;
+    }
+}
+
+void RandomBulletEnemy::LaunchItem(GameObject* prefab, glm::vec3 start, glm::vec3 target) {
+    GameObject* item = Spawn(prefab, start);
+    if (auto* move = item ? item->GetComponent<MoveItem>() : nullptr) {
+        move->startPosition = start;
+        move->targetPosition = target;
+    }
+}
+
+void RandomBulletEnemy::RandonItem(glm::vec3 positionChicken) {
+    const glm::vec3 start{positionChicken.x, positionChicken.y, 1};
+    const glm::vec3 target{positionChicken.x, positionChicken.y - 15, 1};
+    // The draws come in a fixed order (power, item, gun or plain, gun index),
+    // and the power draw is skipped once the level's cap is reached. A rate
+    // r passes on draws 0..r, so r + 1 in 100.
+    if (SpawnedPower < MaxPowerSpawn && Random::Range(0, 99) <= rateSpawnPower) {
+        LaunchItem(PowerPrefab.Get(), start, target);
+        ++SpawnedPower;
+    } else if (Random::Range(0, 99) <= rateSpawnItem) {
+        GameObject* drop =
+            Random::Range(0, 99) < 50 ? Entry(GunPrefab, Random::Range(0, 2)) : itemPrefab.Get();
+        LaunchItem(drop, start, target);
+    }
+    Spawn(chickenDieEF.Get(), positionChicken);
+}
+
+}  // namespace pg

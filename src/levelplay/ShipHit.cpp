@@ -1,0 +1,53 @@
+#include "levelplay/ShipHit.h"
+
+#include "levelplay/GameManagerBehavior.h"
+#include "platform/core/Pool.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/services/Handheld.h"
+#include "player/Player.h"
+#include "screens/FXSound.h"
+#include "screens/Music.h"
+#include "screens/UnhideChickenMain.h"
+
+namespace pg::ShipHit {
+
+GameObject* LiveShip(Collider2D* other, const GameManagerBehavior* gameManager) {
+    GameObject* ship = other ? other->gameObject() : nullptr;
+    if (!ship || !ship->CompareTag("Player")) return nullptr;
+    if (gameManager && gameManager->gameOver) return nullptr;
+    return ship;
+}
+
+bool Apply(GameObject* ship, GameManagerBehavior* gameManager, GameObject* deathEffect,
+           Sounds sounds) {
+    // Shielded or not, the player feels the hit.
+    if (UnhideChickenMain::CheckVibrate == 1) Handheld::Vibrate();
+    const glm::vec3 at = ship->transform.position();
+    if (Player* player = ship->GetComponent<Player>()) {
+        if (player->HitByHazard()) return true;
+    } else {
+        // Something tagged as the ship without the ship's state: no shield.
+        if (Transform* root = ship->transform.parent()) root->gameObject()->SetActive(false);
+        if (gameManager) gameManager->Defeat();
+    }
+    Spawn(deathEffect, at);
+    FXSound* fx = FXSound::THIS.Get();
+    if (sounds == Sounds::StopFirst) {
+        if (Music::THIS && Music::THIS->musicAudioSource) Music::THIS->musicAudioSource->Stop();
+        if (fx && fx->fxSound) fx->fxSound->Stop();
+    }
+    // The clip is a matter of taste, not of play: it comes from the cosmetic
+    // stream so a death never shifts the level's own draws.
+    const int k = Random::Cosmetic().Range(0, 2);
+    if (fx && fx->fxSound && k < static_cast<int>(fx->PlayerDie.size()))
+        fx->fxSound->PlayOneShot(fx->PlayerDie[static_cast<size_t>(k)]);
+    return false;
+}
+
+GameManagerBehavior* FindGameManager() {
+    GameObject* g = GameObject::Find("GameManager");
+    return g ? g->GetComponent<GameManagerBehavior>() : nullptr;
+}
+
+}  // namespace pg::ShipHit

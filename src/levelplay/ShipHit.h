@@ -1,0 +1,33 @@
+#pragma once
+// What every hazard of the formation and the bosses does when it touches the
+// ship: the shield takes the hit if it is up, otherwise the ship is lost.
+// Eggs, enemy bullets, homing bullets and blasts share this, so the rule and
+// its sounds live in one place.
+#include "platform/core/GameObject.h"
+
+namespace pg {
+
+class Collider2D;
+class GameManagerBehavior;
+
+namespace ShipHit {
+
+// The ship proper (tag "Player") that a hazard touched while play goes on;
+// null for anything else and once the level is over.
+GameObject* LiveShip(Collider2D* other, const GameManagerBehavior* gameManager);
+
+enum class Sounds { StopFirst, LeaveToDefeat };
+
+// Applies the hit to the ship: true when its shield took it. Otherwise the
+// ship's root is switched off, the level is lost, `deathEffect` is spawned
+// where the ship was and a death clip plays; with Sounds::StopFirst the
+// music and the effects source are stopped before the clip. Either way the
+// device vibrates when the player has vibration on.
+bool Apply(GameObject* ship, GameManagerBehavior* gameManager, GameObject* deathEffect,
+           Sounds sounds);
+
+// The level state on "GameManager", or null in a scene without one.
+GameManagerBehavior* FindGameManager();
+
+}  // namespace ShipHit
+}  // namespace pg

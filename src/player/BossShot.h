@@ -1,0 +1,70 @@
+#pragma once
+// A boss gun: every fireRate seconds it fires one volley of its pattern
+// (valueStypeGun, 1 to 14) from the boss body, totalBullet volleys a phase,
+// and tells the boss's BulletBossControl when the phase's volleys are done.
+// The bullets are enemy bullets, so the ship's shield rule applies to them.
+#include <glm/glm.hpp>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+
+namespace pg {
+
+class BossShot : public Behaviour {
+  public:
+    float fireRate = 1;     // least time between two volleys
+    float speedBullet = 4;  // for the patterns that set the speed
+    float lastShotTime = 0;
+    Ref<GameObject> bulletPrefab;       // an enemy bullet (BulletEnemy)
+    Ref<GameObject> bulletBossControl;  // carries the boss's BulletBossControl
+    Ref<GameObject> Boss;               // the body; every muzzle is taken from it
+    int totalBullet = 1;                // volleys per phase
+    int countBullet = 0;                // volleys fired in this phase
+    int valueStypeGun = 1;              // the pattern
+    glm::vec3 startPosition{0, 0, 0};   // muzzle of the bullet last placed
+    glm::vec3 endPosition{0, 0, 0};     // its target
+
+    void Fields(FieldVisitor& v) override {
+        v("fireRate", fireRate);
+        v("speedBullet", speedBullet);
+        v("lastShotTime", lastShotTime);
+        v("bulletPrefab", bulletPrefab);
+        v("bulletBossControl", bulletBossControl);
+        v("Boss", Boss);
+        v("totalBullet", totalBullet);
+        v("countBullet", countBullet);
+        v("valueStypeGun", valueStypeGun);
+        v("startPosition", startPosition);
+        v("endPosition", endPosition);
+    }
+    void Update() override;
+
+    // Seconds between two bullets of a sweep.
+    static constexpr float kSweepStep = 0.07f;
+
+  private:
+    // One volley of the pattern, aimed at `ship` where a pattern aims.
+    void Shoot(const glm::vec3& ship);
+
+    // Bullet placing: muzzle M and target T from the boss position B.
+    // M = B, T = B + (x, y), speed speedBullet.
+    void InstantiateBulletRotate(float x, float y);
+    // M = B + (x, y), T straight down at y - 10.5, the template's speed.
+    void InstantiateBullet(float x, float y);
+    // M = B + (x, y), T = M + (a, b), speed speedBullet.
+    void InstantiateBulletRotateMAX(float x, float y, float a, float b);
+    // As above at speed z.
+    void InstantiateBulletRotateMAXSPEED(float z, float x, float y, float a, float b);
+    void Place(const glm::vec3& muzzle, const glm::vec3& target, const float* speed);
+
+    // The sweeps: one bullet per step at the point (x, y), then the next
+    // point of the sweep's table 0.07 s later; the last point ends the phase.
+    Routine Wait(float a, float b, float x, float y);
+    Routine Wait2(float x, float y);
+
+    // Counts a volley; with pattern-counted phases the last one ends the phase.
+    void CountVolley(bool endsPhase);
+    void ReportPhaseDone();
+};
+
+}  // namespace pg

@@ -1,0 +1,128 @@
+#include "player/BulletBehavior.h"
+
+#include <algorithm>
+
+#include "levelplay/GameManagerBehavior.h"
+#include "levelplay/MoveEnemy.h"
+#include "levelplay/RandomBulletEnemy.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Pool.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "player/HealthBar.h"
+#include "player/StopHitBullet.h"
+#include "screens/FXSound.h"
+
+namespace pg {
+
+namespace {
+
+// Plays entry `index` of a clip list once, when the list has it.
+void PlayFrom(const std::vector<std::string>& clips, int index) {
+    if (index >= 0 && static_cast<size_t>(index) < clips.size())
+        FXSound::PlayOnce(clips[static_cast<size_t>(index)]);
+}
+
+}  // namespace
+
+void BulletBehavior::Start() {
+    RandomCheckLucky = Random::Range(20, 29);
+    startTime = Time::time();
+    distance = glm::length(targetPosition - startPosition);
+    GameObject* g = GameObject::Find("GameManager");
+    gameManager = g ? g->GetComponent<GameManagerBehavior>() : nullptr;
+}
+
+void BulletBehavior::Update() {
+    const float f =
+        distance > 0 ? std::clamp((Time::time() - startTime) * speed / distance, 0.0f, 1.0f) : 1.0f;
+    // At the end of the flight it sits exactly on the target, whatever the
+    // rounding of the blend, so the arrival test sees it in that frame.
+    const glm::vec3 p =
+        f >= 1 ? targetPosition : startPosition + f * (targetPosition - startPosition);
+    transform().SetPosition(p);
+    if (p == targetPosition || p.y > kTop || p.x < -kSide || p.x > kSide) Recycle(gameObject());
+}
+
+void BulletBehavior::OnTriggerEnter2D(Collider2D* other) {
+    GameObject* hit = other ? other->gameObject() : nullptr;
+    GameManagerBehavior* gm = gameManager.Get();
+    // Once the level is over bullets pass through; anything but an enemy
+    // or a boss leaves the bullet flying on.
+    if (!hit || !gm || gm->gameOver) return;
+    if (hit->CompareTag("enemy")) {
+        HitChicken(*hit, *gm);
+        Recycle(gameObject());
+    } else if (hit->CompareTag("boss")) {
+        HitBoss(*hit);
+        Recycle(gameObject());
+    }
+}
+
+void BulletBehavior::HitChicken(GameObject& chicken, GameManagerBehavior& gm) {
+    MoveEnemy* enemy = chicken.GetComponent<MoveEnemy>();
+    if (!enemy) return;
+    enemy->Heath -= damage;
+    if (Animator* flash = chicken.GetComponentInChildren<Animator>()) {
+        // A body whose flash is held by a bool until its animation ends
+        // (StopHitBullet) gets the bool; the plain flash takes a trigger.
+        if (StopHitBullet::HitIsTrigger(*flash)) {
+            flash->SetTrigger("Hit");
+        } else {
+            flash->SetBool("Hit", true);
+        }
+    }
+    if (enemy->Heath > 0) return;
+
+    // The clover: only the bullet whose number is exactly the count of kills
+    // since the last one, this kill not yet counted.
+    if (RandomCheckLucky == gm.Checklucky()) {
+        gm.SetChecklucky(0);
+        Launch(CloverPrefab.Get(), 0);
+    }
+    enemy->ScoreAdd();
+    const glm::vec3 at = chicken.transform.position();
+    const int kind = enemy->ChickenValue;
+    // The drops and the death effect; a scene without a formation still
+    // loses the chicken and pays its coin.
+    if (GameObject* house = GameObject::Find("ChickenHouse"))
+        if (auto* drops = house->GetComponent<RandomBulletEnemy>()) drops->RandonItem(at);
+    Recycle(&chicken);
+    Launch(CoinPrefab.Get(), -1);
+    if (FXSound* fx = FXSound::THIS.Get()) {
+        if (kind == 1) {
+            PlayFrom(fx->ChickenDie, Random::Range(0, 2));
+        } else if (kind == 2) {
+            FXSound::PlayOnce(fx->StoneDestruction);
+        }
+    }
+}
+
+void BulletBehavior::HitBoss(GameObject& boss) {
+    MoveEnemy* body = boss.GetComponent<MoveEnemy>();
+    if (!body) return;
+    body->Heath -= damage;
+    if (HealthBar* bar = HealthBar::instance.Get()) bar->currentHealth -= damage;
+    if (body->Heath > 0) return;
+
+    const int coins = Random::Range(10, 19);
+    for (int i = 0; i < coins; ++i) Launch(CoinPrefab.Get(), 0);
+    body->ScoreAdd();
+    const glm::vec3 at = boss.transform.position();
+    Recycle(&boss);
+    Spawn(BossDie_EF.Get(), at);
+    if (FXSound* fx = FXSound::THIS.Get()) PlayFrom(fx->BossDie, Random::Range(0, 3));
+}
+
+void BulletBehavior::Launch(GameObject* prefab, float vx) {
+    GameObject* obj = Spawn(prefab, transform().position());
+    // The draw is made even without a body, so a template's shape never
+    // shifts the gameplay stream.
+    const float r = Random::Range(0.0f, 2.0f);
+    if (!obj) return;
+    if (auto* body = obj->GetComponent<Rigidbody2D>()) body->velocity = {vx, r};
+}
+
+}  // namespace pg

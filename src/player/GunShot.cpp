@@ -1,0 +1,97 @@
+#include "player/GunShot.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "levelplay/GameManagerBehavior.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Pool.h"
+#include "platform/core/Time.h"
+#include "player/BulletBehavior.h"
+#include "player/Player.h"
+#include "screens/FXSound.h"
+
+namespace pg {
+
+void GunShot::Start() {
+    GameObject* g = GameObject::Find("GameManager");
+    gameManager = g ? g->GetComponent<GameManagerBehavior>() : nullptr;
+}
+
+void GunShot::OnEnable() {
+    // Mounted at the level start, by a change of style or by the continue
+    // that brings the ship back; a gun mounted while paused stays silent.
+    FXSound* fx = FXSound::THIS.Get();
+    if (!fx || Time::timeScale() == 0) return;
+    switch (Stype()) {
+        case 1:
+            fx->Sound_GunStype1();
+            break;
+        case 2:
+            fx->Sound_GunStype2();
+            break;
+        default:
+            fx->Sound_GunStype3();
+            break;
+    }
+}
+
+void GunShot::OnDisable() {
+    // Unmounted, or the ship is gone: end our own loop, but leave the source
+    // alone when it already plays something else (the end panels' coin count).
+    FXSound* fx = FXSound::THIS.Get();
+    const std::string* clip = LoopClip();
+    if (fx && clip && fx->SoundGun && fx->SoundGun->clip == *clip) fx->SoundGunStop();
+}
+
+const std::string* GunShot::LoopClip() const {
+    FXSound* fx = FXSound::THIS.Get();
+    if (!fx) return nullptr;
+    switch (Stype()) {
+        case 1:
+            return &fx->PlayerGun1;
+        case 2:
+            return &fx->PlayerGun2;
+        default:
+            return &fx->PlayerGun3;
+    }
+}
+
+void GunShot::Update() {
+    const float now = Time::time();
+    if (!(now - lastShotTime > fireRate)) return;
+    const GameManagerBehavior* gm = gameManager.Get();
+    if (!gm || gm->gameOver) return;
+    Shoot(GunLevel());
+    // An attempt at a level without a volley still counts as a shot.
+    lastShotTime = now;
+}
+
+int GunShot::GunLevel() const {
+    const GameObject* ship = Player.Get();
+    const pg::Player* p = ship ? ship->GetComponent<pg::Player>() : nullptr;
+    return p ? p->valuegun : 0;
+}
+
+glm::vec3 GunShot::ShipPosition() const {
+    return Player ? Player->transform.position() : glm::vec3(0, 0, 0);
+}
+
+void GunShot::Place(GameObject* prefab, glm::vec3 muzzle, glm::vec3 target, bool angled) {
+    muzzle.z = 0;
+    target.z = 0;
+    startPosition = muzzle;
+    endPosition = target;
+    GameObject* bullet = Spawn(prefab, muzzle);
+    if (!bullet) return;
+    if (auto* b = bullet->GetComponent<BulletBehavior>()) {
+        b->startPosition = muzzle;
+        b->targetPosition = target;
+    }
+    if (angled)
+        bullet->transform.Rotate(std::atan2(target.y - muzzle.y, target.x - muzzle.x) * 180.0f /
+                                     std::numbers::pi_v<float> -
+                                 90.0f);
+}
+
+}  // namespace pg

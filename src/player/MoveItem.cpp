@@ -1,0 +1,57 @@
+#include "player/MoveItem.h"
+
+#include <algorithm>
+
+#include "platform/core/Pool.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider2D.h"
+#include "player/Player.h"
+#include "screens/FXSound.h"
+
+namespace pg {
+
+namespace {
+// Below this the item has left the playfield uncaught.
+constexpr float kLostBelow = -6;
+}  // namespace
+
+void MoveItem::Start() {
+    startTime = Time::time();
+    distance = glm::length(targetPosition - startPosition);
+}
+
+void MoveItem::Update() {
+    // A fall of no length is over at once rather than a division by zero.
+    const float f =
+        distance > 0 ? std::clamp((Time::time() - startTime) * speed / distance, 0.0f, 1.0f) : 1.0f;
+    transform().SetPosition(startPosition + f * (targetPosition - startPosition));
+    // The level-start power item ends its fall exactly at -6 and waits there.
+    if (transform().position().y < kLostBelow) Recycle(gameObject());
+}
+
+void MoveItem::OnTriggerEnter2D(Collider2D* other) {
+    GameObject* ship = other ? other->gameObject() : nullptr;
+    if (!ship || !ship->CompareTag("Player")) return;
+    Spawn(EF_TakeItem.Get(), ship->transform.position());
+    if (FXSound::THIS) FXSound::PlayOnce(FXSound::THIS->PlayerGetItem);
+    if (Player* p = Player::instance.Get()) {
+        switch (valueItem) {
+            case 0:
+            case 1:
+            case 2:
+                p->ChangeStypeGun(valueItem);
+                break;
+            case 3:
+                p->UplevelGun();
+                break;
+            case 4:
+                p->TakePowerBullet();
+                break;
+            default:
+                break;
+        }
+    }
+    Recycle(gameObject());
+}
+
+}  // namespace pg

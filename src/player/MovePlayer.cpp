@@ -1,0 +1,19 @@
+#include "player/MovePlayer.h"
+
+#include "levelplay/GameManagerBehavior.h"
+#include "platform/core/GameObject.h"
+#include "player/FingerDrag.h"
+
+namespace pg {
+
+void MovePlayer::Start() {
+    GameObject* g = GameObject::Find("GameManager");
+    gameManager = g ? g->GetComponent<GameManagerBehavior>() : nullptr;
+}
+
+void MovePlayer::OnMouseDrag() {
+    if (gameManager && gameManager->gameOver) return;
+    FollowFinger(transform());
+}
+
+}  // namespace pg

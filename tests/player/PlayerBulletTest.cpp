@@ -1,0 +1,361 @@
+// The player's bullets through the engine: the straight flight and where it
+// leaves play, the damage and the kill of a chicken with everything a kill
+// pays (score, lucky count, coin, the formation's drop decision, sound, the
+// chicken back in the pool), the lucky clover rule, the boss kill, what a
+// bullet passes through, and the held hit flash of StopHitBullet.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "levelplay/MoveEnemy.h"
+#include "platform/anim/Animator.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "player/ShotFixture.h"
+
+namespace pg::test {
+namespace {
+
+struct Bullets : ShotFixture {
+    GameManagerBehavior* gm = nullptr;
+
+    // A level with the formation's drop decision: it never drops an item
+    // here, but always spawns the death effect where the chicken died.
+    void OpenWithHouse() {
+        gm = OpenPlay();
+        Add(R"({"name": "ChickenHouse",
+                "components": [{"type": "RandomBulletEnemy", "begin": false,
+                    "rateSpawnItem": -1, "MaxPowerSpawn": 0,
+                    "chickenDieEF": "@fx_chicken_die"}]})");
+        Frame();  // the level starts and sets its counters
+    }
+    // A bullet flying from `from` to `to`; started, with its lucky number
+    // set when `lucky` is given.
+    BulletBehavior* Fire(glm::vec3 from, glm::vec3 to, int lucky = -1,
+                         const char* kind = "bullet_gun1") {
+        GameObject* g = Spawn(Template(kind), from);
+        auto* b = g->GetComponent<BulletBehavior>();
+        b->startPosition = from;
+        b->targetPosition = to;
+        Frame();
+        if (lucky >= 0) b->RandomCheckLucky = lucky;
+        return b;
+    }
+    // Flies the bullet until it leaves play; returns where it last was.
+    glm::vec3 FlyOut(BulletBehavior* b, int maxFrames = 200) {
+        glm::vec3 last = b->transform().position();
+        for (int i = 0; i < maxFrames && b->gameObject()->activeInHierarchy(); ++i) {
+            last = b->transform().position();
+            Frame();
+        }
+        return last;
+    }
+    MoveEnemy* Chicken(glm::vec3 at, int heath, const char* kind = "chicken_white") {
+        GameObject* g = Spawn(Template(kind), at);
+        auto* e = g->GetComponent<MoveEnemy>();
+        e->Heath = heath;
+        e->beginMove = false;
+        Frame();
+        return e;
+    }
+    // One kill by a bullet of the given lucky number; true when a clover fell.
+    bool KillOne(int lucky) {
+        const size_t clovers = SpawnedFrom("clover").size();
+        Chicken({1, 2, 0}, 1);
+        FlyOut(Fire({1, 0, 0}, {1, 10.5f, 0}, lucky));
+        return SpawnedFrom("clover").size() > clovers;
+    }
+    int Dying() {
+        int n = 0;
+        for (const auto* l : {&FXSound::THIS->ChickenDie, &FXSound::THIS->BossDie})
+            for (const auto& c : *l) n += Sounding(c);
+        return n;
+    }
+};
+
+// --- flight -----------------------------------------------------------------
+
+struct FlightCase {
+    const char* name;
+    glm::vec3 start, target;
+    float speed;
+    double life;  // seconds from its start until it leaves play
+};
+
+struct Flight : Bullets, ::testing::WithParamInterface<FlightCase> {};
+
+TEST_P(Flight, FliesStraightAndLeavesAtTheTopTheSidesOrItsTarget) {
+    const FlightCase& c = GetParam();
+    OpenPlay();
+    GameObject* g = Spawn(Template("bullet_gun2"), c.start);
+    auto* b = g->GetComponent<BulletBehavior>();
+    b->speed = c.speed;
+    b->startPosition = c.start;
+    b->targetPosition = c.target;
+    const double dt = 0.01;
+    Frame(dt);  // its start
+    const double t0 = engine.time.time;
+    EXPECT_FLOAT_EQ(b->distance, glm::length(c.target - c.start));
+    const glm::vec3 dir = glm::normalize(c.target - c.start);
+    double gone = -1;
+    for (int i = 0; i < 1000; ++i) {
+        Frame(dt);
+        if (!g->activeInHierarchy()) {
+            gone = engine.time.time - t0;
+            break;
+        }
+        const glm::vec3 d = g->transform.position() - c.start;
+        EXPECT_NEAR(glm::length(glm::cross(d, dir)), 0, 1e-4) << "off the straight line";
+        EXPECT_NEAR(glm::length(d), c.speed * (engine.time.time - t0), 1e-3);
+    }
+    EXPECT_GE(gone, c.life - 1e-6);
+    EXPECT_LE(gone, c.life + dt + 1e-6);
+    EXPECT_EQ(engine.pool.FreeCount(Template("bullet_gun2")), 1u) << "back in the pool";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shots, Flight,
+    ::testing::Values(FlightCase{"AboveTheTop", {0, 4, 0}, {0, 14.5f, 0}, 10, 0.11},
+                      FlightCase{"OnItsTarget", {0, 0, 0}, {0, 2, 0}, 4, 0.5},
+                      FlightCase{"PastTheRightEdge", {3, 0, 0}, {5, 10, 0}, 5, 0.4 / 5 * 5.099},
+                      FlightCase{"PastTheLeftEdge", {-3, 0, 0}, {-5, 10, 0}, 5, 0.4 / 5 * 5.099}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- hits on chickens ---------------------------------------------------------
+
+struct HitCase {
+    const char* name;
+    int heath, damage;
+    bool killed;
+};
+
+struct ChickenHit : Bullets, ::testing::WithParamInterface<HitCase> {};
+
+TEST_P(ChickenHit, DamageLowersHealthAndAKillPaysOut) {
+    const HitCase& c = GetParam();
+    OpenWithHouse();
+    gm->SetScore(1000);
+    gm->SetChecklucky(5);
+    MoveEnemy* chicken = Chicken({1, 2, 0}, c.heath);
+    GameObject* body = chicken->gameObject();
+    GameObject* proto = body->poolSource();
+    BulletBehavior* b = Fire({1, 0, 0}, {1, 10.5f, 0}, 29);
+    b->damage = c.damage;
+    const glm::vec3 hitAt = FlyOut(b);
+    ASSERT_FALSE(b->gameObject()->activeInHierarchy()) << "every hit ends the bullet";
+    EXPECT_LT(hitAt.y, 2) << "it ended on the chicken, not at the top";
+    EXPECT_EQ(chicken->Heath, c.heath - c.damage);
+
+    const auto coins = SpawnedFrom("coin");
+    const auto deaths = SpawnedFrom("fx_chicken_die");
+    if (!c.killed) {
+        EXPECT_TRUE(body->activeInHierarchy());
+        EXPECT_TRUE(body->transform.Find("Body")->gameObject()->GetComponent<Animator>()->IsInState(
+            "Flash"))
+            << "the hit flash";
+        EXPECT_EQ(gm->Score(), 1000);
+        EXPECT_EQ(gm->Checklucky(), 5);
+        EXPECT_TRUE(coins.empty());
+        EXPECT_TRUE(deaths.empty());
+        EXPECT_EQ(Dying(), 0);
+        return;
+    }
+    EXPECT_FALSE(body->activeInHierarchy());
+    EXPECT_EQ(engine.pool.FreeCount(proto), 1u) << "the chicken is back in the pool";
+    EXPECT_EQ(gm->Score(), 1000 + chicken->scoreBonus);
+    EXPECT_EQ(gm->Checklucky(), 6);
+    ASSERT_EQ(coins.size(), 1u);
+    EXPECT_EQ(coins[0]->transform.position(), hitAt) << "dropped where the bullet was";
+    const glm::vec2 v = coins[0]->GetComponent<Rigidbody2D>()->velocity;
+    EXPECT_EQ(v.x, -1);
+    EXPECT_GE(v.y, 0);
+    EXPECT_LE(v.y, 2);
+    ASSERT_EQ(deaths.size(), 1u) << "the drop decision was called";
+    EXPECT_EQ(deaths[0]->transform.position(), glm::vec3(1, 2, 0)) << "at the chicken";
+    EXPECT_TRUE(SpawnedFrom("clover").empty()) << "29 is not the count";
+    EXPECT_EQ(Dying(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hits, ChickenHit,
+                         ::testing::Values(HitCase{"Wounds", 5, 2, false},
+                                           HitCase{"KillsAtZero", 2, 2, true},
+                                           HitCase{"KillsBelowZero", 1, 3, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Bullets, TheDeathSoundFollowsTheKindOfEnemy) {
+    struct Case {
+        int value;
+        const char* played;  // null: silence
+    };
+    const Case cases[] = {{1, "ChickenDie"}, {2, "StoneDestruction"}, {0, nullptr}, {3, nullptr}};
+    OpenWithHouse();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        MoveEnemy* e = Chicken({1, 2, 0}, 1);
+        e->ChickenValue = c.value;
+        FlyOut(Fire({1, 0, 0}, {1, 10.5f, 0}));
+        int chicken = 0;
+        for (const auto& clip : FXSound::THIS->ChickenDie) chicken += Sounding(clip);
+        const int stone = Sounding("StoneDestruction");
+        const std::string played = c.played ? c.played : "";
+        EXPECT_EQ(chicken, played == "ChickenDie" ? 1 : 0);
+        EXPECT_EQ(stone, played == "StoneDestruction" ? 1 : 0);
+        Play(1);  // let the clip end
+    }
+}
+
+// --- the lucky clover ---------------------------------------------------------
+
+TEST_F(Bullets, LuckyNumberTwentyThreeDropsTheCloverOnTheTwentyFourthKill) {
+    OpenWithHouse();
+    for (int kill = 1; kill <= 23; ++kill) {
+        SCOPED_TRACE(kill);
+        ASSERT_FALSE(KillOne(23));
+        ASSERT_EQ(gm->Checklucky(), kill);
+    }
+    Chicken({1, 2, 0}, 1);
+    const glm::vec3 at = FlyOut(Fire({1, 0, 0}, {1, 10.5f, 0}, 23));
+    const auto clovers = SpawnedFrom("clover");
+    ASSERT_EQ(clovers.size(), 1u);
+    EXPECT_EQ(clovers[0]->transform.position(), at);
+    const glm::vec2 v = clovers[0]->GetComponent<Rigidbody2D>()->velocity;
+    EXPECT_EQ(v.x, 0);
+    EXPECT_GE(v.y, 0);
+    EXPECT_LE(v.y, 2);
+    EXPECT_EQ(gm->Checklucky(), 1) << "the count restarts with this kill";
+    EXPECT_EQ(SpawnedFrom("coin").size(), 24u) << "the clover comes with the coin";
+}
+
+TEST_F(Bullets, OnlyTheExactCountDropsAClover) {
+    struct Case {
+        int count, lucky;
+        bool clover;
+    };
+    const Case cases[] = {
+        {20, 20, true}, {29, 29, true}, {23, 24, false}, {24, 23, false}, {30, 29, false}};
+    OpenWithHouse();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + " vs " + std::to_string(c.lucky));
+        gm->SetChecklucky(c.count);
+        EXPECT_EQ(KillOne(c.lucky), c.clover);
+        EXPECT_EQ(gm->Checklucky(), c.clover ? 1 : c.count + 1);
+    }
+}
+
+TEST_F(Bullets, EachBulletDrawsItsLuckyNumberFromTwentyToTwentyNine) {
+    OpenPlay();
+    std::set<int> seen;
+    for (int i = 0; i < 300; ++i) {
+        const glm::vec3 from{0, 0, 0};
+        GameObject* g = Spawn(Template("bullet_gun1"), from);
+        g->GetComponent<BulletBehavior>()->targetPosition = {0, 10.5f, 0};
+        Frame();
+        seen.insert(g->GetComponent<BulletBehavior>()->RandomCheckLucky);
+        Recycle(g);
+    }
+    EXPECT_EQ(seen, (std::set<int>{20, 21, 22, 23, 24, 25, 26, 27, 28, 29}));
+}
+
+// --- the boss -------------------------------------------------------------------
+
+TEST_F(Bullets, ABossLosesHealthOnItsBarAndItsKillPaysCoinsButNoClover) {
+    OpenWithHouse();
+    GameObject* boss = Spawn(Template("boss_hen"), {0, 2, 0});
+    auto* body = boss->GetComponent<MoveEnemy>();
+    body->Heath = 5;
+    Frame();
+    HealthBar* bar = HealthBar::instance.Get();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->currentHealth, 5);
+    gm->SetScore(0);
+    gm->SetChecklucky(23);
+
+    BulletBehavior* b = Fire({0, -1.5f, 0}, {0, 9, 0}, 23);
+    b->damage = 2;
+    FlyOut(b);
+    EXPECT_EQ(body->Heath, 3);
+    EXPECT_EQ(bar->currentHealth, 3);
+    EXPECT_TRUE(boss->activeInHierarchy());
+    EXPECT_TRUE(SpawnedFrom("coin").empty());
+
+    b = Fire({0, -1.5f, 0}, {0, 9, 0}, 23);
+    b->damage = 3;
+    const glm::vec3 at = FlyOut(b);
+    EXPECT_EQ(body->Heath, 0);
+    EXPECT_EQ(bar->currentHealth, 0);
+    EXPECT_FALSE(boss->activeInHierarchy());
+    EXPECT_EQ(engine.pool.FreeCount(boss->poolSource()), 1u) << "the boss is back in the pool";
+    EXPECT_EQ(gm->Score(), body->scoreBonus);
+    EXPECT_EQ(gm->Checklucky(), 24) << "a boss kill counts, and drops no clover";
+    EXPECT_TRUE(SpawnedFrom("clover").empty());
+    EXPECT_TRUE(SpawnedFrom("fx_chicken_die").empty()) << "no drop decision";
+
+    const auto coins = SpawnedFrom("coin");
+    EXPECT_GE(coins.size(), 10u);
+    EXPECT_LE(coins.size(), 19u);
+    std::set<float> rises;
+    for (GameObject* c : coins) {
+        EXPECT_EQ(c->transform.position(), at);
+        const glm::vec2 v = c->GetComponent<Rigidbody2D>()->velocity;
+        EXPECT_EQ(v.x, 0);
+        EXPECT_GE(v.y, 0);
+        EXPECT_LE(v.y, 2);
+        rises.insert(v.y);
+    }
+    EXPECT_EQ(rises.size(), coins.size()) << "each coin its own launch";
+    const auto blasts = SpawnedFrom("fx_ship_explosion");
+    ASSERT_EQ(blasts.size(), 1u);
+    EXPECT_EQ(blasts[0]->transform.position(), glm::vec3(0, 2, 0)) << "where the boss was";
+    EXPECT_EQ(Dying(), 1);
+}
+
+// --- what a bullet passes through ---------------------------------------------
+
+TEST_F(Bullets, BulletsPassThroughOtherThingsAndEverythingOnceTheLevelIsOver) {
+    struct Case {
+        const char* tag;
+        bool gameOver;
+    };
+    const Case cases[] = {{"Player", false}, {"Untagged", false}, {"enemy", true}, {"boss", true}};
+    OpenWithHouse();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        gm->gameOver = c.gameOver;
+        GameObject* target = Add(std::string(R"({"name": "Target", "tag": ")") + c.tag +
+                                 R"(", "position": [1, 2, 0],
+                "components": [{"type": "CircleCollider2D", "radius": 0.4},
+                               {"type": "MoveEnemy", "Heath": 3, "beginMove": false}]})")[0];
+        Frame();
+        BulletBehavior* b = Fire({1, 0, 0}, {1, 10.5f, 0});
+        const glm::vec3 last = FlyOut(b);
+        EXPECT_GT(last.y, 4.5f) << "it flew on to the top";
+        EXPECT_EQ(target->GetComponent<MoveEnemy>()->Heath, 3);
+        EXPECT_TRUE(target->activeInHierarchy());
+        Destroy(target);
+        Frame();
+    }
+}
+
+// --- the held hit flash ---------------------------------------------------------
+
+TEST_F(Bullets, AHeldHitFlashEndsWhenItsAnimationCallsStopAnimation) {
+    gm = OpenPlay();
+    GameObject* chicken = Add(R"({"name": "Held", "tag": "enemy", "position": [1, 2, 0],
+        "components": [{"type": "CircleCollider2D", "radius": 0.4},
+                       {"type": "MoveEnemy", "Heath": 9, "beginMove": false}],
+        "children": [{"name": "Body", "components": [
+            {"type": "SpriteRenderer", "sprite": "chicken_white"},
+            {"type": "Animator", "controller": "hit_hold"},
+            {"type": "StopHitBullet"}]}]})")[0];
+    Animator* ani = chicken->transform.Find("Body")->gameObject()->GetComponent<Animator>();
+    Frame();
+    FlyOut(Fire({1, 0, 0}, {1, 10.5f, 0}));
+    EXPECT_TRUE(ani->GetBool("Hit")) << "held on by the hit";
+    EXPECT_TRUE(ani->IsInState("Flash"));
+    Play(0.3);
+    EXPECT_FALSE(ani->GetBool("Hit")) << "cleared by the flash's end";
+    EXPECT_TRUE(ani->IsInState("Normal"));
+}
+
+}  // namespace
+}  // namespace pg::test
