@@ -46,9 +46,6 @@ class ChickenControl : public Behaviour {
     // Called once per turn by the turn's last spawner.
     void MakeArrayWithChicken();
 
-    bool Hunting() const { return beginHunt; }
-    int NextSlot() const { return chickenCount; }
-
   private:
     Routine WaitTime();
     void Send(GameObject* hunter, GameObject* ship);

@@ -55,8 +55,6 @@ class SpawnChicken : public Behaviour {
 
     // Path 1 to 7, or null for any other number.
     std::vector<Ref<GameObject>>* PathByNumber(int number);
-    // The index of the next chicken to release.
-    int NextIndex() const { return i; }
 
   private:
     Routine WaitTimeBeginWave(float delay);

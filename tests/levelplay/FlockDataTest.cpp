@@ -14,11 +14,19 @@
 #include "levelplay/RandomBulletEnemy.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider2D.h"
+#include "player/Player.h"
 
 namespace pg::test {
 namespace {
 
-using FlockData = FireFixture;
+struct FlockData : FireFixture {
+    // Switches off the ship's guns and the formation's eggs.
+    void HoldFire() {
+        for (auto& gun : Obj("/Player_ingame/Player")->GetComponent<Player>()->StypeGun)
+            if (gun) gun->SetActive(false);
+        Obj("/ChickenHouse")->GetComponent<RandomBulletEnemy>()->SetEnabled(false);
+    }
+};
 
 TEST_F(FlockData, EnemyTemplatesCarryTheirOwnHealthScoreAndKindAndAHitFlash) {
     struct Kind {
@@ -55,6 +63,8 @@ TEST_F(FlockData, TheTurnsTestLevelFliesInSwaysAndDives) {
     OpenLevel(GameState::AdventureScene, "TurnsTest");
     auto* manager = Obj("/LevelManager")->GetComponent<LevelManager>();
     GameObject* house = Obj("/ChickenHouse");
+    // Only the flock is watched: no shots thin it and no eggs end the play.
+    HoldFire();
     Frame();
     EXPECT_EQ(Manager()->MaxWave(), 3);
     EXPECT_TRUE(Shown("/Canvas_InGame/WaveLabel"));
@@ -82,8 +92,8 @@ TEST_F(FlockData, TheTurnsTestLevelPlaysItsThreeTurnsToTheVictory) {
     auto* manager = Obj("/LevelManager")->GetComponent<LevelManager>();
     GameManagerBehavior* gm = Manager();
     // The guns' part, by hand: each turn is shot down as soon as it is all
-    // out, before eggs or dives can reach the ship.
-    Obj("/ChickenHouse")->GetComponent<RandomBulletEnemy>()->SetEnabled(false);
+    // out, before dives can reach the ship.
+    HoldFire();
     for (int turn = 1; turn <= 3; ++turn) {
         SCOPED_TRACE("turn " + std::to_string(turn));
         GameObject* current = Obj("/Turns/Turn" + std::to_string(turn));

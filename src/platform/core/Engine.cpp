@@ -18,10 +18,7 @@ struct RemapLeaf {
 
     void Remap(RefBase& r) const {
         const Object* t = r.GetObject();
-        if (!t || t->copyIndex >= src.size() || src[t->copyIndex] != t) return;
-        // A template's own root ("@bullet" inside bullet.json) names the
-        // template, so copies keep spawning from the template itself.
-        if (auto* g = dynamic_cast<const GameObject*>(t); g && g->IsTemplate() && !g->Parent()) return;
+        if (!t || r.NamesTemplate() || t->copyIndex >= src.size() || src[t->copyIndex] != t) return;
         r.Set(dst[t->copyIndex]);
     }
     void operator()(const FieldRef& f) const {

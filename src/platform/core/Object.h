@@ -39,7 +39,16 @@ public:
         ptr_ = o;
         slot_ = o ? o->Slot() : 0;
         gen_ = o ? o->Generation() : 0;
+        namesTemplate_ = false;
     }
+    // A reference written as a template ("@bullet"): copies of a tree keep it
+    // on the template even when the tree is that template, so a bullet that
+    // fires more of itself spawns from the template, not from a live copy.
+    void SetTemplate(Object* o) {
+        Set(o);
+        namesTemplate_ = true;
+    }
+    bool NamesTemplate() const { return namesTemplate_; }
     void Reset() { Set(nullptr); }
     // The stored pointer without the liveness check, for tree copies that
     // compare it against objects known to be alive.
@@ -49,6 +58,7 @@ private:
     Object* ptr_ = nullptr;
     uint32_t slot_ = 0;
     uint32_t gen_ = 0;
+    bool namesTemplate_ = false;
 };
 
 template <class T>

@@ -196,6 +196,17 @@ void ObjectBuilder::ResolveReferences() {
     refs_.clear();
 }
 
+namespace {
+// "@name" references name a template and stay on it in every copy.
+void SetRef(RefBase& ref, Object* target, const std::string& path) {
+    if (!path.empty() && path[0] == '@') {
+        ref.SetTemplate(target);
+    } else {
+        ref.Set(target);
+    }
+}
+}  // namespace
+
 GameObject* ObjectBuilder::FindObject(const std::string& path, const PendingRef& r) {
     const std::string at = r.call ? PointerTo(r.pointer, "target") : r.pointer;
     if (!path.empty() && path[0] == '@') {
@@ -265,7 +276,7 @@ void ObjectBuilder::Resolve(const PendingRef& r) {
     if (!r.type) {
         if (!typeName.empty())
             Fail(at, "'" + r.text + "' names a component, but this field holds an object");
-        r.ref->Set(obj);
+        SetRef(*r.ref, obj, path);
         return;
     }
     Behaviour* found = nullptr;
@@ -294,7 +305,7 @@ void ObjectBuilder::Resolve(const PendingRef& r) {
     if (r.call && found->Type().Methods(*found).Find(r.call->method) < 0)
         Fail(PointerTo(r.pointer, "method"),
              "no method '" + r.call->method + "' on " + TypeName(found->Type()));
-    r.ref->Set(found);
+    SetRef(*r.ref, found, path);
 }
 
 }  // namespace pg

@@ -235,7 +235,7 @@ TEST_F(AnimFixture, AHandlerThatRespawnsItsObjectLeavesAFreshAnimator) {
         {"time": 0.1, "method": "Respawn"}, {"time": 0.2, "method": "Mark", "arg": "late"}]}}]})");
     GameObject* proto = engine.CreateDormant("Fx", nullptr, true);
     proto->AddComponent<Animator>()->controller = "respawn";
-    proto->AddComponent<Respawner>()->proto = proto;
+    proto->AddComponent<Respawner>()->proto.SetTemplate(proto);  // as "@Fx" in data
     Respawner::Log().clear();
     GameObject* fx = Spawn(proto);
     auto* anim = fx->GetComponent<Animator>();

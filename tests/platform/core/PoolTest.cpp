@@ -121,11 +121,17 @@ TEST_F(PoolFixture, WarmPoolSpawnsAndRecyclesWithoutHeapAllocation) {
 TEST_F(PoolFixture, ReferenceToTheTemplateItselfStaysOnTheTemplate) {
     // A bullet that fires more of itself keeps spawning from the template,
     // not from a live copy.
-    proto->GetComponent<Egg>()->effect = proto;
+    // (the loader marks references written as "@egg" so). A plain reference
+    // to the template's root means the copy's own root, as any other does.
+    auto* egg = proto->GetComponent<Egg>();
+    egg->effect.SetTemplate(proto);
+    egg->shell.Set(proto);
     GameObject* a = Spawn(proto, {0, 0, 0});
     GameObject* b = Instantiate(proto);
     EXPECT_EQ(a->GetComponent<Egg>()->effect.Get(), proto);
     EXPECT_EQ(b->GetComponent<Egg>()->effect.Get(), proto);
+    EXPECT_EQ(a->GetComponent<Egg>()->shell.Get(), a);
+    EXPECT_EQ(b->GetComponent<Egg>()->shell.Get(), b);
 }
 
 TEST_F(PoolFixture, RecyclingAnObjectNotFromThePoolDestroysIt) {
