@@ -146,7 +146,7 @@ TEST_F(Pickups, OnlyTheShipCollectsACoin) {
 
 TEST_F(Pickups, ASpecialCoinFliesToTheCounterUncountedAndSwitchesOff) {
     Open();
-    GameObject* coin = Spawn(Template("coin_special"), Ship()->transform().position());
+    GameObject* coin = Spawn(Template("coin_homing_flight"), Ship()->transform().position());
     auto* controller = coin->GetComponent<CoinController>();
     EXPECT_TRUE(coin->transform.GetChild(0)->gameObject()->activeSelf());
     EXPECT_FALSE(coin->GetComponent<CircleCollider2D>()->enabled()) << "out of the ship's reach";
