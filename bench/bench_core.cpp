@@ -1,27 +1,14 @@
 // Frame cost of the core loop and of the object pool.
 #include <benchmark/benchmark.h>
 
+#include "platform/app/Frame.h"
 #include "platform/core/Engine.h"
 #include "support/AllocCounter.h"
 
 namespace {
 using namespace pg;
 
-void StepFrame(Engine& e, double dt) {
-    e.BeginFrame(dt);
-    e.RunStarts();
-    while (e.time.TakeFixedStep()) {
-        e.time.inFixedStep = true;
-        e.RunFixedUpdates();
-        e.time.inFixedStep = false;
-        e.ResumeRoutines(WaitKind::FixedStep);
-    }
-    e.RunUpdates();
-    e.ResumeRoutines(WaitKind::Frame);
-    e.RunInvokes();
-    e.ResumeRoutines(WaitKind::EndOfFrame);
-    e.EndFrame();
-}
+void StepFrame(Engine& e, double dt) { RunFrame(e, dt); }
 
 class Mover : public Behaviour {
 public:

@@ -9,30 +9,14 @@
 
 #include "levelplay/GameFixture.h"
 #include "platform/data/TemplateLibrary.h"
+#include "platform/app/Frame.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace pg::test {
 
 struct FireFixture : GameFixture {
     // One frame in the Runtime's order, physics included.
-    void Frame(double dt = 1.0 / 50) {
-        Engine& e = engine;
-        e.BeginFrame(dt);
-        e.RunStarts();
-        PhysicsWorld& physics = e.Get<PhysicsWorld>();
-        while (e.time.TakeFixedStep()) {
-            e.time.inFixedStep = true;
-            e.RunFixedUpdates();
-            physics.Step();
-            e.time.inFixedStep = false;
-            e.ResumeRoutines(WaitKind::FixedStep);
-        }
-        e.RunUpdates();
-        e.ResumeRoutines(WaitKind::Frame);
-        e.RunInvokes();
-        e.ResumeRoutines(WaitKind::EndOfFrame);
-        e.EndFrame();
-    }
+    void Frame(double dt = 1.0 / 50) { RunFrame(engine, dt); }
     void Play(double seconds, double dt = 1.0 / 50) {
         const int frames = static_cast<int>(seconds / dt + 0.5);
         for (int i = 0; i < frames; ++i) Frame(dt);

@@ -1,14 +1,12 @@
 #include "platform/app/Runtime.h"
 
+#include "platform/app/Frame.h"
 #include "platform/app/RegisterPlatform.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/data/SceneLoader.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/ScreenCapture.h"
 #include "platform/services/Device.h"
 #include "platform/ui/UiSystem.h"
 
@@ -55,50 +53,16 @@ void Runtime::FollowDeviceSettings() {
 }
 
 void Runtime::Frame(double realDelta) {
-    Engine& e = engine_;
     const glm::ivec2 size = backend_.OutputSize();
     CurrentScreen().width = size.x;
     CurrentScreen().height = size.y;
-
-    // 1. input (the UI sees the pointer first)
     events_.clear();
     if (!backend_.Poll(events_)) quit_ = true;
     FollowFocus();
-    e.BeginFrame(realDelta);
-    e.Get<Input>().BeginFrame(events_);
-    e.Get<UiSystem>().ProcessPointer();
-    // 2. service events are delivered by their services' own hooks (later).
-    // 3. starts
-    e.RunStarts();
-    // 4. physics steps
-    PhysicsWorld& physics = e.Get<PhysicsWorld>();
-    while (e.time.TakeFixedStep()) {
-        e.time.inFixedStep = true;
-        e.RunFixedUpdates();
-        physics.Step();
-        e.time.inFixedStep = false;
-        e.ResumeRoutines(WaitKind::FixedStep);
-    }
-    // 5. drag
-    e.Get<Input>().DispatchDrag();
-    // 6. frame
-    e.RunUpdates();
-    // 7. routines and delayed calls
-    e.ResumeRoutines(WaitKind::Frame);
-    e.RunInvokes();
-    // 8. draw
-    // (queued screen captures are taken once the frame is drawn)
-    if (RenderDevice* device = backend_.Renderer()) {
-        e.Get<Renderer>().Draw(*device);
-        backend_.Present();
-    } else {
-        e.Get<ScreenCapture>().DropPending();
-    }
-    // 9. end of frame
-    e.ResumeRoutines(WaitKind::EndOfFrame);
+    RenderDevice* device = backend_.Renderer();
+    RunFrame(engine_, realDelta, events_, device);
+    if (device) backend_.Present();
     FollowDeviceSettings();
-    // 10. destruction and scene switch
-    e.EndFrame();
 }
 
 int Runtime::Run() {

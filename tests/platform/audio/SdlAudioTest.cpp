@@ -91,15 +91,19 @@ TEST_F(SdlAudio, AFullMixerReusesTheOldestEndingChannel) {
 }
 
 TEST_F(SdlAudio, PauseHoldsSounds) {
-    const VoiceId v = d->Play(shortClip, 1, 1, false);
+    // A clip longer than the output's buffers, so the mixer cannot have used
+    // it up before the pause lands.
+    WriteWav(dir / "long.wav", 1.0, 22050, 1);
+    const ClipHandle longClip = d->LoadClip((dir / "long.wav").string());
+    const VoiceId v = d->Play(longClip, 1, 1, false);
     d->SetPaused(true);
-    Wait(400);
+    Wait(1200);
     EXPECT_TRUE(d->IsPlaying(v));
     const VoiceId during = d->Play(shortClip, 1, 1, false);
     Wait(300);
     EXPECT_TRUE(d->IsPlaying(during)) << "started while paused, it waits too";
     d->SetPaused(false);
-    Wait(600);
+    Wait(1600);
     EXPECT_FALSE(d->IsPlaying(v));
 }
 

@@ -1,28 +1,15 @@
 #pragma once
-// Drives an engine through the frame steps the Runtime uses, without physics,
-// drawing or input, for tests of the core.
+// Drives an engine through the frame steps the Runtime uses, without a back
+// end, for tests of the core.
 #include <string>
 #include <vector>
 
+#include "platform/app/Frame.h"
 #include "platform/core/Engine.h"
 
 namespace pg::test {
 
-inline void StepFrame(Engine& e, double dt = 1.0 / 60) {
-    e.BeginFrame(dt);
-    e.RunStarts();
-    while (e.time.TakeFixedStep()) {
-        e.time.inFixedStep = true;
-        e.RunFixedUpdates();
-        e.time.inFixedStep = false;
-        e.ResumeRoutines(WaitKind::FixedStep);
-    }
-    e.RunUpdates();
-    e.ResumeRoutines(WaitKind::Frame);
-    e.RunInvokes();
-    e.ResumeRoutines(WaitKind::EndOfFrame);
-    e.EndFrame();
-}
+inline void StepFrame(Engine& e, double dt = 1.0 / 60) { RunFrame(e, dt); }
 
 // Records handler calls of every Recorder in one log, as "name:Handler".
 inline std::vector<std::string>& CallLog() {

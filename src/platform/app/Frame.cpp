@@ -1,0 +1,48 @@
+#include "platform/app/Frame.h"
+
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/ui/UiSystem.h"
+
+namespace pg {
+
+void RunFrame(Engine& e, double realDelta, const std::vector<InputEvent>& events,
+              RenderDevice* device) {
+    // 1. input (the UI sees the pointer first)
+    e.BeginFrame(realDelta);
+    e.Get<Input>().BeginFrame(events);
+    e.Get<UiSystem>().ProcessPointer();
+    // 2. service events are delivered by their services' own hooks.
+    // 3. starts
+    e.RunStarts();
+    // 4. physics steps
+    PhysicsWorld& physics = e.Get<PhysicsWorld>();
+    while (e.time.TakeFixedStep()) {
+        e.time.inFixedStep = true;
+        e.RunFixedUpdates();
+        physics.Step();
+        e.time.inFixedStep = false;
+        e.ResumeRoutines(WaitKind::FixedStep);
+    }
+    // 5. drag
+    e.Get<Input>().DispatchDrag();
+    // 6. frame
+    e.RunUpdates();
+    // 7. routines and delayed calls
+    e.ResumeRoutines(WaitKind::Frame);
+    e.RunInvokes();
+    // 8. draw (queued screen captures are taken once the frame is drawn)
+    if (device) {
+        e.Get<Renderer>().Draw(*device);
+    } else {
+        e.Get<ScreenCapture>().DropPending();
+    }
+    // 9. end of frame
+    e.ResumeRoutines(WaitKind::EndOfFrame);
+    // 10. destruction and scene switch
+    e.EndFrame();
+}
+
+}  // namespace pg

@@ -1,0 +1,18 @@
+#pragma once
+// One frame in the engine's fixed order (Engine.h lists it). The Runtime runs
+// it over its back end; tests and benchmarks call it directly.
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/input/InputEvent.h"
+
+namespace pg {
+
+class RenderDevice;
+
+// Draws with the device when there is one; otherwise queued screen captures
+// are dropped.
+void RunFrame(Engine& engine, double realDelta, const std::vector<InputEvent>& events = {},
+              RenderDevice* device = nullptr);
+
+}  // namespace pg
