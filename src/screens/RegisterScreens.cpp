@@ -2,6 +2,7 @@
 #include "screens/FXSound.h"
 #include "screens/Music.h"
 #include "screens/Settings.h"
+#include "screens/StartLevelDirect.h"
 
 namespace pg {
 
@@ -10,6 +11,7 @@ void RegisterScreensTypes() {
     Types::Register<Music>("Music");
     Types::Register<FXSound>("FXSound");
     Types::Register<Settings>("Settings");
+    Types::Register<StartLevelDirect>("StartLevelDirect");
 }
 
 }  // namespace pg

@@ -51,8 +51,10 @@ struct GameFixture : ::testing::Test {
         std::replace(name.begin(), name.end(), '/', '_');
         root = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(root);
-        Assets::SetRoots({PG_ASSETS_DIR, PG_TEST_DIR "/levelplay/fixtures",
-                          PG_TEST_DIR "/screens/fixtures", (root / "assets").string()});
+        // Fixtures first: their "Boot" stands in for the shipped one, which
+        // goes on into a level.
+        Assets::SetRoots({PG_TEST_DIR "/levelplay/fixtures", PG_TEST_DIR "/screens/fixtures",
+                          PG_ASSETS_DIR, (root / "assets").string()});
         WriteClips();
         engine.Get<AudioSystem>().SetDevice(&device);
         std::filesystem::create_directories(SaveFolder());

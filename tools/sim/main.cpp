@@ -9,6 +9,7 @@
 
 #include "Autopilot.h"
 #include "levelplay/GameManagerBehavior.h"
+#include "levelplay/TrackingSceneController.h"
 #include "RegisterGame.h"
 #include "platform/app/Runtime.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -30,6 +31,7 @@ struct Options {
     bool autopilot = false;
     bool json = false;
     std::string screenshot;
+    std::string state;  // "adventure" or "endless": the mode a screen would have set
 };
 
 // How the level stands, read off its level state.
@@ -55,10 +57,22 @@ bool ReadOutcome(Outcome& out) {
     return true;
 }
 
+// The mode the level ran in, as --state spells it.
+const char* StateName(pg::GameState s) {
+    switch (s) {
+        case pg::GameState::AdventureScene:
+            return "adventure";
+        case pg::GameState::EndlessScene:
+            return "endless";
+        default:
+            return "other";
+    }
+}
+
 int Usage() {
     std::fprintf(stderr,
                  "usage: plumeguard-sim --scene NAME --seconds S [--seed N] [--fps F] [--autopilot]\n"
-                 "                      [--screenshot FILE] [--json]\n");
+                 "                      [--state adventure|endless] [--screenshot FILE] [--json]\n");
     return 2;
 }
 
@@ -75,11 +89,13 @@ int main(int argc, char** argv) {
         else if (a == "--seed" && (v = next())) o.seed = std::strtoull(v, nullptr, 10);
         else if (a == "--fps" && (v = next())) o.fps = std::atof(v);
         else if (a == "--screenshot" && (v = next())) o.screenshot = v;
+        else if (a == "--state" && (v = next())) o.state = v;
         else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--json") o.json = true;
         else return Usage();
     }
     if (o.seconds <= 0 || o.fps <= 0) return Usage();
+    if (!o.state.empty() && o.state != "adventure" && o.state != "endless") return Usage();
 
     pg::Assets::SetRoots(pg::Assets::DefaultRoots(argv[0]));
     pg::RegisterGameTypes();
@@ -95,6 +111,17 @@ int main(int argc, char** argv) {
     } catch (const pg::DataError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
+    }
+    // A level opened straight from the command line plays in the mode the
+    // screens before it would have chosen. The scene's own tracker has woken
+    // by now and its level state starts on the first frame, so it sees this.
+    if (!o.state.empty()) {
+        if (!pg::TrackingSceneController::THIS) {
+            std::fprintf(stderr, "--state: scene %s has no scene tracker\n", o.scene.c_str());
+            return 1;
+        }
+        pg::TrackingSceneController::THIS->gameState =
+            o.state == "adventure" ? pg::GameState::AdventureScene : pg::GameState::EndlessScene;
     }
     pg::Engine& engine = runtime.engine();
     const double dt = 1.0 / o.fps;
@@ -142,6 +169,7 @@ int main(int argc, char** argv) {
         j["coins"] = outcome.coins;
         j["time"] = outcome.time;
         j["wave"] = outcome.wave;
+        j["state"] = StateName(pg::TrackingSceneController::Current());
         std::printf("%s\n", j.dump().c_str());
     } else {
         std::printf("scene %s: %ld frames, %.4f ms/frame, %.2f allocs/frame, %zu objects, outcome %s\n",

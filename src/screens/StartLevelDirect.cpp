@@ -1,0 +1,18 @@
+#include "screens/StartLevelDirect.h"
+
+#include "levelplay/TrackingSceneController.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+
+namespace pg {
+
+void StartLevelDirect::Start() {
+    if (TrackingSceneController::THIS)
+        TrackingSceneController::THIS->gameState = GameState::AdventureScene;
+    else
+        DeviceLog().warn("StartLevelDirect: no scene tracker; {} opens outside adventure mode",
+                         EscapeForLog(scene));
+    SceneManager::LoadScene(scene);
+}
+
+}  // namespace pg
