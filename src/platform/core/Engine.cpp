@@ -364,12 +364,18 @@ void Engine::FreeDestroyed() {
             g->parent_ = nullptr;
         }
     }
-    std::vector<std::unique_ptr<GameObject>> dying;
-    auto keep = std::stable_partition(objects_.begin(), objects_.end(),
-                                      [](const auto& o) { return !o->destroyed_; });
-    for (auto it = keep; it != objects_.end(); ++it) dying.push_back(std::move(*it));
-    objects_.erase(keep, objects_.end());
-    dying.clear();
+    // Compact in place, keeping creation order; the dying are freed after
+    // the list no longer holds them. Reused buffers: no allocation here.
+    size_t kept = 0;
+    for (auto& o : objects_) {
+        if (o->destroyed_) {
+            dying_.push_back(std::move(o));
+        } else {
+            objects_[kept++] = std::move(o);
+        }
+    }
+    objects_.resize(kept);
+    dying_.clear();
     CompactRoutines();
     invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
                                   [](const Invocation& i) { return i.dead; }),

@@ -139,6 +139,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> templates_;
+    std::vector<std::unique_ptr<GameObject>> dying_;
     std::vector<Behaviour*> pendingStart_;
     std::vector<Routine::promise_type*> routines_;
     std::vector<Invocation> invokes_;

@@ -1,0 +1,156 @@
+// The busiest moment of level 5, logic only: the hen boss in its ring phase
+// (pattern 8, three rings of nine per volley), the ship on gun style 2 at
+// level 12 pouring bullets into it, and a shower of coins in flight. The
+// level is loaded and played through the Runtime as the game plays it; the
+// moment is then set up through the behaviours' own fields and operations,
+// warmed up, and timed one frame at a time with the frame's heap allocations
+// counted (the budget is 0.25 ms and no allocation per frame).
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+
+#include "RegisterGame.h"
+#include "levelplay/GameState.h"
+#include "levelplay/LevelManager.h"
+#include "levelplay/MoveEnemy.h"
+#include "levelplay/TrackingSceneController.h"
+#include "platform/app/Runtime.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Pool.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "player/BulletBossControl.h"
+#include "player/HealthBar.h"
+#include "player/Player.h"
+#include "support/AllocCounter.h"
+
+namespace {
+
+using namespace pg;
+
+constexpr double kFrame = 1.0 / 60;
+constexpr int kRingPhase = 2;        // the hen's third phase: Fans, Sweep, Rings
+constexpr size_t kCoins = 24;        // coins kept in flight
+constexpr int kBossHeath = 1 << 30;  // the boss outlives any benchmark
+
+void Frames(Runtime& runtime, int n) {
+    for (int k = 0; k < n; ++k) runtime.Frame(kFrame);
+}
+
+// The ship's hit area off: a ring lands several bullets in one step, more
+// than a shield could take, and the moment must not end in a defeat.
+bool Untouchable() {
+    GameObject* ship = GameObject::Find("Player");
+    auto* area = ship ? ship->GetComponent<CircleCollider2D>() : nullptr;
+    if (!area) return false;
+    area->SetEnabled(false);
+    return true;
+}
+
+// Keeps kCoins coins falling from the boss's height; a coin that has left
+// play (taken by the ship or fallen out of sight) is launched again.
+class CoinShower {
+  public:
+    explicit CoinShower(GameObject* prefab) : prefab_(prefab) {}
+
+    void Refill() {
+        for (size_t k = 0; k < coins_.size(); ++k) {
+            if (coins_[k] && coins_[k]->activeInHierarchy()) continue;
+            const float x = -2.8f + 5.6f * static_cast<float>(k) / static_cast<float>(kCoins - 1);
+            GameObject* coin = Spawn(prefab_, {x, 2.5f, 0});
+            if (!coin) continue;
+            if (auto* body = coin->GetComponent<Rigidbody2D>())
+                body->velocity = {(k % 2 ? 0.4f : -0.4f), 1.5f};
+            coins_[k] = coin;
+        }
+    }
+
+  private:
+    GameObject* prefab_;
+    std::array<Ref<GameObject>, kCoins> coins_{};
+};
+
+// Loads Level5 in adventure mode, skips to its boss turn and waits for the
+// hen to arrive and open fire.
+struct BossMoment {
+    HeadlessBackend backend{720, 1280, false};
+    Runtime runtime{backend, 7};
+    Ref<BulletBossControl> guns;
+    Ref<Player> ship;
+
+    bool SetUp(benchmark::State& state) {
+        Assets::SetRoots({PG_ASSETS_DIR});
+        RegisterGameTypes();
+        runtime.Boot("Level5");
+        // Entered as the before-play panel enters it.
+        if (TrackingSceneController::THIS)
+            TrackingSceneController::THIS->gameState = GameState::AdventureScene;
+        if (!Untouchable()) return Fail(state, "no ship");
+        Frames(runtime, 2);
+        GameObject* lm = GameObject::Find("LevelManager");
+        auto* manager = lm ? lm->GetComponent<LevelManager>() : nullptr;
+        if (!manager) return Fail(state, "Level5 has no LevelManager");
+        // Straight to the last turn: the boss turn.
+        while (manager->CurrentTurn() < static_cast<int>(manager->Level.size()) - 1)
+            manager->NextLevel();
+        // The hen flies in (about 3.5 s) and its guns open 4 s after it came.
+        Frames(runtime, 60 * 6);
+        GameObject* boss = GameObject::FindWithTag("boss");
+        if (!boss) return Fail(state, "no boss in play");
+        boss->GetComponent<MoveEnemy>()->Heath = kBossHeath;
+        if (HealthBar* bar = HealthBar::instance.Get())
+            bar->maxHealth = bar->currentHealth = kBossHeath;
+        GameObject* gunsObj =
+            boss->transform.Find("Guns") ? boss->transform.Find("Guns")->gameObject() : nullptr;
+        guns = gunsObj ? gunsObj->GetComponent<BulletBossControl>() : nullptr;
+        if (!guns) return Fail(state, "the boss has no phase sequencer");
+        if (guns->Level.size() <= static_cast<size_t>(kRingPhase))
+            return Fail(state, "the boss has no ring phase");
+        ship = Player::instance;
+        if (!ship) return Fail(state, "no ship");
+        // The ring phase on for good: the change that would follow its
+        // volleys is held as if one were under way.
+        if (GameObject* on = guns->Level[static_cast<size_t>(guns->level_current)].Get())
+            on->SetActive(false);
+        guns->level_current = kRingPhase;
+        guns->Level[kRingPhase]->SetActive(true);
+        guns->count = 1;
+        // Gun style 2 at the top level, under the boss.
+        ship->ChangeStypeGun(1);
+        ship->valuegun = 12;
+        if (Transform* root = ship->transform().parent()) root->SetPosition({0.4f, -3.5f, -2});
+        return true;
+    }
+
+    static bool Fail(benchmark::State& state, const char* why) {
+        state.SkipWithError(why);
+        return false;
+    }
+};
+
+void BM_Level5BossRings(benchmark::State& state) {
+    BossMoment moment;
+    if (!moment.SetUp(state)) return;
+    CoinShower coins(moment.ship->CoinPrefab.Get());
+    // Warm up: every pool reaches the size this moment needs.
+    for (int k = 0; k < 60 * 10; ++k) {
+        coins.Refill();
+        moment.runtime.Frame(kFrame);
+    }
+    const int64_t allocsBefore = HeapAllocations();
+    for (auto _ : state) {
+        coins.Refill();
+        moment.runtime.Frame(kFrame);
+    }
+    const int64_t allocs = HeapAllocations() - allocsBefore;
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
+    state.counters["objects"] = static_cast<double>(moment.runtime.engine().LiveObjectCount());
+}
+BENCHMARK(BM_Level5BossRings)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
