@@ -102,7 +102,7 @@ float Autopilot::Cost(glm::vec2 c, glm::vec2 from) const {
     // Under the nearest column of the formation, to keep shooting.
     float best = 1e9f;
     for (const glm::vec2& t : targets_) best = std::min(best, std::abs(t.x - c.x));
-    if (best < 1e8f) cost += 0.25f * std::min(best, 3.0f);
+    if (best < 1e8f) cost += 0.25f * best;
     cost += 0.4f * (c.y - kRestY) * (c.y - kRestY);
     cost += 0.05f * glm::length(c - from);
     return cost;
