@@ -128,7 +128,8 @@ int main(int argc, char** argv) {
     const long frames = static_cast<long>(o.seconds * o.fps + 0.5);
     // The first second warms pools and caches; allocations count after it.
     const long warm = std::min<long>(frames / 2, static_cast<long>(o.fps));
-    int64_t allocsAtWarm = 0;
+    int64_t steadyAllocs = 0;  // inside the game's frames, not the autopilot's steering
+    long allocatingFrames = 0;
     double logicSeconds = 0;
     long timed = 0;
     pg::Autopilot pilot(backend);
@@ -136,19 +137,21 @@ int main(int argc, char** argv) {
     long endFrame = -1;  // frames run on after the outcome, so its panel opens
     long frame = 0;
     for (; frame < frames && !runtime.QuitRequested() && frame != endFrame; ++frame) {
-        if (frame == warm) allocsAtWarm = pg::HeapAllocations();
         if (o.autopilot) pilot.Steer(engine, static_cast<float>(dt));
+        const int64_t a0 = pg::HeapAllocations();
         const auto t0 = std::chrono::steady_clock::now();
         runtime.Frame(dt);
         const auto t1 = std::chrono::steady_clock::now();
+        const int64_t allocs = pg::HeapAllocations() - a0;
         if (frame >= warm) {
             logicSeconds += std::chrono::duration<double>(t1 - t0).count();
             ++timed;
+            steadyAllocs += allocs;
+            allocatingFrames += allocs > 0;
         }
         if (endFrame < 0 && ReadOutcome(outcome)) endFrame = frame + static_cast<long>(1.5 * o.fps);
     }
     ReadOutcome(outcome);
-    const int64_t steadyAllocs = pg::HeapAllocations() - allocsAtWarm;
     if (!o.screenshot.empty() && !backend.RenderToPng(o.screenshot)) {
         std::fprintf(stderr, "could not write %s\n", o.screenshot.c_str());
         return 1;
@@ -163,6 +166,7 @@ int main(int argc, char** argv) {
         j["game_seconds"] = engine.time.time;
         j["ms_per_frame"] = msPerFrame;
         j["allocs_per_frame"] = allocsPerFrame;
+        j["allocating_frames"] = allocatingFrames;
         j["objects"] = engine.LiveObjectCount();
         j["outcome"] = outcome.value;
         j["score"] = outcome.score;
