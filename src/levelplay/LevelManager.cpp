@@ -1,8 +1,12 @@
 #include "levelplay/LevelManager.h"
 
+#include <algorithm>
+
 #include "levelplay/Formation.h"
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/ShipHit.h"
+#include "levelplay/SpawnChicken.h"
+#include "platform/core/Engine.h"
 
 namespace pg {
 
@@ -13,12 +17,37 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::Start() {
+    PrewarmFlock();
     if (!gameManager) gameManager = ShipHit::FindGameManager();
     if (gameManager) {
         gameManager->SetMaxWave(static_cast<int>(Level.size()));
         gameManager->SetWave(level_current);
     }
     StartCoroutine(WaitFirstTurn());
+}
+
+void LevelManager::PrewarmFlock() {
+    // Every enemy the turns will release, made before play, so that a turn's
+    // start only takes instances from the pool.
+    std::vector<std::pair<GameObject*, size_t>> need;
+    std::vector<SpawnChicken*> spawners;
+    for (const Ref<GameObject>& turn : Level) {
+        if (!turn) continue;
+        spawners.clear();
+        turn->GetComponentsInChildren(spawners, /*includeInactive=*/true);
+        for (const SpawnChicken* s : spawners)
+            for (const Ref<GameObject>& proto : s->waves.enemyPrefab) {
+                if (!proto) continue;
+                auto it = std::find_if(need.begin(), need.end(),
+                                       [&](const auto& n) { return n.first == proto.Get(); });
+                if (it == need.end()) {
+                    need.emplace_back(proto.Get(), 1);
+                } else {
+                    ++it->second;
+                }
+            }
+    }
+    for (const auto& [proto, count] : need) Engine::Current().pool.Prewarm(proto, count);
 }
 
 Routine LevelManager::WaitFirstTurn() {

@@ -31,6 +31,7 @@ class LevelManager : public Behaviour {
     void Methods(MethodTable& m) override { m.Add("NextLevel", &LevelManager::NextLevel); }
     void Awake() override;
     void Start() override;
+    void PrewarmFlock();
     void Update() override;
 
     // Switches the current turn off and the next one on.

@@ -1,5 +1,7 @@
 #include "screens/FXSound.h"
 
+#include "platform/audio/AudioSystem.h"
+
 #include "economy/SaveKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -39,6 +41,19 @@ void FXSound::Methods(MethodTable& m) {
     m.Add("SoundGunStop", &FXSound::SoundGunStop);
     m.Add("Sound_Timecount", &FXSound::Sound_Timecount);
     m.Add("PlayerWinMethod", &FXSound::PlayerWinMethod);
+}
+
+void FXSound::OnLoaded() {
+    // Every text field names a clip: load them all now, so the first kill or
+    // pick-up of a level does not read a file.
+    struct Preload {
+        AudioSystem& audio;
+        void operator()(const FieldRef& f) const {
+            if (f.kind == FieldKind::String) audio.Clip(*static_cast<std::string*>(f.ptr));
+        }
+    } preload{Engine::Current().Get<AudioSystem>()};
+    LeafVisitor<Preload> visitor(preload);
+    Fields(visitor);
 }
 
 void FXSound::Awake() {

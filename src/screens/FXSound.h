@@ -44,6 +44,7 @@ class FXSound : public Behaviour {
 
     void Fields(FieldVisitor& v) override;
     void Methods(MethodTable& m) override;
+    void OnLoaded() override;
     void Awake() override;
     void OnDestroy() override;
 

@@ -46,6 +46,11 @@ void Animator::Methods(MethodTable& m) {
     m.Add("Rebind", &Animator::Rebind);
 }
 
+void Animator::OnLoaded() {
+    // Parse the controller now, not when the first copy plays.
+    if (!controller.empty()) Engine::Current().Get<AnimatorControllers>().Get(controller);
+}
+
 void Animator::Awake() {
     // Every instance, also a reused pool instance, starts from the default
     // state whatever state the component it was copied from was in.

@@ -21,6 +21,7 @@ class Animator : public Behaviour {
 
     void Fields(FieldVisitor& v) override;
     void Methods(MethodTable& m) override;
+    void OnLoaded() override;
     void Awake() override;
     void Update() override;
 

@@ -40,6 +40,11 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
+    // Once its fields are filled from a scene or template file and its
+    // references resolved (templates included): for warming caches, so that
+    // play does not load on first use. Runs before Awake, outside play.
+    virtual void OnLoaded() {}
+
     virtual void Fields(FieldVisitor& /*v*/) {}
     virtual void Methods(MethodTable& /*m*/) {}
 

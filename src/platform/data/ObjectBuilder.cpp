@@ -194,6 +194,13 @@ void ObjectBuilder::ResolveReferences() {
     // list is only appended to by this builder's first pass.
     for (const PendingRef& r : refs_) Resolve(r);
     refs_.clear();
+    struct Loaded {
+        static void Tree(GameObject* g) {
+            for (const auto& c : g->Components()) c->OnLoaded();
+            for (GameObject* child : g->Children()) Tree(child);
+        }
+    };
+    for (GameObject* root : roots_) Loaded::Tree(root);
 }
 
 namespace {
