@@ -1,9 +1,8 @@
 #include "levelplay/BulletEnemy.h"
 
-#include <algorithm>
-
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/ShipHit.h"
+#include "levelplay/StraightFlight.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Time.h"
 
@@ -16,12 +15,8 @@ void BulletEnemy::Start() {
 }
 
 void BulletEnemy::Update() {
-    const float f =
-        distance > 0 ? std::clamp((Time::time() - startTime) * speed / distance, 0.0f, 1.0f) : 1.0f;
-    // At the end of the flight it sits on the target exactly, whatever the
-    // rounding of the blend, so the arrival test below always sees it.
-    const glm::vec3 p =
-        f >= 1 ? targetPosition : startPosition + f * (targetPosition - startPosition);
+    const glm::vec3 p = StraightFlight::At(startPosition, targetPosition, startTime, distance, speed,
+                                           Time::time());
     transform().SetPosition(p);
     if (p == targetPosition || p.y < -5.5f || p.x < -3.4f || p.x > 3.4f) Recycle(gameObject());
 }

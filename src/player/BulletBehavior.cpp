@@ -1,10 +1,9 @@
 #include "player/BulletBehavior.h"
 
-#include <algorithm>
-
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/MoveEnemy.h"
 #include "levelplay/RandomBulletEnemy.h"
+#include "levelplay/StraightFlight.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Random.h"
@@ -36,12 +35,8 @@ void BulletBehavior::Start() {
 }
 
 void BulletBehavior::Update() {
-    const float f =
-        distance > 0 ? std::clamp((Time::time() - startTime) * speed / distance, 0.0f, 1.0f) : 1.0f;
-    // At the end of the flight it sits exactly on the target, whatever the
-    // rounding of the blend, so the arrival test sees it in that frame.
-    const glm::vec3 p =
-        f >= 1 ? targetPosition : startPosition + f * (targetPosition - startPosition);
+    const glm::vec3 p = StraightFlight::At(startPosition, targetPosition, startTime, distance, speed,
+                                           Time::time());
     transform().SetPosition(p);
     if (p == targetPosition || p.y > kTop || p.x < -kSide || p.x > kSide) Recycle(gameObject());
 }

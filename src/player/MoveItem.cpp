@@ -1,7 +1,6 @@
 #include "player/MoveItem.h"
 
-#include <algorithm>
-
+#include "levelplay/StraightFlight.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider2D.h"
@@ -21,10 +20,8 @@ void MoveItem::Start() {
 }
 
 void MoveItem::Update() {
-    // A fall of no length is over at once rather than a division by zero.
-    const float f =
-        distance > 0 ? std::clamp((Time::time() - startTime) * speed / distance, 0.0f, 1.0f) : 1.0f;
-    transform().SetPosition(startPosition + f * (targetPosition - startPosition));
+    transform().SetPosition(StraightFlight::At(startPosition, targetPosition, startTime, distance,
+                                               speed, Time::time()));
     // The level-start power item ends its fall exactly at -6 and waits there.
     if (transform().position().y < kLostBelow) Recycle(gameObject());
 }
