@@ -20,7 +20,7 @@ glm::vec2 MoveTowards(glm::vec2 from, glm::vec2 to, float maxStep) {
 }  // namespace
 
 void BulletDuoiPlayer::Start() {
-    gameManager = ShipHit::FindGameManager();
+    gameManager = GameManagerBehavior::InScene();
 }
 
 void BulletDuoiPlayer::Update() {

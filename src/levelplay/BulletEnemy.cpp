@@ -11,7 +11,7 @@ namespace pg {
 void BulletEnemy::Start() {
     startTime = Time::time();
     distance = glm::length(targetPosition - startPosition);
-    gameManager = ShipHit::FindGameManager();
+    gameManager = GameManagerBehavior::InScene();
 }
 
 void BulletEnemy::Update() {

@@ -7,7 +7,7 @@
 namespace pg {
 
 void EffectTNT::Start() {
-    gameManager = ShipHit::FindGameManager();
+    gameManager = GameManagerBehavior::InScene();
 }
 
 void EffectTNT::Play() {
@@ -44,7 +44,7 @@ void EffectTNT::FixedUpdate() {
 void EffectTNT::OnTriggerEnter2D(Collider2D* other) {
     // Play() may come before the blast's first frame; the level state is
     // looked up then at the latest.
-    if (!gameManager) gameManager = ShipHit::FindGameManager();
+    if (!gameManager) gameManager = GameManagerBehavior::InScene();
     GameObject* ship = ShipHit::LiveShip(other, gameManager.Get());
     if (!ship) return;
     ShipHit::Apply(ship, gameManager.Get(), EF_PlayerDie.Get(), ShipHit::Sounds::StopFirst);

@@ -12,6 +12,11 @@ namespace pg {
 
 int GameManagerBehavior::CoinsEarn = 0;
 
+GameManagerBehavior* GameManagerBehavior::InScene() {
+    GameObject* g = GameObject::Find("GameManager");
+    return g ? g->GetComponent<GameManagerBehavior>() : nullptr;
+}
+
 void GameManagerBehavior::OnEnable() {
     Time::SetTimeScale(1);
     if (scenesValue == 0 && Saved::GetInt(SaveKeys::FirstOnApp) == 0) {

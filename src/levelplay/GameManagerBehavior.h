@@ -32,6 +32,9 @@ class GameManagerBehavior : public Behaviour {
 
     // Coins picked up in the level being played; kept across scene loads so
     // the defeat panel can still read it after play has stopped.
+    // The level state on the scene object "GameManager", or null in a scene
+    // without one; behaviours look it up when they are created and keep it.
+    static GameManagerBehavior* InScene();
     static int CoinsEarn;
 
     void Fields(FieldVisitor& v) override {

@@ -13,12 +13,12 @@ namespace pg {
 int LevelManager::CheckBuyHeath = 0;
 
 void LevelManager::Awake() {
-    gameManager = ShipHit::FindGameManager();
+    gameManager = GameManagerBehavior::InScene();
 }
 
 void LevelManager::Start() {
     PrewarmFlock();
-    if (!gameManager) gameManager = ShipHit::FindGameManager();
+    if (!gameManager) gameManager = GameManagerBehavior::InScene();
     if (gameManager) {
         gameManager->SetMaxWave(static_cast<int>(Level.size()));
         gameManager->SetWave(level_current);

@@ -36,7 +36,7 @@ void MoveEnemy::FlyPathOf(SpawnChicken& spawner, int number) {
 }
 
 void MoveEnemy::Start() {
-    gameManager = ShipHit::FindGameManager();
+    gameManager = GameManagerBehavior::InScene();
     const auto& path = Path();
     if (!path.empty() && path[0]) transform().SetPosition(path[0]->transform.position());
 }

@@ -45,9 +45,4 @@ bool Apply(GameObject* ship, GameManagerBehavior* gameManager, GameObject* death
     return false;
 }
 
-GameManagerBehavior* FindGameManager() {
-    GameObject* g = GameObject::Find("GameManager");
-    return g ? g->GetComponent<GameManagerBehavior>() : nullptr;
-}
-
 }  // namespace pg::ShipHit

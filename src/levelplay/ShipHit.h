@@ -26,8 +26,5 @@ enum class Sounds { StopFirst, LeaveToDefeat };
 bool Apply(GameObject* ship, GameManagerBehavior* gameManager, GameObject* deathEffect,
            Sounds sounds);
 
-// The level state on "GameManager", or null in a scene without one.
-GameManagerBehavior* FindGameManager();
-
 }  // namespace ShipHit
 }  // namespace pg

@@ -30,8 +30,7 @@ void BulletBehavior::Start() {
     RandomCheckLucky = Random::Range(20, 29);
     startTime = Time::time();
     distance = glm::length(targetPosition - startPosition);
-    GameObject* g = GameObject::Find("GameManager");
-    gameManager = g ? g->GetComponent<GameManagerBehavior>() : nullptr;
+    gameManager = GameManagerBehavior::InScene();
 }
 
 void BulletBehavior::Update() {

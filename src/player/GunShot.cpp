@@ -14,8 +14,7 @@
 namespace pg {
 
 void GunShot::Start() {
-    GameObject* g = GameObject::Find("GameManager");
-    gameManager = g ? g->GetComponent<GameManagerBehavior>() : nullptr;
+    gameManager = GameManagerBehavior::InScene();
 }
 
 void GunShot::OnEnable() {

@@ -7,8 +7,7 @@
 namespace pg {
 
 void MovePlayer::Start() {
-    GameObject* g = GameObject::Find("GameManager");
-    gameManager = g ? g->GetComponent<GameManagerBehavior>() : nullptr;
+    gameManager = GameManagerBehavior::InScene();
 }
 
 void MovePlayer::OnMouseDrag() {

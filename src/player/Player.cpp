@@ -23,11 +23,6 @@ constexpr float kPowerSeconds = 6;
 constexpr float kPowerWarning = 1.5f;
 constexpr int kTopLevel = 12;
 
-GameManagerBehavior* FindLevelState() {
-    GameObject* g = GameObject::Find("GameManager");
-    return g ? g->GetComponent<GameManagerBehavior>() : nullptr;
-}
-
 void Show(const Ref<GameObject>& obj, bool on) {
     if (obj) obj->SetActive(on);
 }
@@ -58,13 +53,13 @@ void Player::Methods(MethodTable& m) {
 }
 
 void Player::Awake() {
-    gameManager = FindLevelState();
+    gameManager = GameManagerBehavior::InScene();
 }
 
 void Player::Start() {
     instance = this;
     // A scene that lists the ship before "GameManager" wakes it first.
-    if (!gameManager) gameManager = FindLevelState();
+    if (!gameManager) gameManager = GameManagerBehavior::InScene();
     // The health booster bought before play: the shield is up from the
     // start. The store is saved by whoever saves next.
     if (Saved::GetInt(SaveKeys::BoughtItem) == 3) {

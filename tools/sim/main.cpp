@@ -45,8 +45,7 @@ struct Outcome {
 
 // True once the play has ended.
 bool ReadOutcome(Outcome& out) {
-    pg::GameObject* g = pg::GameObject::Find("GameManager");
-    auto* gm = g ? g->GetComponent<pg::GameManagerBehavior>() : nullptr;
+    auto* gm = pg::GameManagerBehavior::InScene();
     if (!gm || gm->scenesValue == 0) return false;
     out.score = gm->Score();
     out.coins = pg::GameManagerBehavior::CoinsEarn;
