@@ -9,6 +9,10 @@
 
 namespace pg {
 
+void ChickenControl::OnLoaded() {
+    chicken.reserve(kMaxGathered);  // gathering in play then allocates nothing
+}
+
 void ChickenControl::Start() {
     GameObject* house = Formation::House();
     if (auto* fire = house ? house->GetComponent<RandomBulletEnemy>() : nullptr)
@@ -18,7 +22,7 @@ void ChickenControl::Start() {
 void ChickenControl::MakeArrayWithChicken() {
     const size_t n = ChickenHouse ? ChickenHouse->transform.childCount() : 0;
     // A formation of 50 or more is left ungathered, as is an empty one.
-    if (n >= 1 && n <= 49) {
+    if (n >= 1 && n <= kMaxGathered) {
         if (chicken.size() < std::max<size_t>(kMaxHunters, n))
             chicken.resize(std::max<size_t>(kMaxHunters, n));
         for (size_t k = 0; k < n; ++k) {

@@ -13,6 +13,7 @@ namespace pg {
 class ChickenControl : public Behaviour {
   public:
     static constexpr int kMaxHunters = 35;
+    static constexpr size_t kMaxGathered = 49;  // the largest formation gathered
 
     Ref<GameObject> ChickenHouse;
     Ref<GameObject> ChickenStartHunt;
@@ -40,6 +41,7 @@ class ChickenControl : public Behaviour {
     void Methods(MethodTable& m) override {
         m.Add("MakeArrayWithChicken", &ChickenControl::MakeArrayWithChicken);
     }
+    void OnLoaded() override;
     void Start() override;
     void Update() override;
 

@@ -28,24 +28,31 @@ void LevelManager::Start() {
 
 void LevelManager::PrewarmFlock() {
     // Every enemy the turns will release, made before play, so that a turn's
-    // start only takes instances from the pool.
-    std::vector<std::pair<GameObject*, size_t>> need;
+    // start only takes instances from the pool; and room in each formation
+    // for the most chickens one turn sends it.
+    using Counts = std::vector<std::pair<GameObject*, size_t>>;
+    auto add = [](Counts& counts, GameObject* key, size_t n) {
+        auto it = std::find_if(counts.begin(), counts.end(),
+                               [&](const auto& c) { return c.first == key; });
+        if (it == counts.end()) {
+            counts.emplace_back(key, n);
+        } else {
+            it->second += n;
+        }
+    };
+    Counts need, turnHouses;
     std::vector<SpawnChicken*> spawners;
     for (const Ref<GameObject>& turn : Level) {
         if (!turn) continue;
         spawners.clear();
+        turnHouses.clear();
         turn->GetComponentsInChildren(spawners, /*includeInactive=*/true);
-        for (const SpawnChicken* s : spawners)
-            for (const Ref<GameObject>& proto : s->waves.enemyPrefab) {
-                if (!proto) continue;
-                auto it = std::find_if(need.begin(), need.end(),
-                                       [&](const auto& n) { return n.first == proto.Get(); });
-                if (it == need.end()) {
-                    need.emplace_back(proto.Get(), 1);
-                } else {
-                    ++it->second;
-                }
-            }
+        for (const SpawnChicken* s : spawners) {
+            for (const Ref<GameObject>& proto : s->waves.enemyPrefab)
+                if (proto) add(need, proto.Get(), 1);
+            if (s->ChickenHouse) add(turnHouses, s->ChickenHouse.Get(), s->waves.enemyPrefab.size());
+        }
+        for (const auto& [house, n] : turnHouses) house->ReserveChildren(house->Children().size() + n);
     }
     for (const auto& [proto, count] : need) Engine::Current().pool.Prewarm(proto, count);
 }

@@ -12,7 +12,8 @@ namespace pg {
 namespace {
 
 constexpr size_t kEggsAhead = 6;  // of each look
-constexpr size_t kDeathsAhead = 4;
+constexpr size_t kDeathsAhead = 16;  // feathers last a second; a turn can fall faster
+constexpr size_t kItemsAhead = 3;  // of each kind falling at once
 
 GameObject* Entry(const std::vector<Ref<GameObject>>& list, int k) {
     return k >= 0 && k < static_cast<int>(list.size()) ? list[static_cast<size_t>(k)].Get()
@@ -22,12 +23,15 @@ GameObject* Entry(const std::vector<Ref<GameObject>>& list, int k) {
 }  // namespace
 
 void RandomBulletEnemy::Start() {
-    // Enough eggs and feathers for a busy formation, made before play, so
-    // the first volleys do not reach the heap.
+    // Enough eggs, feathers and items for a busy formation, made before
+    // play, so the first volleys and drops do not reach the heap.
     Pool& pool = Engine::Current().pool;
     for (const Ref<GameObject>& egg : bulletPrefab)
         if (egg) pool.Prewarm(egg.Get(), kEggsAhead);
-    if (chickenDieEF) pool.Prewarm(chickenDieEF.Get(), kDeathsAhead);
+    pool.Prewarm(chickenDieEF.Get(), kDeathsAhead);
+    for (const Ref<GameObject>& gun : GunPrefab) MoveItem::Prewarm(gun.Get(), kItemsAhead);
+    MoveItem::Prewarm(itemPrefab.Get(), kItemsAhead);
+    MoveItem::Prewarm(PowerPrefab.Get(), kItemsAhead);
     // The item booster: more weapon and plain items for this level.
     if (Saved::GetInt(SaveKeys::BoughtItem) == 1) {
         Saved::SetInt(SaveKeys::BoughtItem, 0);

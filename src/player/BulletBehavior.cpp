@@ -5,11 +5,13 @@
 #include "levelplay/RandomBulletEnemy.h"
 #include "levelplay/StraightFlight.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "player/CoinController.h"
 #include "player/HealthBar.h"
 #include "player/StopHitBullet.h"
 #include "screens/FXSound.h"
@@ -108,6 +110,14 @@ void BulletBehavior::HitBoss(GameObject& boss) {
     Recycle(&boss);
     Spawn(BossDie_EF.Get(), at);
     if (FXSound* fx = FXSound::THIS.Get()) PlayFrom(fx->BossDie, Random::Range(0, 3));
+}
+
+void BulletBehavior::PrewarmDrops() const {
+    constexpr size_t kCoinsAhead = 40;
+    CoinController::Prewarm(CoinPrefab.Get(), kCoinsAhead);
+    Pool& pool = Engine::Current().pool;
+    pool.Prewarm(CloverPrefab.Get(), 1);
+    pool.Prewarm(BossDie_EF.Get(), 1);
 }
 
 void BulletBehavior::Launch(GameObject* prefab, float vx) {

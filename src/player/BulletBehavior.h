@@ -45,6 +45,10 @@ class BulletBehavior : public Behaviour {
     void Update() override;
     void OnTriggerEnter2D(Collider2D* other) override;
 
+    // Makes what kills leave behind ahead of play: the coins a turn's kills
+    // and a boss's purse drop, the clover and the boss's explosion.
+    void PrewarmDrops() const;
+
     // The playfield a bullet stays in.
     static constexpr float kTop = 5.1f;
     static constexpr float kSide = 3.4f;

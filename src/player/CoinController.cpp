@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "levelplay/GameManagerBehavior.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
@@ -42,6 +43,13 @@ bool CounterInWorld(const GameObject& counter, float depth, glm::vec3& out) {
 void CoinController::ShowFirstChild(bool on) {
     if (gameObject()->transform.childCount() > 0)
         gameObject()->transform.GetChild(0)->gameObject()->SetActive(on);
+}
+
+void CoinController::Prewarm(GameObject* coin, size_t count) {
+    Pool& pool = Engine::Current().pool;
+    pool.Prewarm(coin, count);
+    if (const auto* c = coin ? coin->GetComponent<CoinController>() : nullptr)
+        pool.Prewarm(c->EF_TakeItem.Get(), std::max<size_t>(2, count / 4));
 }
 
 void CoinController::OnEnable() {

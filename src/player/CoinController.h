@@ -25,6 +25,10 @@ class CoinController : public Behaviour {
     void OnEnable() override;
     void OnTriggerEnter2D(Collider2D* other) override;
 
+    // Makes `count` of `coin` ahead of play, with enough of its pick-up
+    // effect for a run of coins taken together.
+    static void Prewarm(GameObject* coin, size_t count);
+
     // The flight to the counter, one step per physics step, covering a
     // growing share of what is left of the way.
     Routine MoveCoin();

@@ -5,6 +5,7 @@
 
 #include "levelplay/GameManagerBehavior.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Time.h"
 #include "player/BulletBehavior.h"
@@ -91,6 +92,16 @@ void GunShot::Place(GameObject* prefab, glm::vec3 muzzle, glm::vec3 target, bool
         bullet->transform.Rotate(std::atan2(target.y - muzzle.y, target.x - muzzle.x) * 180.0f /
                                      std::numbers::pi_v<float> -
                                  90.0f);
+}
+
+void GunShot::Prewarm(GameObject* prefab, int perVolley, float rate) {
+    const auto* b = prefab ? prefab->GetComponent<BulletBehavior>() : nullptr;
+    if (!b || b->speed <= 0 || rate <= 0) return;
+    // A bullet lives until it reaches its target or leaves the top; one more
+    // volley may be placed in the frame the oldest is recycled.
+    const int volleys = static_cast<int>(std::ceil(kReach / b->speed / rate)) + 1;
+    Engine::Current().pool.Prewarm(prefab, static_cast<size_t>(volleys * perVolley));
+    b->PrewarmDrops();
 }
 
 }  // namespace pg

@@ -28,6 +28,11 @@ class GunShot : public Behaviour {
     void OnDisable() override;
     void Update() override;
 
+    // Makes, ahead of play, as many of each bullet as this style can have in
+    // flight at its busiest level, with what a bullet leaves behind, so that
+    // firing never reaches the heap.
+    virtual void PrewarmBullets() = 0;
+
     // Bullets fly to this height above the ship.
     static constexpr float kReach = 10.5f;
 
@@ -42,6 +47,9 @@ class GunShot : public Behaviour {
     // Spawns `prefab` at `muzzle`, sends it towards `target` and, for an
     // angled bullet, turns its picture along the flight.
     void Place(GameObject* prefab, glm::vec3 muzzle, glm::vec3 target, bool angled);
+    // Prewarms `prefab` for `perVolley` of it in each volley, `rate` seconds
+    // or more apart.
+    static void Prewarm(GameObject* prefab, int perVolley, float rate);
 
     // The fields every style lists, with its own bullet field in its place.
     template <class Bullet>

@@ -10,12 +10,15 @@ class GunShotStype1 : public GunShot {
     Ref<GameObject> bulletPrefab;
 
     void Fields(FieldVisitor& v) override { GunFields(v, bulletPrefab); }
+    void PrewarmBullets() override { Prewarm(bulletPrefab.Get(), kMostPerVolley, fireRate); }
 
   protected:
     void Shoot(int level) override;
     int Stype() const override { return 1; }
 
   private:
+    static constexpr int kMostPerVolley = 14;  // level 12: three pairs a side and a twin
+
     // A straight bullet: muzzle (x, y + 0.1) from the ship, target x across.
     void InstantiateBullet(float x, float y);
     // An angled bullet: muzzle z across and y + 0.1 up, target x across.

@@ -10,6 +10,11 @@ constexpr float kRate[] = {0.1f,   0.1f,   0.1f,   0.1f,   0.1f,   0.091f,
                            0.083f, 0.075f, 0.067f, 0.059f, 0.051f, 0.045f};
 }  // namespace
 
+void GunShotStype2::PrewarmBullets() {
+    // Five at a time from level 5, fastest at level 12.
+    Prewarm(bulletPrefab.Get(), 5, kRate[std::size(kRate) - 1]);
+}
+
 void GunShotStype2::InstantiateBullet(float x, float y) {
     const glm::vec3 p = ShipPosition();
     Place(bulletPrefab.Get(), {p.x + x, p.y + y, 0}, {p.x + x, p.y + kReach, 0}, false);

@@ -10,6 +10,7 @@ class GunShotStype2 : public GunShot {
     Ref<GameObject> bulletPrefab;
 
     void Fields(FieldVisitor& v) override { GunFields(v, bulletPrefab); }
+    void PrewarmBullets() override;
 
   protected:
     void Shoot(int level) override;

@@ -1,5 +1,6 @@
 #include "player/GunShotStype3.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace pg {
@@ -12,6 +13,16 @@ struct Kinds {
 constexpr Kinds kKinds[] = {{-1, 0}, {-1, 1}, {0, 0}, {0, 1}, {0, 2}, {1, 1},
                             {1, 2},  {1, 3},  {2, 2}, {2, 3}, {3, 2}, {3, 3}};
 }  // namespace
+
+void GunShotStype3::PrewarmBullets() {
+    for (size_t kind = 0; kind < bulletPrefab.size(); ++kind) {
+        int most = 0;  // of this kind in one volley, over the levels
+        for (const Kinds& k : kKinds)
+            most = std::max(most, 2 * (k.side == static_cast<int>(kind)) +
+                                      (k.centre == static_cast<int>(kind)));
+        Prewarm(bulletPrefab[kind].Get(), most, fireRate);
+    }
+}
 
 GameObject* GunShotStype3::Kind(int bullet) const {
     const auto k = static_cast<size_t>(bullet);

@@ -14,6 +14,7 @@ class GunShotStype3 : public GunShot {
     std::vector<Ref<GameObject>> bulletPrefab;
 
     void Fields(FieldVisitor& v) override { GunFields(v, bulletPrefab); }
+    void PrewarmBullets() override;
 
   protected:
     void Shoot(int level) override;

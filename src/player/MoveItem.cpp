@@ -1,6 +1,7 @@
 #include "player/MoveItem.h"
 
 #include "levelplay/StraightFlight.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider2D.h"
@@ -13,6 +14,13 @@ namespace {
 // Below this the item has left the playfield uncaught.
 constexpr float kLostBelow = -6;
 }  // namespace
+
+void MoveItem::Prewarm(GameObject* item, size_t count) {
+    Pool& pool = Engine::Current().pool;
+    pool.Prewarm(item, count);
+    if (const auto* m = item ? item->GetComponent<MoveItem>() : nullptr)
+        pool.Prewarm(m->EF_TakeItem.Get(), count);
+}
 
 void MoveItem::Start() {
     startTime = Time::time();

@@ -32,6 +32,9 @@ class MoveItem : public Behaviour {
     void Start() override;
     void Update() override;
     void OnTriggerEnter2D(Collider2D* other) override;
+
+    // Makes `count` of `item` ahead of play, and as many of its pick-up effect.
+    static void Prewarm(GameObject* item, size_t count);
 };
 
 }  // namespace pg

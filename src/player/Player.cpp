@@ -9,7 +9,9 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "player/CoinController.h"
 #include "player/FingerDrag.h"
+#include "player/GunShot.h"
 #include "screens/FXSound.h"
 #include "screens/PlayScenes.h"
 
@@ -22,6 +24,7 @@ namespace {
 constexpr float kPowerSeconds = 6;
 constexpr float kPowerWarning = 1.5f;
 constexpr int kTopLevel = 12;
+constexpr int kShowerCoins = 15;  // the clover's shower, one every half second
 
 void Show(const Ref<GameObject>& obj, bool on) {
     if (obj) obj->SetActive(on);
@@ -60,6 +63,14 @@ void Player::Start() {
     instance = this;
     // A scene that lists the ship before "GameManager" wakes it first.
     if (!gameManager) gameManager = GameManagerBehavior::InScene();
+    // Every style's bullets and what they leave behind, made before play,
+    // so neither a change of gun nor a level-up reaches the heap; and the
+    // clover shower's sparkles.
+    for (const Ref<GameObject>& g : StypeGun)
+        if (auto* gun = g ? g->GetComponent<GunShot>() : nullptr) gun->PrewarmBullets();
+    CoinController::Prewarm(CoinPrefab.Get(), kShowerCoins);
+    Engine::Current().pool.Prewarm(CoinPrefabEffect.Get(), 4);
+    Engine::Current().pool.Prewarm(EF_TakeItem.Get(), 1);
     // The health booster bought before play: the shield is up from the
     // start. The store is saved by whoever saves next.
     if (Saved::GetInt(SaveKeys::BoughtItem) == 3) {
@@ -194,7 +205,7 @@ Routine Player::RandomMoreCoin(Ref<GameObject> clover) {
     co_await WaitForSeconds{1};
     if (banner) banner->SetActive(false);
 
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < kShowerCoins; ++i) {
         const float x = Random::Range(-2.3f, 2.3f);
         const float y = Random::Range(0.8f, 3.0f);
         const glm::vec3 at{x, y, 0};

@@ -1,14 +1,33 @@
 #include "support/AllocCounter.h"
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 std::atomic<int64_t> allocations{0};
+std::atomic<bool> tracing{false};
+thread_local bool inTrace = false;
+
+__attribute__((noinline)) void Trace(std::size_t n) {
+    if (inTrace) return;
+    inTrace = true;
+    void* frames[24];
+    const int count = backtrace(frames, 24);
+    char head[64];
+    const int len = __builtin_snprintf(head, sizeof head, "-- allocation of %zu bytes\n", n);
+    if (len > 0) (void)!write(STDERR_FILENO, head, static_cast<std::size_t>(len));
+    // Skip this function and the operator itself.
+    backtrace_symbols_fd(frames + 2, count > 2 ? count - 2 : 0, STDERR_FILENO);
+    inTrace = false;
+}
 
 void* Allocate(std::size_t n) {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    if (tracing.load(std::memory_order_relaxed)) Trace(n);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -16,6 +35,15 @@ void* Allocate(std::size_t n) {
 
 namespace pg {
 int64_t HeapAllocations() { return allocations.load(std::memory_order_relaxed); }
+
+void TraceAllocations(bool on) {
+    if (on) {
+        // The first backtrace loads the unwinder, which allocates; do it now.
+        void* frame[1];
+        backtrace(frame, 1);
+    }
+    tracing.store(on, std::memory_order_relaxed);
+}
 }  // namespace pg
 
 // GCC pairs the replaced operators with malloc/free by name and warns; they

@@ -6,4 +6,8 @@
 
 namespace pg {
 int64_t HeapAllocations();
+
+// While on, every allocation writes its call stack to standard error, so a
+// stray allocation in steady play can be found. Slow; for investigation.
+void TraceAllocations(bool on);
 }  // namespace pg

@@ -106,7 +106,7 @@ TEST(RangeInTheWindow, TheFingerDragsTheShipIntoAPowerItem) {
     GameObject* power = nullptr;
     for (const auto& o : runtime.engine().Objects())
         if (auto* item = o->GetComponent<MoveItem>();
-            item && item->valueItem == 4 && !o->IsTemplate())
+            item && item->valueItem == 4 && o->activeInHierarchy())
             power = o.get();
     ASSERT_NE(power, nullptr);
     for (int i = 0; i < 50 * 10 && power->transform.position().y > -1.5f; ++i) frame();

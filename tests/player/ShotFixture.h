@@ -53,11 +53,13 @@ struct ShotFixture : FireFixture {
         std::vector<const GameObject*> protos;
         for (const auto& t : kBulletTemplates) protos.push_back(Template(t));
         std::vector<Shot> out;
-        for (const auto& o : engine.Objects()) {
+        for (Behaviour* b : engine.PendingStarts()) {
+            auto* bullet = dynamic_cast<BulletBehavior*>(b);
+            if (!bullet || bullet->Started()) continue;
+            GameObject* o = bullet->gameObject();
             if (!o->activeInHierarchy() || o->IsDestroyed()) continue;
             for (size_t k = 0; k < protos.size(); ++k)
-                if (o->poolSource() == protos[k] && !o->GetComponent<BulletBehavior>()->Started())
-                    out.push_back({o.get(), static_cast<int>(k)});
+                if (o->poolSource() == protos[k]) out.push_back({o, static_cast<int>(k)});
         }
         return out;
     }

@@ -30,6 +30,7 @@ struct Options {
     double fps = 60;
     bool autopilot = false;
     bool json = false;
+    bool traceAllocs = false;  // call stacks of allocations in steady play
     std::string screenshot;
     std::string state;  // "adventure" or "endless": the mode a screen would have set
 };
@@ -71,7 +72,8 @@ const char* StateName(pg::GameState s) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: plumeguard-sim --scene NAME --seconds S [--seed N] [--fps F] [--autopilot]\n"
-                 "                      [--state adventure|endless] [--screenshot FILE] [--json]\n");
+                 "                      [--state adventure|endless] [--screenshot FILE] [--json]\n"
+                 "                      [--trace-allocs]\n");
     return 2;
 }
 
@@ -91,6 +93,7 @@ int main(int argc, char** argv) {
         else if (a == "--state" && (v = next())) o.state = v;
         else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--json") o.json = true;
+        else if (a == "--trace-allocs") o.traceAllocs = true;
         else return Usage();
     }
     if (o.seconds <= 0 || o.fps <= 0) return Usage();
@@ -103,6 +106,7 @@ int main(int argc, char** argv) {
     backend.SetFrameSeconds(1.0 / o.fps);
     // Sound runs on a silent device that keeps time with the frames.
     pg::HeadlessAudioDevice audio([&backend] { return backend.Now(); });
+    audio.SetRecording(false);
     backend.SetAudio(&audio);
     pg::Runtime runtime(backend, o.seed);
     try {
@@ -125,10 +129,13 @@ int main(int argc, char** argv) {
     pg::Engine& engine = runtime.engine();
     const double dt = 1.0 / o.fps;
     const long frames = static_cast<long>(o.seconds * o.fps + 0.5);
-    // The first second warms pools and caches; allocations count after it.
+    // The first second warms pools and caches. Allocations count after it
+    // and until the play ends: the frame that decides the outcome saves the
+    // player's gold and opens a panel, which is not steady play.
     const long warm = std::min<long>(frames / 2, static_cast<long>(o.fps));
     int64_t steadyAllocs = 0;  // inside the game's frames, not the autopilot's steering
     long allocatingFrames = 0;
+    long playFrames = 0;
     double logicSeconds = 0;
     long timed = 0;
     pg::Autopilot pilot(backend);
@@ -137,18 +144,26 @@ int main(int argc, char** argv) {
     long frame = 0;
     for (; frame < frames && !runtime.QuitRequested() && frame != endFrame; ++frame) {
         if (o.autopilot) pilot.Steer(engine, static_cast<float>(dt));
+        const bool traced = o.traceAllocs && frame >= warm && endFrame < 0;
+        if (traced) std::fprintf(stderr, "== frame %ld\n", frame);
         const int64_t a0 = pg::HeapAllocations();
         const auto t0 = std::chrono::steady_clock::now();
+        if (traced) pg::TraceAllocations(true);
         runtime.Frame(dt);
+        if (traced) pg::TraceAllocations(false);
         const auto t1 = std::chrono::steady_clock::now();
         const int64_t allocs = pg::HeapAllocations() - a0;
+        const bool playing = endFrame < 0 && !ReadOutcome(outcome);
+        if (!playing && endFrame < 0) endFrame = frame + static_cast<long>(1.5 * o.fps);
         if (frame >= warm) {
             logicSeconds += std::chrono::duration<double>(t1 - t0).count();
             ++timed;
-            steadyAllocs += allocs;
-            allocatingFrames += allocs > 0;
+            if (playing) {
+                ++playFrames;
+                steadyAllocs += allocs;
+                allocatingFrames += allocs > 0;
+            }
         }
-        if (endFrame < 0 && ReadOutcome(outcome)) endFrame = frame + static_cast<long>(1.5 * o.fps);
     }
     ReadOutcome(outcome);
     if (!o.screenshot.empty() && !backend.RenderToPng(o.screenshot)) {
@@ -156,7 +171,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double msPerFrame = timed ? 1000.0 * logicSeconds / static_cast<double>(timed) : 0;
-    const double allocsPerFrame = timed ? static_cast<double>(steadyAllocs) / static_cast<double>(timed) : 0;
+    const double allocsPerFrame =
+        playFrames ? static_cast<double>(steadyAllocs) / static_cast<double>(playFrames) : 0;
     if (o.json) {
         nlohmann::json j;
         j["scene"] = engine.scenes.Active().name;
@@ -166,6 +182,7 @@ int main(int argc, char** argv) {
         j["ms_per_frame"] = msPerFrame;
         j["allocs_per_frame"] = allocsPerFrame;
         j["allocating_frames"] = allocatingFrames;
+        j["play_frames"] = playFrames;  // the frames the two above are over
         j["objects"] = engine.LiveObjectCount();
         j["outcome"] = outcome.value;
         j["score"] = outcome.score;

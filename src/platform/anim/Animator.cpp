@@ -47,8 +47,19 @@ void Animator::Methods(MethodTable& m) {
 }
 
 void Animator::OnLoaded() {
-    // Parse the controller now, not when the first copy plays.
-    if (!controller.empty()) Engine::Current().Get<AnimatorControllers>().Get(controller);
+    // Parse the controller now, not when the first copy plays, and size the
+    // playing state: copies inherit the sizes, so a pool instance's first
+    // activation allocates nothing.
+    if (controller.empty()) return;
+    loadedName_ = controller;
+    ctrl_ = Engine::Current().Get<AnimatorControllers>().Get(controller);
+    play_.state = -1;
+    if (!ctrl_) return;
+    play_.params.resize(ctrl_->parameters.size());
+    size_t tracks = 0;
+    for (const AnimState& s : ctrl_->states) tracks = std::max(tracks, s.tracks.size());
+    play_.blendFrom.resize(tracks);
+    bindings_.resize(ctrl_->paths.size());
 }
 
 void Animator::Awake() {

@@ -13,6 +13,7 @@ namespace pg {
 HeadlessAudioDevice::HeadlessAudioDevice(Clock clock, int channels)
     : clock_(std::move(clock)), channels_(std::max(1, channels)) {
     lastSync_ = Now();
+    voices_.reserve(static_cast<size_t>(channels_));
 }
 
 ClipHandle HeadlessAudioDevice::LoadClip(const std::string& path) {
@@ -70,7 +71,7 @@ VoiceId HeadlessAudioDevice::Play(ClipHandle clip, GroupId group, float volume, 
     v.loop = loop;
     v.length = c->length;
     voices_.push_back(v);
-    played_.push_back({c->name, group, v.volume, loop, Now()});
+    if (recording_) played_.push_back({c->name, group, v.volume, loop, Now()});
     return v.id;
 }
 

@@ -3,8 +3,10 @@
 // clip lengths in the WAV headers and records what was started, so tests and
 // headless runs see the same playing/stopped states a real device would.
 // Channels are limited and reused as on the SDL device.
+#include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -35,7 +37,7 @@ class HeadlessAudioDevice : public AudioDevice {
 
     struct Voice {
         VoiceId id = 0;
-        std::string clip;  // file name without folder and ".wav"
+        std::string_view clip;  // file name without folder and ".wav"
         GroupId group = 0;
         float volume = 1;  // the voice's own, before the group's
         bool loop = false;
@@ -43,7 +45,7 @@ class HeadlessAudioDevice : public AudioDevice {
         double length = 0;
     };
     struct Record {
-        std::string clip;
+        std::string_view clip;
         GroupId group = 0;
         float volume = 1;
         bool loop = false;
@@ -56,9 +58,11 @@ class HeadlessAudioDevice : public AudioDevice {
     float Loudness(VoiceId voice) const;
     float GroupVolume(GroupId group) const;
     bool paused() const { return paused_; }
-    // Every start, in order.
+    // Every start, in order, while recording (the default). A long
+    // headless run turns it off, so its memory stays flat.
     const std::vector<Record>& Played() const { return played_; }
     void ClearPlayed() { played_.clear(); }
+    void SetRecording(bool on) { recording_ = on; }
 
   private:
     struct Clip {
@@ -77,11 +81,12 @@ class HeadlessAudioDevice : public AudioDevice {
     double manualTime_ = 0;
     mutable double lastSync_ = 0;
     mutable std::vector<Voice> voices_;
-    std::vector<Clip> clips_;
+    std::deque<Clip> clips_;  // never moved, so names can be viewed
     std::unordered_map<GroupId, float> groupVolume_;
     std::vector<Record> played_;
     VoiceId nextVoice_ = 1;
     bool paused_ = false;
+    bool recording_ = true;
 };
 
 }  // namespace pg

@@ -41,6 +41,11 @@ void RemapReferences(const std::vector<const Object*>& src, const std::vector<Ob
 Engine::Engine() : pool(*this), scenes(*this) {
     assert(!current && "one engine at a time");
     current = this;
+    // Room for a busy level's routines, delayed calls and wake-ups, so
+    // play does not grow the lists.
+    routines_.reserve(1024);
+    invokes_.reserve(256);
+    pendingStart_.reserve(1024);
 }
 
 Engine::~Engine() {

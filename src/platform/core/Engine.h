@@ -72,6 +72,9 @@ public:
     void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
     size_t LiveObjectCount() const;
+    // Behaviours woken and not yet started, in the order they woke; an entry
+    // is null once its behaviour is destroyed.
+    const std::vector<Behaviour*>& PendingStarts() const { return pendingStart_; }
 
     // Frame steps, in the order above.
     void BeginFrame(double realDelta) { time.BeginFrame(realDelta); }

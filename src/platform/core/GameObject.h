@@ -110,6 +110,8 @@ public:
     Behaviour* AddComponent(const TypeInfo& type);
     const std::vector<std::unique_ptr<Behaviour>>& Components() const { return components_; }
     const std::vector<GameObject*>& Children() const { return children_; }
+    // Room for `n` children, so gathering them later allocates nothing.
+    void ReserveChildren(size_t n) { children_.reserve(n); }
     GameObject* Parent() const { return parent_; }
     GameObject* Root();
 

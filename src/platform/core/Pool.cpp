@@ -115,15 +115,21 @@ size_t Pool::FreeCount(GameObject* prototype) const {
 }
 
 void Pool::Prewarm(GameObject* prototype, size_t count) {
+    if (!prototype) return;
     auto& list = free_[prototype];
-    list.reserve(list.size() + count);
-    while (FreeCount(prototype) < count) {
+    const size_t before = list.size();
+    if (before >= count) return;
+    list.reserve(count);
+    while (list.size() < count) {
         GameObject* obj = engine_.CloneTree(*prototype, nullptr, false);
         obj->poolSource_ = prototype;
         obj->activeSelf_ = false;
         obj->inPoolFree_ = true;
-        free_[prototype].push_back(obj);
+        list.push_back(obj);
     }
+    // The free list is taken from its end: hand the new ones out in the
+    // order they were made, which is the order the engine lists objects in.
+    std::reverse(list.begin() + static_cast<std::ptrdiff_t>(before), list.end());
 }
 
 void Pool::Forget(GameObject* obj) {

@@ -16,7 +16,11 @@ class Engine;
 
 class Pool {
 public:
-    explicit Pool(Engine& engine) : engine_(engine) {}
+    explicit Pool(Engine& engine) : engine_(engine) {
+        // Room for resetting large trees without growing.
+        srcScratch_.reserve(256);
+        dstScratch_.reserve(256);
+    }
 
     GameObject* Spawn(GameObject* prototype);
     GameObject* Spawn(GameObject* prototype, const glm::vec3& position);
@@ -24,7 +28,8 @@ public:
     void Recycle(GameObject* obj);
 
     size_t FreeCount(GameObject* prototype) const;
-    // Creates instances ahead of play, so the first spawns allocate nothing.
+    // Creates instances ahead of play until `count` are free, so the first
+    // spawns allocate nothing. A missing prototype is ignored.
     void Prewarm(GameObject* prototype, size_t count);
     // Called when an object is freed: it can no longer be reused.
     void Forget(GameObject* obj);

@@ -12,8 +12,26 @@ namespace {
 
 // Size classes of 64, 128, ... 4096 bytes; larger frames use the heap.
 constexpr size_t kClasses = 7;
+// Frames are made this many at a time, and never handed back to the heap.
+constexpr size_t kFramesPerBlock = 16;
+
+void AddBlock(std::vector<void*>& list, size_t c) {
+    const size_t frame = size_t{64} << c;
+    auto* block = static_cast<std::byte*>(::operator new(frame * kFramesPerBlock));
+    for (size_t i = kFramesPerBlock; i-- > 0;) list.push_back(block + i * frame);
+}
+
 std::array<std::vector<void*>, kClasses>& FreeFrames() {
-    static std::array<std::vector<void*>, kClasses> lists;
+    // One block of each class from the start (about 130 KB), so the first
+    // routines of a kind in play do not reach the heap either.
+    static std::array<std::vector<void*>, kClasses> lists = [] {
+        std::array<std::vector<void*>, kClasses> l;
+        for (size_t c = 0; c < kClasses; ++c) {
+            l[c].reserve(1024);
+            AddBlock(l[c], c);
+        }
+        return l;
+    }();
     return lists;
 }
 
@@ -32,12 +50,12 @@ void* AllocateRoutineFrame(size_t size) {
     const size_t c = ClassOf(size);
     if (c >= kClasses) return ::operator new(size);
     auto& list = FreeFrames()[c];
-    if (!list.empty()) {
-        void* p = list.back();
-        list.pop_back();
-        return p;
-    }
-    return ::operator new(size_t{64} << c);
+    // A block of frames at once: a crowd of new routines reaches the heap
+    // once, not once each.
+    if (list.empty()) AddBlock(list, c);
+    void* p = list.back();
+    list.pop_back();
+    return p;
 }
 
 void FreeRoutineFrame(void* p, size_t size) {

@@ -196,7 +196,12 @@ void ObjectBuilder::ResolveReferences() {
     refs_.clear();
     struct Loaded {
         static void Tree(GameObject* g) {
-            for (const auto& c : g->Components()) c->OnLoaded();
+            for (const auto& c : g->Components()) {
+                // The method table is built on first use; build it now, not
+                // at the first animation event or delayed call in play.
+                c->Type().Methods(*c);
+                c->OnLoaded();
+            }
             for (GameObject* child : g->Children()) Tree(child);
         }
     };

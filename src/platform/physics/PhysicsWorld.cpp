@@ -15,7 +15,16 @@ PhysicsWorld::PhysicsWorld() {
     // (bench_triggers) steps got faster up to 1.2 unit cells, slowly past
     // 0.8; 1.0 leaves room for crowds bunched in formation.
     SetGrid({-4.4f, -8.8f}, {4.4f, 8.8f}, 1.0f);
-    // A busy level's pairs, so play does not grow these.
+    // A busy level's colliders and pairs (the busiest has about 300
+    // colliders), so play does not grow these.
+    constexpr size_t kColliders = 1024;
+    entries_.reserve(kColliders);
+    bodies_.reserve(kColliders);
+    shapes_.reserve(kColliders);
+    spans_.reserve(kColliders);
+    remap_.reserve(kColliders);
+    pairStart_.reserve(kColliders + 1);
+    cellItems_.reserve(4 * kColliders);  // a shape may straddle cells
     for (auto* v : {&unsorted_, &current_, &previous_, &began_, &ended_}) v->reserve(4096);
 }
 

@@ -54,6 +54,10 @@ void ParticleSystem::Methods(MethodTable& m) {
     m.Add("Emit", &ParticleSystem::Emit);
 }
 
+void ParticleSystem::OnLoaded() {
+    state.value.particles.resize(static_cast<size_t>(std::max(0, maxParticles)));
+}
+
 void ParticleSystem::OnEnable() {
     State& s = state.value;
     const size_t n = static_cast<size_t>(std::max(0, maxParticles));

@@ -51,6 +51,7 @@ class ParticleSystem : public Behaviour {
 
     void Fields(FieldVisitor& v) override;
     void Methods(MethodTable& m) override;
+    void OnLoaded() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -86,7 +87,16 @@ class ParticleSystem : public Behaviour {
         float emitCarry = 0;
         size_t nextBurst = 0;
     };
-    Unshared<State> state;
+    // Each copy plays on its own, as a fresh system, but is made with room
+    // for as many particles as the one it was copied from, so its first
+    // play allocates nothing.
+    struct OwnState {
+        State value;
+        OwnState() = default;
+        OwnState(const OwnState& o) { value.particles.resize(o.value.particles.size()); }
+        OwnState& operator=(const OwnState&) { return *this; }
+    };
+    OwnState state;
     Unshared<DrawRegistration> registration;
 };
 

@@ -11,6 +11,13 @@
 #include "platform/ui/UiSystem.h"
 
 namespace pg {
+Renderer::Renderer() {
+    // A busy level's drawables, so play does not grow the lists.
+    sprites_.reserve(1024);
+    particles_.reserve(256);
+    items_.reserve(1024 + 256);
+}
+
 void Renderer::Add(SpriteRenderer* s) {
     AddDrawable(sprites_, s, nextSequence_);
 }

@@ -39,6 +39,8 @@ struct WorldView {
 
 class Renderer : public EngineService {
   public:
+    Renderer();
+
     void Add(SpriteRenderer* s);
     void Remove(SpriteRenderer* s);
     void Add(ParticleSystem* p);

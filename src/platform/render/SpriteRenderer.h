@@ -20,6 +20,15 @@ class SpriteRenderer : public Behaviour {
     // size at 100 SVG pixels per unit.
     glm::vec2 size{0, 0};
 
+    SpriteRenderer() = default;
+    // A copy has room for a long sprite name, so an animation that switches
+    // frames allocates nothing on the copy's first play.
+    SpriteRenderer(const SpriteRenderer& o) : Behaviour(o) {
+        sprite.reserve(kNameRoom);
+        *this = o;
+    }
+    SpriteRenderer& operator=(const SpriteRenderer&) = default;
+
     void Fields(FieldVisitor& v) override {
         v("sprite", sprite);
         v("color", color);
@@ -35,6 +44,9 @@ class SpriteRenderer : public Behaviour {
     glm::vec2 WorldSize() const;
 
     Unshared<DrawRegistration> registration;
+
+  private:
+    static constexpr size_t kNameRoom = 40;
 };
 
 }  // namespace pg

@@ -85,7 +85,7 @@ struct AudioFixture : ::testing::Test {
     // The clips sounding now, oldest first.
     std::vector<std::string> Sounding() const {
         std::vector<std::string> out;
-        for (const auto& v : device.Voices()) out.push_back(v.clip);
+        for (const auto& v : device.Voices()) out.emplace_back(v.clip);
         return out;
     }
 };
