@@ -10,7 +10,9 @@
 namespace pg {
 
 void ChickenControl::OnLoaded() {
-    chicken.reserve(kMaxGathered);  // gathering in play then allocates nothing
+    // Gathering and sending hunters in play then allocates nothing.
+    chicken.reserve(kMaxGathered);
+    if (ChickenStartHunt) ChickenStartHunt->ReserveChildren(kMaxGathered);
 }
 
 void ChickenControl::Start() {

@@ -6,6 +6,7 @@
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/ShipHit.h"
 #include "levelplay/SpawnChicken.h"
+#include "player/BulletBossControl.h"
 #include "platform/core/Engine.h"
 
 namespace pg {
@@ -54,7 +55,12 @@ void LevelManager::PrewarmFlock() {
         }
         for (const auto& [house, n] : turnHouses) house->ReserveChildren(house->Children().size() + n);
     }
-    for (const auto& [proto, count] : need) Engine::Current().pool.Prewarm(proto, count);
+    for (const auto& [proto, count] : need) {
+        Engine::Current().pool.Prewarm(proto, count);
+        // A boss's guns and its music.
+        if (auto* boss = proto->GetComponentInChildren<BulletBossControl>(/*includeInactive=*/true))
+            boss->Prewarm();
+    }
 }
 
 Routine LevelManager::WaitFirstTurn() {

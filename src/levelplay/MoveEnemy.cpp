@@ -102,6 +102,11 @@ void MoveEnemy::Return(std::vector<Ref<GameObject>>& path, float dt) {
     checkOutHunt = false;
 }
 
+void MoveEnemy::OnPrewarm() {
+    // Any chicken may be sent on a lone dive; its marker is made now.
+    if (!dot.ref) dot.ref = Engine::Current().CreateObject("Dot");
+}
+
 void MoveEnemy::SetUpLoneDive(std::vector<Ref<GameObject>>& path) {
     GameObject* ship = LiveShipRoot();
     if (!ship || path.size() < 2) return;

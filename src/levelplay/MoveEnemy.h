@@ -85,6 +85,7 @@ class MoveEnemy : public Behaviour {
     float DiveFloor() const { return PlayerY; }
     float ElapseTime() const { return elapse_time; }
     GameObject* Dot() const { return dot.ref.Get(); }
+    void OnPrewarm() override;
 
   private:
     // The lone diver's target point. A new instance makes its own; a pooled

@@ -1,5 +1,6 @@
 #include "player/BossShot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <span>
@@ -59,6 +60,22 @@ int IndexOf(std::span<const Dir> table, float x, float y) {
 }
 
 }  // namespace
+
+size_t BossShot::MostInFlight() const {
+    // Bullets by pattern, 1 to 14.
+    constexpr int kPerVolley[] = {7, 1, 24, 32, 21, 3, 4, 27, 15, 3, 7, 1, 7, 24};
+    if (valueStypeGun < 1 || valueStypeGun > static_cast<int>(std::size(kPerVolley)) ||
+        totalBullet < 1 || fireRate <= 0)
+        return 0;
+    const auto* proto = bulletPrefab ? bulletPrefab->GetComponent<BulletEnemy>() : nullptr;
+    // The slowest a bullet of this gun flies, over the longest flight (the
+    // straight shots' 10.5); a sweep is still placing bullets for its length.
+    const float speed = std::max(0.5f, proto ? std::min(speedBullet, proto->speed) : speedBullet);
+    const float sweep = static_cast<float>(std::size(kSweep32)) * kSweepStep;
+    const int outlived = static_cast<int>(std::ceil((10.5f / speed + sweep) / fireRate)) + 1;
+    const int volleys = std::min(totalBullet, outlived);
+    return static_cast<size_t>(kPerVolley[valueStypeGun - 1] * volleys);
+}
 
 void BossShot::Update() {
     const float now = Time::time();

@@ -39,6 +39,10 @@ class BossShot : public Behaviour {
     }
     void Update() override;
 
+    // The most bullets this gun can have in flight at once: a volley of its
+    // pattern (a sweep counts as one) times the volleys a bullet outlives.
+    size_t MostInFlight() const;
+
     // Seconds between two bullets of a sweep.
     static constexpr float kSweepStep = 0.07f;
 

@@ -1,9 +1,42 @@
 #include "player/BulletBossControl.h"
 
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Pool.h"
 #include "platform/core/Time.h"
+#include "player/BossShot.h"
 #include "screens/Music.h"
 
 namespace pg {
+
+void BulletBossControl::Prewarm() const {
+    std::vector<std::pair<GameObject*, size_t>> most, phase;  // by bullet template
+    std::vector<BossShot*> guns;
+    for (const Ref<GameObject>& p : Level) {
+        if (!p) continue;
+        guns.clear();
+        phase.clear();
+        p->GetComponentsInChildren(guns, /*includeInactive=*/true);
+        for (const BossShot* gun : guns) {
+            GameObject* t = gun->bulletPrefab.Get();
+            if (!t) continue;
+            auto it = std::find_if(phase.begin(), phase.end(), [&](auto& e) { return e.first == t; });
+            if (it == phase.end()) it = phase.insert(phase.end(), {t, 0});
+            it->second += gun->MostInFlight();
+        }
+        for (const auto& [t, n] : phase) {
+            auto it = std::find_if(most.begin(), most.end(), [&](auto& e) { return e.first == t; });
+            if (it == most.end()) {
+                most.emplace_back(t, n);
+            } else {
+                it->second = std::max(it->second, n);
+            }
+        }
+    }
+    for (const auto& [t, n] : most) Engine::Current().pool.Prewarm(t, n);
+    if (Music* music = Music::THIS.Get()) music->Preload(kBossTrack);
+}
 
 void BulletBossControl::OnEnable() {
     if (Music* music = Music::THIS.Get()) music->PlayTrack(kBossTrack);

@@ -33,6 +33,10 @@ class BulletBossControl : public Behaviour {
     // Switches to the next phase, wrapping to the first.
     void NextLevel();
 
+    // Makes, ahead of play, the bullets of the busiest phase (its guns fire
+    // together) and loads the boss track.
+    void Prewarm() const;
+
   private:
     Routine Wait2TurnSpawn();
     void SetCurrentPhase(bool on);

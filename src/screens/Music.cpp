@@ -1,6 +1,7 @@
 #include "screens/Music.h"
 
 #include "economy/SaveKeys.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -33,6 +34,11 @@ void Music::PlayTrack(int index) {
     source->SetLoop(true);
     source->SetClip(music[static_cast<size_t>(index)]);
     source->Play();
+}
+
+void Music::Preload(int index) const {
+    if (index >= 0 && static_cast<size_t>(index) < music.size())
+        Engine::Current().Get<AudioSystem>().Clip(music[static_cast<size_t>(index)]);
 }
 
 void Music::PlayRandomTrack(int first, int last) {

@@ -27,6 +27,8 @@ class Music : public Behaviour {
     // What every caller does to change the music: stop, loop, set the
     // track's clip and start it. An index outside the list stops only.
     void PlayTrack(int index);
+    // Loads a track now, so that starting it later reads no file.
+    void Preload(int index) const;
     // A random track from first to last, both included, on the cosmetic
     // stream: the music never shifts the rules of play.
     void PlayRandomTrack(int first, int last);

@@ -4,6 +4,7 @@
 // that holds while the level is over, and the firing loop of the mounted gun.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -187,6 +188,39 @@ TEST_P(Volleys, EachLevelFiresItsTableInOrder) {
 INSTANTIATE_TEST_SUITE_P(Table, Volleys, ::testing::ValuesIn(AllVolleys()), [](const auto& info) {
     return "Style" + std::to_string(info.param.style) + "Level" + std::to_string(info.param.level);
 });
+
+// Every bullet in flight at the busiest levels comes from what the ship made
+// at its start: firing for seconds adds no instance to the pool.
+struct BusiestLevel : Guns, ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(BusiestLevel, FiresOnlyFromTheInstancesMadeAtTheStart) {
+    const auto [style, level] = GetParam();
+    Mount(style, level);
+    auto instances = [&] {
+        size_t n = 0;
+        for (const auto& o : engine.Objects())
+            for (const auto& t : kBulletTemplates)
+                n += o->poolSource() == Template(t) && !o->IsDestroyed();
+        return n;
+    };
+    Frame(1.0 / 60);
+    const size_t made = instances();
+    size_t most = 0;  // in flight at once
+    for (int i = 0; i < 180; ++i) {
+        Frame(1.0 / 60);
+        most = std::max(most, BulletsInPlay());
+    }
+    EXPECT_GT(most, 5u) << "the gun fired";
+    EXPECT_EQ(instances(), made) << "no bullet was made in play";
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, BusiestLevel,
+                         ::testing::Values(std::pair{1, 12}, std::pair{2, 12}, std::pair{3, 9},
+                                           std::pair{3, 12}),
+                         [](const auto& info) {
+                             return "Style" + std::to_string(info.param.first) + "Level" +
+                                    std::to_string(info.param.second);
+                         });
 
 struct NoVolley : Guns, ::testing::WithParamInterface<std::pair<int, int>> {};
 

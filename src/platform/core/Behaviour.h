@@ -44,6 +44,9 @@ public:
     // references resolved (templates included): for warming caches, so that
     // play does not load on first use. Runs before Awake, outside play.
     virtual void OnLoaded() {}
+    // On a pool instance made ahead of play (Pool::Prewarm), not yet awake:
+    // make here what the instance would otherwise make at its first use.
+    virtual void OnPrewarm() {}
 
     virtual void Fields(FieldVisitor& /*v*/) {}
     virtual void Methods(MethodTable& /*m*/) {}

@@ -120,12 +120,19 @@ void Pool::Prewarm(GameObject* prototype, size_t count) {
     const size_t before = list.size();
     if (before >= count) return;
     list.reserve(count);
+    struct Prepare {
+        static void Tree(GameObject* g) {
+            for (const auto& c : g->components_) c->OnPrewarm();
+            for (GameObject* child : g->children_) Tree(child);
+        }
+    };
     while (list.size() < count) {
         GameObject* obj = engine_.CloneTree(*prototype, nullptr, false);
         obj->poolSource_ = prototype;
         obj->activeSelf_ = false;
         obj->inPoolFree_ = true;
         list.push_back(obj);
+        Prepare::Tree(obj);
     }
     // The free list is taken from its end: hand the new ones out in the
     // order they were made, which is the order the engine lists objects in.

@@ -12,27 +12,36 @@ namespace {
 
 // Size classes of 64, 128, ... 4096 bytes; larger frames use the heap.
 constexpr size_t kClasses = 7;
-// Frames are made this many at a time, and never handed back to the heap.
-constexpr size_t kFramesPerBlock = 16;
+// Frames are made a block of this many bytes at a time (8 of the largest,
+// 512 of the smallest) and never handed back to the heap.
+constexpr size_t kBlockBytes = 32 * 1024;
 
-void AddBlock(std::vector<void*>& list, size_t c) {
+struct FrameStore {
+    std::array<std::vector<void*>, kClasses> free;
+    std::vector<void*> blocks;  // every block's start, for leak checkers
+};
+
+void AddBlock(FrameStore& store, size_t c) {
     const size_t frame = size_t{64} << c;
-    auto* block = static_cast<std::byte*>(::operator new(frame * kFramesPerBlock));
-    for (size_t i = kFramesPerBlock; i-- > 0;) list.push_back(block + i * frame);
+    auto* block = static_cast<std::byte*>(::operator new(kBlockBytes));
+    store.blocks.push_back(block);
+    for (size_t i = kBlockBytes / frame; i-- > 0;) store.free[c].push_back(block + i * frame);
 }
 
-std::array<std::vector<void*>, kClasses>& FreeFrames() {
-    // One block of each class from the start (about 130 KB), so the first
-    // routines of a kind in play do not reach the heap either.
-    static std::array<std::vector<void*>, kClasses> lists = [] {
-        std::array<std::vector<void*>, kClasses> l;
+FrameStore& Frames() {
+    // One block of each class from the start (224 KB), so the first
+    // routines of a kind in play do not reach the heap either. Never torn
+    // down: routines may still end while statics are destroyed.
+    static FrameStore* store = [] {
+        auto* s = new FrameStore;
+        s->blocks.reserve(64);
         for (size_t c = 0; c < kClasses; ++c) {
-            l[c].reserve(1024);
-            AddBlock(l[c], c);
+            s->free[c].reserve(1024);
+            AddBlock(*s, c);
         }
-        return l;
+        return s;
     }();
-    return lists;
+    return *store;
 }
 
 size_t ClassOf(size_t size) {
@@ -49,10 +58,11 @@ size_t ClassOf(size_t size) {
 void* AllocateRoutineFrame(size_t size) {
     const size_t c = ClassOf(size);
     if (c >= kClasses) return ::operator new(size);
-    auto& list = FreeFrames()[c];
+    FrameStore& store = Frames();
+    auto& list = store.free[c];
     // A block of frames at once: a crowd of new routines reaches the heap
     // once, not once each.
-    if (list.empty()) AddBlock(list, c);
+    if (list.empty()) AddBlock(store, c);
     void* p = list.back();
     list.pop_back();
     return p;
@@ -64,7 +74,7 @@ void FreeRoutineFrame(void* p, size_t size) {
         ::operator delete(p);
         return;
     }
-    FreeFrames()[c].push_back(p);
+    Frames().free[c].push_back(p);
 }
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {

@@ -13,7 +13,8 @@ public:
     Ref<GameObject> shell;  // points inside the template
     Ref<GameObject> effect;  // points outside it
     int hits = 0;            // private state, not a data field
-    int awakes = 0, enables = 0, starts = 0;
+    int awakes = 0, enables = 0, starts = 0, prewarms = 0;
+    void OnPrewarm() override { ++prewarms; }
     void Fields(FieldVisitor& v) override {
         v("speed", speed);
         v("path", path);
@@ -116,6 +117,31 @@ TEST_F(PoolFixture, WarmPoolSpawnsAndRecyclesWithoutHeapAllocation) {
         for (auto* g : live) Recycle(g);
     }
     EXPECT_EQ(HeapAllocations() - before, 0);
+}
+
+TEST_F(PoolFixture, PrewarmedInstancesWaitAsleepAndComeOutInTheOrderMade) {
+    e.pool.Prewarm(proto, 3);
+    e.pool.Prewarm(proto, 2);  // already enough free: nothing more made
+    e.pool.Prewarm(nullptr, 5);
+    ASSERT_EQ(e.pool.FreeCount(proto), 3u);
+    std::vector<const GameObject*> made;
+    for (const auto& o : e.Objects())
+        if (o->poolSource() == proto) made.push_back(o.get());
+    ASSERT_EQ(made.size(), 3u);
+    for (const GameObject* g : made) {
+        const auto* egg = g->GetComponent<Egg>();
+        EXPECT_EQ(egg->prewarms, 1) << "told it was made ahead";
+        EXPECT_EQ(egg->awakes, 0) << "and not woken";
+        EXPECT_FALSE(g->activeInHierarchy());
+    }
+    // Spawned in the order made; the first spawns allocate nothing.
+    std::vector<const GameObject*> spawned;
+    spawned.reserve(3);
+    const long before = HeapAllocations();
+    for (int i = 0; i < 3; ++i) spawned.push_back(Spawn(proto, {0, 0, 0}));
+    EXPECT_EQ(HeapAllocations() - before, 0);
+    EXPECT_EQ(spawned, made);
+    EXPECT_EQ(spawned[0]->GetComponent<Egg>()->awakes, 1);
 }
 
 TEST_F(PoolFixture, ReferenceToTheTemplateItselfStaysOnTheTemplate) {
