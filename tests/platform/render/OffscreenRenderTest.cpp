@@ -125,6 +125,12 @@ TEST(OffscreenRender, SpritesRasteriseOncePerSizeStep) {
     EXPECT_GE(barSize.y, 40);
     EXPECT_NEAR(static_cast<float>(barSize.x) / static_cast<float>(barSize.y), 4.0f, 0.1f);
 
+    // Specks, and particles shrinking to nothing, share one small raster.
+    const int beforeSpecks = device->SpriteRasterisations();
+    for (float s = 30; s > 0.5f; s *= 0.9f) device->SpriteTexture("red_square", {s, s});
+    EXPECT_LE(device->SpriteRasterisations(), beforeSpecks + 1);
+    EXPECT_GE(device->TextureSize(device->SpriteTexture("red_square", {2, 2})).x, 32);
+
     // A zoom through a wide range of sizes keeps a bounded set of rasters.
     const size_t live = device->LiveTextures();
     for (float s = 4; s < 1000; s *= 1.05f) device->SpriteTexture("red_square", {s, s});

@@ -20,6 +20,11 @@ constexpr float kStep = 1.12f;
 constexpr int kMaxTextureSide = 4096;
 constexpr int kMissing = -1000000;
 constexpr size_t kMaxRastersPerSprite = 8;
+// A raster also serves draws up to three steps smaller (down to 0.7 of its
+// size, still sharp), never larger; and nothing is rasterised smaller than
+// this side, so specks and shrinking particles share one raster.
+constexpr int kServesSmaller = 3;
+constexpr float kMinRasterSide = 32;
 constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
 
 Uint8 Channel(float v) {
@@ -136,7 +141,8 @@ TextureId SdlRenderDevice::SpriteTexture(std::string_view name, glm::vec2 px) {
     if (name.empty() || !(px.x > 0 || px.y > 0)) return 0;
     glm::vec2 natural = SpriteInfo::NaturalSize(name);
     if (natural.x <= 0 || natural.y <= 0) natural = {100, 100};
-    const float scale = std::max(px.x / natural.x, px.y / natural.y);
+    const float least = kMinRasterSide / std::max(natural.x, natural.y);
+    const float scale = std::max({px.x / natural.x, px.y / natural.y, least});
     const int step = static_cast<int>(std::ceil(std::log(scale) / std::log(kStep) - 1e-4f));
 
     auto it = sprites_.find(name);
@@ -147,8 +153,14 @@ TextureId SdlRenderDevice::SpriteTexture(std::string_view name, glm::vec2 px) {
             it->second.push_back({kMissing, 0});
         }
     }
-    for (const Rasterised& r : it->second)
-        if (r.step == step || r.step == kMissing) return r.id;
+    // The smallest raster that serves this size.
+    const Rasterised* best = nullptr;
+    for (const Rasterised& r : it->second) {
+        if (r.step == kMissing) return r.id;
+        if (r.step >= step && r.step <= step + kServesSmaller && (!best || r.step < best->step))
+            best = &r;
+    }
+    if (best) return best->id;
     // A sprite zoomed through many sizes keeps only a few rasters: the one
     // furthest from this size goes. Nothing holds sprite textures between
     // draws, so dropping one is safe.
@@ -161,9 +173,15 @@ TextureId SdlRenderDevice::SpriteTexture(std::string_view name, glm::vec2 px) {
         ReleaseTexture(far->id);
         list.erase(far);
     }
+    // A sprite outgrowing all its rasters is likely still growing (a blast,
+    // a zoom): the new one is made as large as still serves this size.
+    const bool growing = !list.empty() && std::all_of(list.begin(), list.end(), [step](auto& r) {
+        return r.step < step;
+    });
+    const int made = growing ? step + kServesSmaller : step;
     // A failure is remembered too, so it is reported once.
-    const TextureId id = Rasterise(name, step, natural);
-    list.push_back({step, id});
+    const TextureId id = Rasterise(name, made, natural);
+    list.push_back({made, id});
     return id;
 }
 
