@@ -8,6 +8,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace pg {
 
@@ -60,6 +62,20 @@ void Animator::OnLoaded() {
     for (const AnimState& s : ctrl_->states) tracks = std::max(tracks, s.tracks.size());
     play_.blendFrom.resize(tracks);
     bindings_.resize(ctrl_->paths.size());
+    // The frames a sprite track shows are drawn at the size of the sprite
+    // they replace: have them ready before the first one shows.
+    Renderer& renderer = Engine::Current().Get<Renderer>();
+    for (const AnimState& s : ctrl_->states)
+        for (const AnimTrack& track : s.tracks) {
+            if (track.property != AnimProperty::Sprite) continue;
+            const std::string& path = ctrl_->paths[static_cast<size_t>(track.target)];
+            const Transform* t = path.empty() ? &transform() : transform().Find(path);
+            const auto* shown = t ? t->gameObject()->GetComponent<SpriteRenderer>() : nullptr;
+            if (!shown) continue;
+            const glm::vec3 scale = t->lossyScale();
+            const glm::vec2 size = shown->WorldSize() * glm::vec2(std::abs(scale.x), std::abs(scale.y));
+            for (const AnimKey& key : track.keys) renderer.Preload(key.text, size);
+        }
 }
 
 void Animator::Awake() {

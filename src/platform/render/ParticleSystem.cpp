@@ -56,6 +56,10 @@ void ParticleSystem::Methods(MethodTable& m) {
 
 void ParticleSystem::OnLoaded() {
     state.value.particles.resize(static_cast<size_t>(std::max(0, maxParticles)));
+    const float biggest = std::max(startSize.x, startSize.y) *
+                          std::max(sizeOverLifetime.x, sizeOverLifetime.y) *
+                          std::abs(transform().lossyScale().x);
+    Engine::Current().Get<Renderer>().Preload(sprite, {biggest, biggest});
 }
 
 void ParticleSystem::OnEnable() {

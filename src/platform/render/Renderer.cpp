@@ -31,6 +31,13 @@ void Renderer::Remove(ParticleSystem* p) {
     RemoveDrawable(particles_, p);
 }
 
+void Renderer::Preload(const std::string& sprite, glm::vec2 worldSize) {
+    if (sprite.empty() || !(worldSize.x > 0 || worldSize.y > 0)) return;
+    for (const auto& [name, size] : preloads_)
+        if (size == worldSize && name == sprite) return;
+    preloads_.emplace_back(sprite, worldSize);
+}
+
 void Renderer::ReleaseLater(uint64_t deviceSerial, TextureId id) {
     if (id) releases_.emplace_back(deviceSerial, id);
 }
@@ -87,6 +94,9 @@ void Renderer::Draw(RenderDevice& device) {
         view.pixelsPerUnit = vp.width / (2 * ScreenState::kWorldHalfWidth);
         view.viewport = vp;
         view.outputHeight = static_cast<float>(out.y);
+
+        for (const auto& [name, size] : preloads_) device.SpriteTexture(name, size * view.pixelsPerUnit);
+        preloads_.clear();
 
         items_.clear();
         for (SpriteRenderer* s : sprites_)

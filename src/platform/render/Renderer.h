@@ -5,6 +5,7 @@
 // front of bullets at 0 and eggs at 1), then the order things were enabled in.
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,11 @@ class Renderer : public EngineService {
 
     void Draw(RenderDevice& device);
 
+    // A sprite that will be drawn at about this world size: the next frame
+    // drawn rasterises it first, so its first appearance in play does not.
+    void Preload(const std::string& sprite, glm::vec2 worldSize);
+    size_t PendingPreloads() const { return preloads_.size(); }
+
     // Textures of destroyed components are released at the next draw on the
     // device that made them (the device may be gone by the time they die).
     void ReleaseLater(uint64_t deviceSerial, TextureId id);
@@ -71,6 +77,7 @@ class Renderer : public EngineService {
     std::vector<ParticleSystem*> particles_;
     std::vector<Item> items_;
     std::vector<std::pair<uint64_t, TextureId>> releases_;
+    std::vector<std::pair<std::string, glm::vec2>> preloads_;
     uint64_t nextSequence_ = 1;
     uint64_t framesDrawn_ = 0;
 };

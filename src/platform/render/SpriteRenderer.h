@@ -37,6 +37,7 @@ class SpriteRenderer : public Behaviour {
         v("flipY", flipY);
         v("size", size);
     }
+    void OnLoaded() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/app/RegisterPlatform.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlRenderDevice.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/SpriteInfo.h"
@@ -94,6 +96,25 @@ TEST(OffscreenRender, TinySceneShowsSpritesWhereTheWorldPutsThem) {
     const std::string out = ::testing::TempDir() + "offscreen_scene.png";
     ASSERT_TRUE(backend.RenderToPng(out));
     EXPECT_GT(std::filesystem::file_size(out), 100u);
+}
+
+TEST(OffscreenRender, SpritesLoadedWithTheSceneAreReadyBeforeTheyFirstShow) {
+    UseFixtures();
+    RegisterPlatformTypes();
+    HeadlessBackend backend(180, 320, true);
+    auto* device = static_cast<SdlRenderDevice*>(backend.Renderer());
+    Engine engine;
+    engine.CreateObject("Main Camera")->AddComponent<Camera>();
+    const auto loaded = LoadObjectsFromString(engine, R"({"objects": [
+        {"name": "later", "active": false, "position": [0, 0, 0],
+         "components": [{"type": "SpriteRenderer", "sprite": "red_square", "size": [2, 2]}]}
+    ]})", "preload.json");
+    test::Frame(engine, device);
+    EXPECT_EQ(device->SpriteRasterisations(), 1) << "made with the first frame, while hidden";
+    ASSERT_EQ(loaded.size(), 1u);
+    loaded[0]->SetActive(true);
+    test::Frame(engine, device);
+    EXPECT_EQ(device->SpriteRasterisations(), 1) << "its first showing draws what was made";
 }
 
 TEST(OffscreenRender, SpritesRasteriseOncePerSizeStep) {
