@@ -11,27 +11,24 @@
 namespace pg {
 
 void BulletBossControl::Prewarm() const {
-    std::vector<std::pair<GameObject*, size_t>> most, phase;  // by bullet template
+    // Bullets by template: summed over a phase's guns, the most over phases.
+    using Counts = std::vector<std::pair<GameObject*, size_t>>;
+    auto entry = [](Counts& counts, GameObject* t) -> size_t& {
+        auto it = std::find_if(counts.begin(), counts.end(), [&](auto& e) { return e.first == t; });
+        return (it == counts.end() ? counts.emplace_back(t, 0) : *it).second;
+    };
+    Counts most, phase;
     std::vector<BossShot*> guns;
     for (const Ref<GameObject>& p : Level) {
         if (!p) continue;
         guns.clear();
         phase.clear();
         p->GetComponentsInChildren(guns, /*includeInactive=*/true);
-        for (const BossShot* gun : guns) {
-            GameObject* t = gun->bulletPrefab.Get();
-            if (!t) continue;
-            auto it = std::find_if(phase.begin(), phase.end(), [&](auto& e) { return e.first == t; });
-            if (it == phase.end()) it = phase.insert(phase.end(), {t, 0});
-            it->second += gun->MostInFlight();
-        }
+        for (const BossShot* gun : guns)
+            if (GameObject* t = gun->bulletPrefab.Get()) entry(phase, t) += gun->MostInFlight();
         for (const auto& [t, n] : phase) {
-            auto it = std::find_if(most.begin(), most.end(), [&](auto& e) { return e.first == t; });
-            if (it == most.end()) {
-                most.emplace_back(t, n);
-            } else {
-                it->second = std::max(it->second, n);
-            }
+            size_t& m = entry(most, t);
+            m = std::max(m, n);
         }
     }
     for (const auto& [t, n] : most) Engine::Current().pool.Prewarm(t, n);

@@ -62,6 +62,10 @@ void Animator::OnLoaded() {
     for (const AnimState& s : ctrl_->states) tracks = std::max(tracks, s.tracks.size());
     play_.blendFrom.resize(tracks);
     bindings_.resize(ctrl_->paths.size());
+    PreloadFrames();
+}
+
+void Animator::PreloadFrames() {
     // The frames a sprite track shows are drawn at the size of the sprite
     // they replace: have them ready before the first one shows.
     Renderer& renderer = Engine::Current().Get<Renderer>();
@@ -72,9 +76,7 @@ void Animator::OnLoaded() {
             const Transform* t = path.empty() ? &transform() : transform().Find(path);
             const auto* shown = t ? t->gameObject()->GetComponent<SpriteRenderer>() : nullptr;
             if (!shown) continue;
-            const glm::vec3 scale = t->lossyScale();
-            const glm::vec2 size = shown->WorldSize() * glm::vec2(std::abs(scale.x), std::abs(scale.y));
-            for (const AnimKey& key : track.keys) renderer.Preload(key.text, size);
+            for (const AnimKey& key : track.keys) renderer.Preload(key.text, shown->DrawnSize());
         }
 }
 

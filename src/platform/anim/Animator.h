@@ -79,6 +79,7 @@ class Animator : public Behaviour {
     };
 
     bool Ready();
+    void PreloadFrames();
     void Enter(int state, double time);
     bool FireEvents(const AnimState& s, double from, double to, uint32_t epoch);
     bool CallEvent(const AnimEvent& e);

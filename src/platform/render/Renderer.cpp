@@ -47,8 +47,7 @@ void Renderer::DrawSprite(RenderDevice& device, const WorldView& view, const Spr
     const Transform& t = s.transform();
     const glm::vec3 pos = t.position();
     const glm::vec3 scale = t.lossyScale();
-    const glm::vec2 world = s.WorldSize() * glm::vec2(std::abs(scale.x), std::abs(scale.y));
-    const glm::vec2 px = world * view.pixelsPerUnit;
+    const glm::vec2 px = s.DrawnSize() * view.pixelsPerUnit;
     if (px.x < 0.5f && px.y < 0.5f) return;
     const glm::vec2 centre = view.ToPixels({pos.x, pos.y});
     if (!view.Visible(centre, 0.71f * std::max(px.x, px.y))) return;

@@ -9,8 +9,7 @@
 namespace pg {
 
 void SpriteRenderer::OnLoaded() {
-    const glm::vec3 s = transform().lossyScale();
-    Engine::Current().Get<Renderer>().Preload(sprite, WorldSize() * glm::vec2(std::abs(s.x), std::abs(s.y)));
+    Engine::Current().Get<Renderer>().Preload(sprite, DrawnSize());
 }
 
 void SpriteRenderer::OnEnable() {
@@ -24,6 +23,11 @@ void SpriteRenderer::OnDisable() {
 glm::vec2 SpriteRenderer::WorldSize() const {
     if (size.x != 0 || size.y != 0) return size;
     return SpriteInfo::NaturalSize(sprite) / SpriteInfo::kPixelsPerUnit;
+}
+
+glm::vec2 SpriteRenderer::DrawnSize() const {
+    const glm::vec3 s = transform().lossyScale();
+    return WorldSize() * glm::vec2(std::abs(s.x), std::abs(s.y));
 }
 
 }  // namespace pg

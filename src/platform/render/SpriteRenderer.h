@@ -41,8 +41,9 @@ class SpriteRenderer : public Behaviour {
     void OnEnable() override;
     void OnDisable() override;
 
-    // The drawn size in world units before the object's scale.
+    // The drawn size in world units before the object's scale, and after it.
     glm::vec2 WorldSize() const;
+    glm::vec2 DrawnSize() const;
 
     Unshared<DrawRegistration> registration;
 
