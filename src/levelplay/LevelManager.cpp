@@ -6,8 +6,8 @@
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/ShipHit.h"
 #include "levelplay/SpawnChicken.h"
-#include "player/BulletBossControl.h"
 #include "platform/core/Engine.h"
+#include "player/BulletBossControl.h"
 
 namespace pg {
 
@@ -51,9 +51,11 @@ void LevelManager::PrewarmFlock() {
         for (const SpawnChicken* s : spawners) {
             for (const Ref<GameObject>& proto : s->waves.enemyPrefab)
                 if (proto) add(need, proto.Get(), 1);
-            if (s->ChickenHouse) add(turnHouses, s->ChickenHouse.Get(), s->waves.enemyPrefab.size());
+            if (s->ChickenHouse)
+                add(turnHouses, s->ChickenHouse.Get(), s->waves.enemyPrefab.size());
         }
-        for (const auto& [house, n] : turnHouses) house->ReserveChildren(house->Children().size() + n);
+        for (const auto& [house, n] : turnHouses)
+            house->ReserveChildren(house->Children().size() + n);
     }
     for (const auto& [proto, count] : need) {
         Engine::Current().pool.Prewarm(proto, count);

@@ -36,8 +36,8 @@ void BulletBehavior::Start() {
 }
 
 void BulletBehavior::Update() {
-    const glm::vec3 p = StraightFlight::At(startPosition, targetPosition, startTime, distance, speed,
-                                           Time::time());
+    const glm::vec3 p =
+        StraightFlight::At(startPosition, targetPosition, startTime, distance, speed, Time::time());
     transform().SetPosition(p);
     if (p == targetPosition || p.y > kTop || p.x < -kSide || p.x > kSide) Recycle(gameObject());
 }

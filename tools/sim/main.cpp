@@ -3,23 +3,21 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "Autopilot.h"
+#include "RegisterGame.h"
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/TrackingSceneController.h"
-#include "RegisterGame.h"
 #include "platform/app/Runtime.h"
-#include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/sdl/SdlRenderDevice.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/data/DataError.h"
-#include "platform/backend/sdl/SdlRenderDevice.h"
 #include "support/AllocCounter.h"
-
 
 namespace {
 
@@ -70,10 +68,11 @@ const char* StateName(pg::GameState s) {
 }
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: plumeguard-sim --scene NAME --seconds S [--seed N] [--fps F] [--autopilot]\n"
-                 "                      [--state adventure|endless] [--screenshot FILE] [--json]\n"
-                 "                      [--trace-allocs]\n");
+    std::fprintf(
+        stderr,
+        "usage: plumeguard-sim --scene NAME --seconds S [--seed N] [--fps F] [--autopilot]\n"
+        "                      [--state adventure|endless] [--screenshot FILE] [--json]\n"
+        "                      [--trace-allocs]\n");
     return 2;
 }
 
@@ -85,16 +84,26 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
-        if (a == "--scene" && (v = next())) o.scene = v;
-        else if (a == "--seconds" && (v = next())) o.seconds = std::atof(v);
-        else if (a == "--seed" && (v = next())) o.seed = std::strtoull(v, nullptr, 10);
-        else if (a == "--fps" && (v = next())) o.fps = std::atof(v);
-        else if (a == "--screenshot" && (v = next())) o.screenshot = v;
-        else if (a == "--state" && (v = next())) o.state = v;
-        else if (a == "--autopilot") o.autopilot = true;
-        else if (a == "--json") o.json = true;
-        else if (a == "--trace-allocs") o.traceAllocs = true;
-        else return Usage();
+        if (a == "--scene" && (v = next()))
+            o.scene = v;
+        else if (a == "--seconds" && (v = next()))
+            o.seconds = std::atof(v);
+        else if (a == "--seed" && (v = next()))
+            o.seed = std::strtoull(v, nullptr, 10);
+        else if (a == "--fps" && (v = next()))
+            o.fps = std::atof(v);
+        else if (a == "--screenshot" && (v = next()))
+            o.screenshot = v;
+        else if (a == "--state" && (v = next()))
+            o.state = v;
+        else if (a == "--autopilot")
+            o.autopilot = true;
+        else if (a == "--json")
+            o.json = true;
+        else if (a == "--trace-allocs")
+            o.traceAllocs = true;
+        else
+            return Usage();
     }
     if (o.seconds <= 0 || o.fps <= 0) return Usage();
     if (!o.state.empty() && o.state != "adventure" && o.state != "endless") return Usage();
@@ -192,9 +201,10 @@ int main(int argc, char** argv) {
         j["state"] = StateName(pg::TrackingSceneController::Current());
         std::printf("%s\n", j.dump().c_str());
     } else {
-        std::printf("scene %s: %ld frames, %.4f ms/frame, %.2f allocs/frame, %zu objects, outcome %s\n",
-                    engine.scenes.Active().name.c_str(), frame, msPerFrame, allocsPerFrame,
-                    engine.LiveObjectCount(), outcome.value.c_str());
+        std::printf(
+            "scene %s: %ld frames, %.4f ms/frame, %.2f allocs/frame, %zu objects, outcome %s\n",
+            engine.scenes.Active().name.c_str(), frame, msPerFrame, allocsPerFrame,
+            engine.LiveObjectCount(), outcome.value.c_str());
     }
     return 0;
 }

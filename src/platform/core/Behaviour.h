@@ -16,7 +16,7 @@ class Transform;
 class Collider2D;
 
 class Behaviour : public Object {
-public:
+  public:
     Behaviour() = default;
     // A copy keeps only the enabled flag of the engine's state: it is a new,
     // unstarted component (template instantiation).
@@ -78,7 +78,7 @@ public:
     // Calls a method from Methods() by name; false when there is none.
     bool CallMethod(std::string_view method, const MethodArg& arg = {});
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     friend class Pool;

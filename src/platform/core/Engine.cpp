@@ -67,7 +67,9 @@ Engine& Engine::Current() {
     return *current;
 }
 
-bool Engine::HasCurrent() { return current != nullptr; }
+bool Engine::HasCurrent() {
+    return current != nullptr;
+}
 
 // ---- objects ----
 
@@ -229,7 +231,8 @@ void Engine::SetParent(GameObject* obj, GameObject* parent) {
     if (parent) {
         parent->children_.push_back(obj);
     }
-    if (!obj->destroyed_ && !obj->isTemplate_) PropagateActive(obj, parent ? parent->activeInHierarchy_ : true);
+    if (!obj->destroyed_ && !obj->isTemplate_)
+        PropagateActive(obj, parent ? parent->activeInHierarchy_ : true);
 }
 
 void Engine::Destroy(GameObject* obj) {
@@ -391,9 +394,12 @@ void Engine::FreeDestroyed() {
 
 uint64_t Engine::PassCount(WaitKind kind) const {
     switch (kind) {
-        case WaitKind::FixedStep: return fixedPass_;
-        case WaitKind::EndOfFrame: return endPass_;
-        default: return time.frameCount;
+        case WaitKind::FixedStep:
+            return fixedPass_;
+        case WaitKind::EndOfFrame:
+            return endPass_;
+        default:
+            return time.frameCount;
     }
 }
 
@@ -481,7 +487,8 @@ void Engine::CompactRoutines() {
 void Engine::StopRoutine(Behaviour* owner, RoutineId id) {
     if (!id || !owner->routineCount_) return;
     for (size_t i = 0; i < routines_.size(); ++i)
-        if (routines_[i] && routines_[i]->owner == owner && routines_[i]->id == id.value) CancelRoutine(i);
+        if (routines_[i] && routines_[i]->owner == owner && routines_[i]->id == id.value)
+            CancelRoutine(i);
 }
 
 void Engine::StopRoutines(Behaviour* owner) {
@@ -526,8 +533,9 @@ void Engine::RunInvokes() {
         };
         for (auto& d : delayedDestroys_)
             if (due(d)) Destroy(d.first.Get());
-        delayedDestroys_.erase(std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(), due),
-                               delayedDestroys_.end());
+        delayedDestroys_.erase(
+            std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(), due),
+            delayedDestroys_.end());
     }
     const size_t n = invokes_.size();
     bool anyDead = false;

@@ -5,9 +5,8 @@
 //   physics, ResumeRoutines(FixedStep)), 5 drag, 6 RunUpdates,
 //   7 ResumeRoutines(Frame) and delayed calls, 8 draw,
 //   9 ResumeRoutines(EndOfFrame), 10 EndFrame (destruction, scene switch).
-#include <glm/glm.hpp>
-
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,14 +27,14 @@ void RemapReferences(const std::vector<const Object*>& src, const std::vector<Ob
 
 // A part of the engine looked up by type (physics world, input, renderer...).
 class EngineService {
-public:
+  public:
     virtual ~EngineService() = default;
     // Called before the objects of the old scene are destroyed.
     virtual void OnSceneUnload() {}
 };
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -121,7 +120,7 @@ public:
     void EndAllRoutinesBelow(GameObject* obj);
     void ReplaceScene(const std::function<void()>& build);
 
-private:
+  private:
     struct Invocation {
         Behaviour* owner;
         int method;

@@ -1,6 +1,5 @@
 #pragma once
 #include <glm/glm.hpp>
-
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,7 +15,7 @@ class Engine;
 
 // Position, rotation about z (degrees) and scale, relative to the parent.
 class Transform {
-public:
+  public:
     glm::vec3 localPosition{0, 0, 0};
     glm::vec3 localEulerAngles{0, 0, 0};
     glm::vec3 localScale{1, 1, 1};
@@ -47,13 +46,13 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform* ancestor) const;
 
-private:
+  private:
     friend class GameObject;
     GameObject* owner_ = nullptr;
 };
 
 class GameObject : public Object {
-public:
+  public:
     explicit GameObject(std::string name = "GameObject");
     ~GameObject() override;
     GameObject(const GameObject&) = delete;
@@ -124,7 +123,7 @@ public:
     static GameObject* FindWithTag(std::string_view tag);
     static void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out);
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     friend class Pool;
@@ -147,7 +146,7 @@ private:
     bool inPoolFree_ = false;
     uint64_t createdFrame_ = 0;
 
-public:
+  public:
     bool keepOnLoad() const { return keepOnLoad_; }
 };
 

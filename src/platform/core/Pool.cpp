@@ -44,7 +44,8 @@ bool Pool::ResetFrom(GameObject& instance, const GameObject& prototype) {
                 pool.srcScratch_.push_back(&s);
                 pool.dstScratch_.push_back(&d);
             }
-            for (size_t i = 0; i < src.children_.size(); ++i) Pair(*dst.children_[i], *src.children_[i]);
+            for (size_t i = 0; i < src.children_.size(); ++i)
+                Pair(*dst.children_[i], *src.children_[i]);
         }
     } walk{*this};
     walk.Pair(instance, prototype);
@@ -59,7 +60,8 @@ GameObject* Pool::Spawn(GameObject* prototype) {
 }
 
 GameObject* Pool::Spawn(GameObject* prototype, const glm::vec3& position) {
-    return prototype ? Spawn(prototype, position, prototype->transform.localEulerAngles.z) : nullptr;
+    return prototype ? Spawn(prototype, position, prototype->transform.localEulerAngles.z)
+                     : nullptr;
 }
 
 GameObject* Pool::Spawn(GameObject* prototype, const glm::vec3& position, float rotationZ) {
@@ -147,22 +149,32 @@ void Pool::Forget(GameObject* obj) {
     list.erase(std::remove(list.begin(), list.end(), obj), list.end());
 }
 
-GameObject* Spawn(GameObject* prototype) { return Engine::Current().pool.Spawn(prototype); }
+GameObject* Spawn(GameObject* prototype) {
+    return Engine::Current().pool.Spawn(prototype);
+}
 GameObject* Spawn(GameObject* prototype, const glm::vec3& position) {
     return Engine::Current().pool.Spawn(prototype, position);
 }
 GameObject* Spawn(GameObject* prototype, const glm::vec3& position, float rotationZ) {
     return Engine::Current().pool.Spawn(prototype, position, rotationZ);
 }
-void Recycle(GameObject* obj) { Engine::Current().pool.Recycle(obj); }
+void Recycle(GameObject* obj) {
+    Engine::Current().pool.Recycle(obj);
+}
 GameObject* Instantiate(GameObject* source) {
     return source ? Engine::Current().Instantiate(*source) : nullptr;
 }
 GameObject* Instantiate(GameObject* source, const glm::vec3& position) {
     return source ? Engine::Current().Instantiate(*source, position) : nullptr;
 }
-void Destroy(GameObject* obj) { Engine::Current().Destroy(obj); }
-void Destroy(GameObject* obj, float delay) { Engine::Current().Destroy(obj, delay); }
-void DontDestroyOnLoad(GameObject* obj) { Engine::Current().DontDestroyOnLoad(obj); }
+void Destroy(GameObject* obj) {
+    Engine::Current().Destroy(obj);
+}
+void Destroy(GameObject* obj, float delay) {
+    Engine::Current().Destroy(obj, delay);
+}
+void DontDestroyOnLoad(GameObject* obj) {
+    Engine::Current().DontDestroyOnLoad(obj);
+}
 
 }  // namespace pg

@@ -4,7 +4,6 @@
 // A recycled instance is reset in place, so a warm pool spawns without heap
 // allocation. Recycling an object that did not come from the pool destroys it.
 #include <glm/glm.hpp>
-
 #include <unordered_map>
 #include <vector>
 
@@ -15,7 +14,7 @@ class Object;
 class Engine;
 
 class Pool {
-public:
+  public:
     explicit Pool(Engine& engine) : engine_(engine) {
         // Room for resetting large trees without growing.
         srcScratch_.reserve(256);
@@ -34,7 +33,7 @@ public:
     // Called when an object is freed: it can no longer be reused.
     void Forget(GameObject* obj);
 
-private:
+  private:
     bool ResetFrom(GameObject& instance, const GameObject& prototype);
     bool SameShape(const GameObject& a, const GameObject& b) const;
 

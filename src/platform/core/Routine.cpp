@@ -98,9 +98,15 @@ void RecordWait(Routine::promise_type& root, std::coroutine_handle<> leaf, WaitK
     root.wait = kind;
     const Engine& e = Engine::Current();
     switch (kind) {
-        case WaitKind::GameTime: root.wake = e.time.time + value; break;
-        case WaitKind::RealTime: root.wake = e.time.unscaledTime + value; break;
-        default: root.wake = 0; break;
+        case WaitKind::GameTime:
+            root.wake = e.time.time + value;
+            break;
+        case WaitKind::RealTime:
+            root.wake = e.time.unscaledTime + value;
+            break;
+        default:
+            root.wake = 0;
+            break;
     }
     root.frame = e.PassCount(kind);
 }

@@ -94,7 +94,8 @@ void Renderer::Draw(RenderDevice& device) {
         view.viewport = vp;
         view.outputHeight = static_cast<float>(out.y);
 
-        for (const auto& [name, size] : preloads_) device.SpriteTexture(name, size * view.pixelsPerUnit);
+        for (const auto& [name, size] : preloads_)
+            device.SpriteTexture(name, size * view.pixelsPerUnit);
         preloads_.clear();
 
         items_.clear();

@@ -7,10 +7,10 @@ namespace pg::test {
 namespace {
 
 class Egg : public Behaviour {
-public:
+  public:
     float speed = 5;
     std::vector<int> path{1, 2, 3};
-    Ref<GameObject> shell;  // points inside the template
+    Ref<GameObject> shell;   // points inside the template
     Ref<GameObject> effect;  // points outside it
     int hits = 0;            // private state, not a data field
     int awakes = 0, enables = 0, starts = 0, prewarms = 0;

@@ -108,7 +108,8 @@ TEST(OffscreenRender, SpritesLoadedWithTheSceneAreReadyBeforeTheyFirstShow) {
     const auto loaded = LoadObjectsFromString(engine, R"({"objects": [
         {"name": "later", "active": false, "position": [0, 0, 0],
          "components": [{"type": "SpriteRenderer", "sprite": "red_square", "size": [2, 2]}]}
-    ]})", "preload.json");
+    ]})",
+                                              "preload.json");
     test::Frame(engine, device);
     EXPECT_EQ(device->SpriteRasterisations(), 1) << "made with the first frame, while hidden";
     ASSERT_EQ(loaded.size(), 1u);

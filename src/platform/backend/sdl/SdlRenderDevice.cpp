@@ -175,9 +175,8 @@ TextureId SdlRenderDevice::SpriteTexture(std::string_view name, glm::vec2 px) {
     }
     // A sprite outgrowing all its rasters is likely still growing (a blast,
     // a zoom): the new one is made as large as still serves this size.
-    const bool growing = !list.empty() && std::all_of(list.begin(), list.end(), [step](auto& r) {
-        return r.step < step;
-    });
+    const bool growing = !list.empty() && std::all_of(list.begin(), list.end(),
+                                                      [step](auto& r) { return r.step < step; });
     const int made = growing ? step + kServesSmaller : step;
     // A failure is remembered too, so it is reported once.
     const TextureId id = Rasterise(name, made, natural);
