@@ -8,6 +8,7 @@
 
 #include "Autopilot.h"
 #include "RegisterGame.h"
+#include "Replay.h"
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/app/Runtime.h"
@@ -29,6 +30,9 @@ struct Options {
     bool autopilot = false;
     bool json = false;
     bool traceAllocs = false;  // call stacks of allocations in steady play
+    bool seedGiven = false;
+    std::string record;  // write the run's input and digests here
+    std::string replay;  // play a recorded run's input and check its digests
     std::string screenshot;
     std::string state;  // "adventure" or "endless": the mode a screen would have set
 };
@@ -72,7 +76,8 @@ int Usage() {
         stderr,
         "usage: plumeguard-sim --scene NAME --seconds S [--seed N] [--fps F] [--autopilot]\n"
         "                      [--state adventure|endless] [--screenshot FILE] [--json]\n"
-        "                      [--trace-allocs]\n");
+        "                      [--trace-allocs] [--record FILE]\n"
+        "       plumeguard-sim --replay FILE [--seed N] [--json]\n");
     return 2;
 }
 
@@ -88,8 +93,13 @@ int main(int argc, char** argv) {
             o.scene = v;
         else if (a == "--seconds" && (v = next()))
             o.seconds = std::atof(v);
-        else if (a == "--seed" && (v = next()))
+        else if (a == "--seed" && (v = next())) {
             o.seed = std::strtoull(v, nullptr, 10);
+            o.seedGiven = true;
+        } else if (a == "--record" && (v = next()))
+            o.record = v;
+        else if (a == "--replay" && (v = next()))
+            o.replay = v;
         else if (a == "--fps" && (v = next()))
             o.fps = std::atof(v);
         else if (a == "--screenshot" && (v = next()))
@@ -104,6 +114,22 @@ int main(int argc, char** argv) {
             o.traceAllocs = true;
         else
             return Usage();
+    }
+    // A replay starts where the recorded run did; a seed given as well
+    // overrides the recorded one (which makes the replay diverge).
+    pg::ReplayLog log;
+    if (!o.replay.empty()) {
+        if (o.autopilot || !o.record.empty() || !o.scene.empty()) return Usage();
+        std::string error;
+        if (!log.Read(o.replay, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        o.scene = log.scene;
+        o.state = log.state;
+        if (!o.seedGiven) o.seed = log.seed;
+        o.fps = log.fps;
+        o.seconds = static_cast<double>(log.frames) / log.fps;
     }
     if (o.seconds <= 0 || o.fps <= 0) return Usage();
     if (!o.state.empty() && o.state != "adventure" && o.state != "endless") return Usage();
@@ -137,7 +163,10 @@ int main(int argc, char** argv) {
     }
     pg::Engine& engine = runtime.engine();
     const double dt = 1.0 / o.fps;
-    const long frames = static_cast<long>(o.seconds * o.fps + 0.5);
+    const bool replaying = !o.replay.empty();
+    const long frames = replaying ? log.frames : static_cast<long>(o.seconds * o.fps + 0.5);
+    pg::ReplayLog recorded{o.scene, o.state, o.seed, o.fps, 0, {}, {}};
+    size_t nextInput = 0, nextDigest = 0;
     // The first second warms pools and caches. Allocations count after it
     // and until the play ends: the frame that decides the outcome saves the
     // player's gold and opens a panel, which is not steady play.
@@ -151,8 +180,14 @@ int main(int argc, char** argv) {
     Outcome outcome;
     long endFrame = -1;  // frames run on after the outcome, so its panel opens
     long frame = 0;
-    for (; frame < frames && !runtime.QuitRequested() && frame != endFrame; ++frame) {
+    for (; frame < frames && !runtime.QuitRequested() && (replaying || frame != endFrame);
+         ++frame) {
         if (o.autopilot) pilot.Steer(engine, static_cast<float>(dt));
+        for (; replaying && nextInput < log.input.size() && log.input[nextInput].first == frame;
+             ++nextInput)
+            backend.Inject(log.input[nextInput].second);
+        if (!o.record.empty())
+            for (const pg::InputEvent& e : backend.Pending()) recorded.input.emplace_back(frame, e);
         const bool traced = o.traceAllocs && frame >= warm && endFrame < 0;
         if (traced) std::fprintf(stderr, "== frame %ld\n", frame);
         const int64_t a0 = pg::HeapAllocations();
@@ -162,6 +197,17 @@ int main(int argc, char** argv) {
         if (traced) pg::TraceAllocations(false);
         const auto t1 = std::chrono::steady_clock::now();
         const int64_t allocs = pg::HeapAllocations() - a0;
+        if ((frame + 1) % pg::ReplayLog::kDigestEvery == 0) {
+            const uint64_t digest = pg::GameDigest(engine);
+            if (!o.record.empty()) recorded.digests.emplace_back(frame, digest);
+            if (replaying && nextDigest < log.digests.size()) {
+                const auto [at, expected] = log.digests[nextDigest++];
+                if (at != frame || expected != digest) {
+                    std::fprintf(stderr, "replay diverged at frame %ld\n", frame);
+                    return 1;
+                }
+            }
+        }
         const bool playing = endFrame < 0 && !ReadOutcome(outcome);
         if (!playing && endFrame < 0) endFrame = frame + static_cast<long>(1.5 * o.fps);
         if (frame >= warm) {
@@ -175,6 +221,18 @@ int main(int argc, char** argv) {
         }
     }
     ReadOutcome(outcome);
+    if (replaying && (frame != log.frames || nextDigest != log.digests.size())) {
+        std::fprintf(stderr, "replay ended at frame %ld; the recorded run lasted %ld\n", frame,
+                     log.frames);
+        return 1;
+    }
+    if (!o.record.empty()) {
+        recorded.frames = frame;
+        if (!recorded.Write(o.record)) {
+            std::fprintf(stderr, "could not write %s\n", o.record.c_str());
+            return 1;
+        }
+    }
     if (!o.screenshot.empty() && !backend.RenderToPng(o.screenshot)) {
         std::fprintf(stderr, "could not write %s\n", o.screenshot.c_str());
         return 1;
@@ -199,6 +257,7 @@ int main(int argc, char** argv) {
         j["time"] = outcome.time;
         j["wave"] = outcome.wave;
         j["state"] = StateName(pg::TrackingSceneController::Current());
+        if (replaying) j["replay"] = "match";
         std::printf("%s\n", j.dump().c_str());
     } else {
         std::printf(

@@ -22,6 +22,8 @@ class HeadlessBackend final : public Backend {
 
     // Delivered, in order, by the next Poll.
     void Inject(const InputEvent& e) { pending_.push_back(e); }
+    // What the next Poll will deliver.
+    const std::vector<InputEvent>& Pending() const { return pending_; }
     void PointerDown(glm::vec2 p, int32_t id = 0) { Inject(InputEvent::PointerDown(p, id)); }
     void PointerMove(glm::vec2 p, int32_t id = 0) { Inject(InputEvent::PointerMove(p, id)); }
     void PointerUp(glm::vec2 p, int32_t id = 0) { Inject(InputEvent::PointerUp(p, id)); }

@@ -1,0 +1,38 @@
+#pragma once
+// A recorded run: where it started (scene, mode, seed, frame rate), every
+// input event with the frame it arrived in, and a digest of the game state
+// every kDigestEvery frames. Replaying the input must reproduce every digest;
+// the first one that differs names the frame where the game stopped being
+// deterministic.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/input/InputEvent.h"
+
+namespace pg {
+
+class Engine;
+
+struct ReplayLog {
+    static constexpr long kDigestEvery = 30;
+
+    std::string scene;
+    std::string state;  // "adventure", "endless" or empty
+    uint64_t seed = 1;
+    double fps = 60;
+    long frames = 0;
+    std::vector<std::pair<long, InputEvent>> input;  // frame, event
+    std::vector<std::pair<long, uint64_t>> digests;  // frame, digest after it
+
+    bool Write(const std::string& path) const;
+    // False with `error` set when the file cannot be read or is not a replay.
+    bool Read(const std::string& path, std::string& error);
+};
+
+// A hash of what the game is doing: the clock, both random streams and
+// every object in play with its place and turn.
+uint64_t GameDigest(const Engine& engine);
+
+}  // namespace pg
