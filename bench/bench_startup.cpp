@@ -1,6 +1,7 @@
-// From nothing to the first drawn frame of the showcase scene, with the
-// software renderer at phone size: engine, scene load, sprite rasterising,
-// text, first draw.
+// From nothing to the first drawn frame of the showcase scene and of the
+// levels, with the software renderer at phone size: engine, scene load, the
+// pools made before play, every sprite of the scene rasterised, text, first
+// draw.
 #include <benchmark/benchmark.h>
 
 #include "RegisterGame.h"
@@ -13,18 +14,24 @@
 namespace {
 using namespace pg;
 
-void BM_StartToFirstFrame(benchmark::State& state) {
+void BM_StartToFirstFrame(benchmark::State& state, const char* scene) {
     Assets::SetRoots({PG_ASSETS_DIR});
     UseSdlOffscreenDevices();
     RegisterGameTypes();
     for (auto _ : state) {
         HeadlessBackend backend(720, 1280, true);
         Runtime runtime(backend);
-        runtime.Boot("Demo");
+        runtime.Boot(scene);
         runtime.Frame(1.0 / 60);
     }
 }
-BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, Demo, "Demo")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, Level1, "Level1")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, Level5, "Level5")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_SceneLoad(benchmark::State& state) {
     Assets::SetRoots({PG_ASSETS_DIR});
