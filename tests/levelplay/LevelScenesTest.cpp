@@ -83,5 +83,13 @@ TEST_F(LevelScenes, EachLevelIsWiredToPlayItsTurnsToTheEnd) {
     }
 }
 
+TEST_F(LevelScenes, ALevelEnteredOutsideBothModesShowsNoCaptionAndNoPower) {
+    GameManagerBehavior* gm = OpenLevel(GameState::HomeScene, "Level3");
+    ASSERT_NE(gm, nullptr);
+    Step();
+    EXPECT_EQ(gm->Level_Infor->text, "") << "not another level's caption";
+    EXPECT_EQ(gm->powerText->text, "");
+}
+
 }  // namespace
 }  // namespace pg::test
