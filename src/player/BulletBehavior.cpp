@@ -87,9 +87,10 @@ void BulletBehavior::HitChicken(GameObject& chicken, GameManagerBehavior& gm) {
         if (auto* drops = house->GetComponent<RandomBulletEnemy>()) drops->RandonItem(at);
     Recycle(&chicken);
     Launch(CoinPrefab.Get(), -1);
+    // Which clip plays changes nothing in play: the cosmetic stream.
     if (FXSound* fx = FXSound::THIS.Get()) {
         if (kind == 1) {
-            PlayFrom(fx->ChickenDie, Random::Range(0, 2));
+            PlayFrom(fx->ChickenDie, Random::Cosmetic().Range(0, 2));
         } else if (kind == 2) {
             FXSound::PlayOnce(fx->StoneDestruction);
         }
@@ -109,7 +110,8 @@ void BulletBehavior::HitBoss(GameObject& boss) {
     const glm::vec3 at = boss.transform.position();
     Recycle(&boss);
     Spawn(BossDie_EF.Get(), at);
-    if (FXSound* fx = FXSound::THIS.Get()) PlayFrom(fx->BossDie, Random::Range(0, 3));
+    // Which clip plays changes nothing in play: the cosmetic stream.
+    if (FXSound* fx = FXSound::THIS.Get()) PlayFrom(fx->BossDie, Random::Cosmetic().Range(0, 3));
 }
 
 void BulletBehavior::PrewarmDrops() const {
