@@ -9,19 +9,8 @@ GameObject* House() {
 }
 
 void SetMove(GameObject* house, bool on) {
-    Animator* animator = house ? house->GetComponent<Animator>() : nullptr;
-    if (!animator) return;
-    const AnimatorController* c = animator->Controller();
-    const int p = c ? c->FindParameter("move") : -1;
-    if (p >= 0 && c->parameters[static_cast<size_t>(p)].trigger) {
-        if (on) {
-            animator->SetTrigger("move");
-        } else {
-            animator->ResetTrigger("move");
-        }
-        return;
-    }
-    animator->SetBool("move", on);
+    if (Animator* animator = house ? house->GetComponent<Animator>() : nullptr)
+        animator->SetSwitch("move", on);
 }
 
 }  // namespace pg::Formation

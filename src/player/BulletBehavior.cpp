@@ -13,7 +13,6 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "player/CoinController.h"
 #include "player/HealthBar.h"
-#include "player/StopHitBullet.h"
 #include "screens/FXSound.h"
 
 namespace pg {
@@ -64,11 +63,7 @@ void BulletBehavior::HitChicken(GameObject& chicken, GameManagerBehavior& gm) {
     if (Animator* flash = chicken.GetComponentInChildren<Animator>()) {
         // A body whose flash is held by a bool until its animation ends
         // (StopHitBullet) gets the bool; the plain flash takes a trigger.
-        if (StopHitBullet::HitIsTrigger(*flash)) {
-            flash->SetTrigger("Hit");
-        } else {
-            flash->SetBool("Hit", true);
-        }
+        flash->SetSwitch("Hit", true);
     }
     if (enemy->Heath > 0) return;
 

@@ -90,16 +90,16 @@ void Player::Update() {
         Animator* aura = FlyPower ? FlyPower->GetComponent<Animator>() : nullptr;
         // The end-of-power warning, asked for on every frame of its last
         // stretch.
-        if (timePower < kPowerWarning && aura) aura->SetTrigger("play");
+        if (timePower < kPowerWarning && aura) aura->SetSwitch("play", true);
         if (timePower < 0) {
             timePower = kPowerSeconds;
             if (gameManager) valuegun = gameManager->Power();
             Power = false;
             if (aura) {
-                // "play" is the warning's trigger: clear it, and put the aura
-                // back to its first state, as switching it off and on again
-                // must show a fresh aura next time.
-                aura->ResetTrigger("play");
+                // Clear the warning, and put the aura back to its first
+                // state, as switching it off and on again must show a fresh
+                // aura next time.
+                aura->SetSwitch("play", false);
                 aura->Rebind();
             }
             if (FlyPower) {

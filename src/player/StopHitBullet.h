@@ -20,9 +20,6 @@ class StopHitBullet : public Behaviour {
 
     void stop_animation();
 
-    // Whether the controller declares "Hit" as a trigger rather than as the
-    // bool that holds the flash; the bullets set it either way.
-    static bool HitIsTrigger(const Animator& a);
 };
 
 }  // namespace pg

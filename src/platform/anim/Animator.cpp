@@ -147,6 +147,20 @@ void Animator::SetBool(const std::string& name, bool value) {
     if (int i = Param(name, false); i >= 0) play_.params[static_cast<size_t>(i)] = value ? 1 : 0;
 }
 
+void Animator::SetSwitch(const std::string& name, bool on) {
+    if (!Ready()) return;
+    const int i = ctrl_->FindParameter(name);
+    if (i >= 0 && ctrl_->parameters[static_cast<size_t>(i)].trigger) {
+        if (on) {
+            SetTrigger(name);
+        } else {
+            ResetTrigger(name);
+        }
+        return;
+    }
+    SetBool(name, on);
+}
+
 bool Animator::GetBool(const std::string& name) const {
     if (!ctrl_ || play_.state < 0) return false;
     const int i = Param(name, false);

@@ -30,6 +30,9 @@ class Animator : public Behaviour {
     void ResetTrigger(const std::string& name);
     void SetBool(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;
+    // For a parameter that game code raises and lowers whichever kind the
+    // controller declares it: a trigger is set or reset, a bool is set.
+    void SetSwitch(const std::string& name, bool on);
     // Jumps to a state, at a normalized time of its clip.
     void Play(const std::string& state);
     void Play(const std::string& state, float normalizedTime);

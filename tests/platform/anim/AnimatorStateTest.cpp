@@ -117,6 +117,24 @@ TEST_F(AnimatorStateTest, ATriggerNoTransitionCanTakeWaitsAndResetTriggerDropsIt
     EXPECT_TRUE(anim->IsInState("Walk"));
 }
 
+TEST_F(AnimatorStateTest, ASwitchSetsABoolOrRaisesAndDropsATriggerAsDeclared) {
+    anim->SetSwitch("moving", true);  // a bool: held
+    anim->Advance(0.1f);
+    EXPECT_TRUE(anim->GetBool("moving"));
+    ASSERT_TRUE(anim->IsInState("Walk"));
+    anim->SetSwitch("go", true);  // a trigger: fires once
+    anim->Advance(0.1f);
+    EXPECT_TRUE(anim->IsInState("Run"));
+    anim->Advance(0.1f);
+    EXPECT_TRUE(anim->IsInState("Run")) << "used up by its transition";
+    anim->SetSwitch("go", true);
+    anim->SetSwitch("go", false);  // dropped before it could fire
+    anim->Advance(0.1f);
+    EXPECT_TRUE(anim->IsInState("Run"));
+    anim->SetSwitch("moving", false);
+    EXPECT_FALSE(anim->GetBool("moving"));
+}
+
 TEST_F(AnimatorStateTest, ExitTimeLeavesWhenTheClipReachesIt) {
     anim->SetTrigger("hit");
     anim->Advance(0);
