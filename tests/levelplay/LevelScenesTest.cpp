@@ -4,6 +4,7 @@
 // Whether they can be won is the simulator's check (tools/CMakeLists.txt).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "levelplay/GameFixture.h"
@@ -51,11 +52,20 @@ TEST_F(LevelScenes, EachLevelIsWiredToPlayItsTurnsToTheEnd) {
             SCOPED_TRACE(turn->name);
             EXPECT_FALSE(turn->activeSelf()) << "the sequencer switches it on";
             int last = 0;
+            // When each spawner releases its last chicken; the one marked last
+            // must be clearly after the rest (each wait can run a frame
+            // over), or the turn can end before the others are out.
+            float markedEnd = -1, othersEnd = -1;
             for (size_t k = 0; k < turn->transform.childCount(); ++k) {
                 auto* spawner =
                     turn->transform.GetChild(k)->gameObject()->GetComponent<SpawnChicken>();
                 ASSERT_NE(spawner, nullptr);
                 last += spawner->lastSpawnChicken;
+                const float end =
+                    spawner->timeBeginWaves +
+                    static_cast<float>(spawner->waves.enemyPrefab.size() - 1) * spawner->timeSpawn;
+                float& slot = spawner->lastSpawnChicken ? markedEnd : othersEnd;
+                slot = std::max(slot, end);
                 loops |= spawner->loop;
                 huntsAlone |= spawner->huntAlone;
                 EXPECT_TRUE(spawner->ChickenHouse);
@@ -72,6 +82,7 @@ TEST_F(LevelScenes, EachLevelIsWiredToPlayItsTurnsToTheEnd) {
                 }
             }
             EXPECT_EQ(last, 1) << "one spawner ends the turn";
+            EXPECT_GE(markedEnd, othersEnd + 0.2f) << "the spawner marked last releases last";
         }
         EXPECT_EQ(loops, c.loops);
         EXPECT_EQ(huntsAlone, c.huntsAlone);
