@@ -212,7 +212,7 @@ void BossShot::InstantiateBulletRotateMAXSPEED(float z, float x, float y, float 
 void BossShot::Place(const glm::vec3& muzzle, const glm::vec3& target, const float* speed) {
     startPosition = muzzle;
     endPosition = target;
-    GameObject* bullet = Spawn(bulletPrefab.Get(), muzzle);
+    GameObject* bullet = Spawn(bulletPrefab.Get(), muzzle, 0);  // unturned, whatever the template
     if (!bullet) return;
     if (auto* b = bullet->GetComponent<BulletEnemy>()) {
         if (speed) b->speed = *speed;

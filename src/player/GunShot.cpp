@@ -82,7 +82,7 @@ void GunShot::Place(GameObject* prefab, glm::vec3 muzzle, glm::vec3 target, bool
     target.z = 0;
     startPosition = muzzle;
     endPosition = target;
-    GameObject* bullet = Spawn(prefab, muzzle);
+    GameObject* bullet = Spawn(prefab, muzzle, 0);  // unturned, whatever the template
     if (!bullet) return;
     if (auto* b = bullet->GetComponent<BulletBehavior>()) {
         b->startPosition = muzzle;
