@@ -30,9 +30,11 @@ bool SavedStore::Load() {
     entries.clear();
     generation = 0;
     mainIsGood = false;
+    mainUnread = false;
 
     Snapshot snapshot;
     const FileState main = ReadSnapshot(kMainName, snapshot);
+    mainUnread = main == FileState::Unread;
     if (main == FileState::Good) {
         entries = std::move(snapshot.entries);
         generation = snapshot.generation;
@@ -66,20 +68,20 @@ SavedStore::FileState SavedStore::ReadSnapshot(std::string_view name, Snapshot& 
         case ReadStatus::NotFound:
             return FileState::Missing;
         case ReadStatus::TooLarge:
-            KeepAside(name, "too large");
+            KeepAside(name, "failed its check (too large)");
             return FileState::Unusable;
         case ReadStatus::Error:
             // Possibly passing (a busy or failing disk): leave the file where it is.
             DeviceLog().warn("saved store: could not read {}", name);
-            return FileState::Unusable;
+            return FileState::Unread;
     }
     const DecodeStatus status = DecodeSnapshot(bytes, out);
     if (status == DecodeStatus::Ok) return FileState::Good;
-    KeepAside(name, DescribeDecodeStatus(status));
+    KeepAside(name, "failed its check (" + std::string(DescribeDecodeStatus(status)) + ")");
     return FileState::Unusable;
 }
 
-void SavedStore::KeepAside(std::string_view name, std::string_view why) {
+bool SavedStore::KeepAside(std::string_view name, std::string_view why) {
     const std::string from = PathOf(name);
     for (int n = 1; n <= kMaxKeptAside; ++n) {
         const std::string asideName = std::string(name) + ".damaged-" + std::to_string(n);
@@ -87,11 +89,11 @@ void SavedStore::KeepAside(std::string_view name, std::string_view why) {
         if (fs.Exists(aside)) continue;
         if (!fs.Rename(from, aside)) break;
         fs.FlushDirectory(folder.empty() ? "." : folder);
-        DeviceLog().warn("saved store: {} failed its check ({}); kept aside as {}", name, why,
-                         asideName);
-        return;
+        DeviceLog().warn("saved store: {} {}; kept aside as {}", name, why, asideName);
+        return true;
     }
-    DeviceLog().warn("saved store: {} failed its check ({}); could not keep it aside", name, why);
+    DeviceLog().warn("saved store: {} {}; could not keep it aside", name, why);
+    return false;
 }
 
 bool SavedStore::SaveFailed(std::string_view step, std::string_view name,
@@ -138,6 +140,14 @@ bool SavedStore::Save() {
             // Removed behind our back: nothing to keep, carry on.
             mainIsGood = false;
         }
+    }
+    if (mainUnread) {
+        // Never read, so never judged: keep it, it may be the newest save.
+        if (fs.Exists(main) && !KeepAside(kMainName, "could not be read when loading")) {
+            fs.Remove(temp);
+            return SaveFailed("keep aside", kMainName, "it is left as it was");
+        }
+        mainUnread = false;
     }
     if (!fs.Rename(temp, main)) {
         fs.Remove(temp);

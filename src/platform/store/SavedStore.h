@@ -48,11 +48,13 @@ class SavedStore {
     const std::string& Folder() const { return folder; }
 
   private:
-    enum class FileState { Good, Missing, Unusable };
+    enum class FileState { Good, Missing, Unusable, Unread };
 
     std::string PathOf(std::string_view name) const;
     FileState ReadSnapshot(std::string_view name, Snapshot& out);
-    void KeepAside(std::string_view name, std::string_view why);
+    // Renames a file the store will not use to NAME.damaged-N; false when
+    // it could not.
+    bool KeepAside(std::string_view name, std::string_view why);
     bool SaveFailed(std::string_view step, std::string_view name, std::string_view consequence);
 
     std::string folder;
@@ -62,6 +64,10 @@ class SavedStore {
     // prefs.bin holds a good snapshot (read or written by us), so a save
     // must keep it as the backup rather than write over it.
     bool mainIsGood = false;
+    // prefs.bin could not be read at the load (not found wanting, just not
+    // read): it may hold a newer snapshot, so the first save keeps it aside
+    // rather than write over it.
+    bool mainUnread = false;
 };
 
 }  // namespace pg

@@ -110,6 +110,34 @@ TEST(SavedStoreFault, RepeatedFailuresNeverLoseTheLastGoodSave) {
     EXPECT_EQ(reopened.Generation(), 2u);
 }
 
+TEST(SavedStoreFault, AMainFileThatCouldNotBeReadIsKeptAsideNotOverwritten) {
+    TempFolder folder;
+    {
+        SavedStore first(folder.Path());
+        first.SetInt("k", 1);
+        ASSERT_TRUE(first.Save());
+        first.SetInt("k", 2);
+        ASSERT_TRUE(first.Save());  // prefs.bin holds 2, the backup 1
+    }
+    const auto newest = ReadBytes(folder.File("prefs.bin"));
+    FaultyFileSystem fs(RealFileSystem::Instance());
+    SavedStore store(folder.Path(), fs);
+    fs.FailCall(FsCall::Read, 1);  // the disk hiccups on prefs.bin only
+    ASSERT_TRUE(store.Load());
+    EXPECT_EQ(store.GetInt("k"), 1) << "started from the backup";
+    store.SetInt("k", 3);
+    {
+        LogCapture log;
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(test::CountLogLines({"prefs.bin", "could not be read", "prefs.bin.damaged-1"}),
+                  1);
+    }
+    EXPECT_EQ(ReadBytes(folder.File("prefs.bin.damaged-1")), newest) << "the unread save is kept";
+    SavedStore reopened(folder.Path());
+    ASSERT_TRUE(reopened.Load());
+    EXPECT_EQ(reopened.GetInt("k"), 3);
+}
+
 TEST(SavedStoreFault, MainRemovedBehindTheStoresBackStillSaves) {
     TempFolder folder;
     SavedStore store(folder.Path());
