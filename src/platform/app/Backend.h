@@ -29,6 +29,9 @@ public:
     virtual void KeepScreenOn(bool /*on*/) {}
     // Real seconds since some fixed start.
     virtual double Now() const = 0;
+    // Called for each frame the game does not run (it has lost focus), so a
+    // window does not spin while it waits.
+    virtual void Idle() {}
 };
 
 }  // namespace pg

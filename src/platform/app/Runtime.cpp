@@ -7,6 +7,7 @@
 #include "platform/core/Random.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/services/Device.h"
 #include "platform/ui/UiSystem.h"
 
@@ -30,19 +31,14 @@ void Runtime::Boot(const std::string& scene) {
 }
 
 void Runtime::FollowFocus() {
-    // Losing focus stops the game as the platform pauses an app: game time
-    // and sound freeze until focus returns.
+    // Losing focus stops the game as the platform pauses an app: no frame
+    // runs and the sound is held until focus returns. The game's own time
+    // scale is left alone, so a pause it chose is still there afterwards and
+    // nothing it does can undo this one.
     const bool focused = backend_.Focused();
-    if (!focused && !focusPaused_) {
-        focusPaused_ = true;
-        scaleBeforeFocusLoss_ = engine_.time.timeScale;
-        engine_.time.timeScale = 0;
-        engine_.Get<AudioSystem>().SetPaused(true);
-    } else if (focused && focusPaused_) {
-        focusPaused_ = false;
-        engine_.time.timeScale = scaleBeforeFocusLoss_;
-        engine_.Get<AudioSystem>().SetPaused(false);
-    }
+    if (focused == !focusPaused_) return;
+    focusPaused_ = !focused;
+    engine_.Get<AudioSystem>().SetPaused(focusPaused_);
 }
 
 void Runtime::FollowDeviceSettings() {
@@ -59,6 +55,15 @@ void Runtime::Frame(double realDelta) {
     events_.clear();
     if (!backend_.Poll(events_)) quit_ = true;
     FollowFocus();
+    if (focusPaused_) {
+        // Shown as it stands (a window uncovered meanwhile is redrawn), not run.
+        if (RenderDevice* device = backend_.Renderer()) {
+            engine_.Get<Renderer>().Draw(*device);
+            backend_.Present();
+        }
+        backend_.Idle();
+        return;
+    }
     RenderDevice* device = backend_.Renderer();
     RunFrame(engine_, realDelta, events_, device);
     if (device) backend_.Present();

@@ -39,7 +39,6 @@ private:
     std::vector<InputEvent> events_;
     bool quit_ = false;
     bool focusPaused_ = false;
-    float scaleBeforeFocusLoss_ = 1;
     int sleepTimeout_ = -2;
 };
 

@@ -116,18 +116,22 @@ TEST_F(RuntimeFixture, DragGoesToTheObjectUnderThePressButNotThroughTheUi) {
                                                "handle:OnMouseDrag", "handle:OnMouseUp"}));
 }
 
-TEST_F(RuntimeFixture, LosingFocusFreezesGameTimeUntilItReturns) {
+TEST_F(RuntimeFixture, LosingFocusHoldsTheWholeGameUntilItReturns) {
     runtime.Boot();
     runtime.engine().time.timeScale = 0.5f;
     Frame();
-    const double before = runtime.engine().time.time;
+    const TimeState before = runtime.engine().time;
     backend.SetFocused(false);
     for (int i = 0; i < 5; ++i) Frame();
-    EXPECT_DOUBLE_EQ(runtime.engine().time.time, before);
+    EXPECT_DOUBLE_EQ(runtime.engine().time.time, before.time);
+    EXPECT_DOUBLE_EQ(runtime.engine().time.unscaledTime, before.unscaledTime)
+        << "real-time waits hold too";
+    EXPECT_EQ(runtime.engine().time.frameCount, before.frameCount) << "no handler runs";
+    EXPECT_FLOAT_EQ(runtime.engine().time.timeScale, 0.5f) << "the game's own scale is untouched";
     backend.SetFocused(true);
     Frame();
     EXPECT_FLOAT_EQ(runtime.engine().time.timeScale, 0.5f);
-    EXPECT_GT(runtime.engine().time.time, before);
+    EXPECT_GT(runtime.engine().time.time, before.time);
 }
 
 }  // namespace

@@ -112,6 +112,11 @@ double SdlBackend::Now() const {
     return static_cast<double>(SDL_GetPerformanceCounter() - start_) / frequency_;
 }
 
+void SdlBackend::Idle() {
+    // Wake at once for the event that brings focus back, else now and then.
+    SDL_WaitEventTimeout(nullptr, 50);
+}
+
 void SdlBackend::KeepScreenOn(bool on) {
     if (on) {
         SDL_DisableScreenSaver();

@@ -39,6 +39,7 @@ class SdlBackend final : public Backend {
     void Present() override;
     bool Focused() const override { return focused_; }
     double Now() const override;
+    void Idle() override;
 
     // The sound device lives with the audio code; the back end only hands it on.
     void SetAudio(AudioDevice* audio) { audio_ = audio; }
