@@ -1,6 +1,8 @@
 // Plumeguard for the desktop: an SDL window, the mouse as the finger, Escape
 // as the back key.
 #include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <string>
 
 #include "RegisterGame.h"
@@ -18,12 +20,16 @@ int main(int argc, char** argv) {
     pg::Assets::SetRoots(pg::Assets::DefaultRoots(argv[0]));
     pg::RegisterGameTypes();
     std::string scene;
+    // Each launch plays its own draws; --seed repeats one (the log names it).
+    uint64_t seed = (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--scene" && i + 1 < argc) {
             scene = argv[++i];
+        } else if (a == "--seed" && i + 1 < argc) {
+            seed = std::strtoull(argv[++i], nullptr, 10);
         } else {
-            std::fprintf(stderr, "usage: plumeguard [--scene NAME]\n");
+            std::fprintf(stderr, "usage: plumeguard [--scene NAME] [--seed N]\n");
             return 2;
         }
     }
@@ -36,7 +42,8 @@ int main(int argc, char** argv) {
     auto audio = pg::SdlAudioDevice::Open();
     backend->SetAudio(audio.get());
 
-    pg::Runtime runtime(*backend);
+    pg::Runtime runtime(*backend, seed);
+    pg::DeviceLog().info("random seed {}", seed);
     const std::string saveFolder = pg::SdlSaveFolder();
     if (!saveFolder.empty()) runtime.engine().Get<pg::Prefs>().Open(saveFolder);
     try {
