@@ -97,6 +97,36 @@ void Engine::Activate(GameObject* root) {
     PropagateActive(root, root->parent_ ? root->parent_->activeInHierarchy_ : true);
 }
 
+void Engine::ActivateTogether(const std::vector<GameObject*>& roots) {
+    struct Mark {
+        static void Tree(GameObject* g, bool parentActive) {
+            g->activeInHierarchy_ =
+                parentActive && g->activeSelf_ && !g->destroyed_ && !g->isTemplate_;
+            for (GameObject* child : g->children_) Tree(child, g->activeInHierarchy_);
+        }
+    };
+    struct Wake {
+        Engine& e;
+        void Tree(GameObject* g) {
+            // Skipped if an earlier handler switched it off or destroyed it.
+            if (!g->activeInHierarchy_ || g->destroyed_) return;
+            for (size_t i = 0; i < g->components_.size() && g->activeInHierarchy_; ++i) {
+                Behaviour* b = g->components_[i].get();
+                if (!b->awoken_) {
+                    b->awoken_ = true;
+                    b->Awake();
+                }
+                if (b->enabled_ && g->activeInHierarchy_) e.EnableBehaviour(b);
+            }
+            for (size_t i = 0; i < g->children_.size(); ++i) Tree(g->children_[i]);
+        }
+    };
+    for (GameObject* root : roots)
+        Mark::Tree(root, root->parent_ ? root->parent_->activeInHierarchy_ : true);
+    Wake wake{*this};
+    for (GameObject* root : roots) wake.Tree(root);
+}
+
 GameObject* Engine::CloneTree(const GameObject& source, GameObject* parent, bool asTemplate) {
     std::vector<const Object*> src;
     std::vector<Object*> dst;

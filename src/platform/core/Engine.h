@@ -60,6 +60,11 @@ class Engine {
     // resolved before any handler runs; Activate then wakes the tree.
     GameObject* CreateDormant(std::string name, GameObject* parent, bool asTemplate);
     void Activate(GameObject* root);
+    // Brings freshly built trees into play as one: every object that is to
+    // be active is so before the first handler runs, so a behaviour woken
+    // early finds one listed later (by name, tag or among its children).
+    // Handlers then run object by object in order, as Activate runs them.
+    void ActivateTogether(const std::vector<GameObject*>& roots);
     // Copies a tree without waking it (templates and pool instances).
     GameObject* CloneTree(const GameObject& source, GameObject* parent, bool asTemplate);
     void Destroy(GameObject* obj);

@@ -47,7 +47,7 @@ std::vector<GameObject*> LoadObjectsFromString(Engine& engine, std::string_view 
         for (GameObject* root : builder.Roots()) engine.Destroy(root);
         throw;
     }
-    for (GameObject* root : builder.Roots()) engine.Activate(root);
+    engine.ActivateTogether(builder.Roots());
     return builder.Roots();
 }
 

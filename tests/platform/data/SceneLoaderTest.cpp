@@ -107,6 +107,32 @@ TEST_F(SceneLoaderTest, ResolvesEveryReferenceFormIncludingForwardOnes) {
     EXPECT_EQ(title->GetComponent<Counter>()->hits, 3);
 }
 
+// Records, as it wakes, what it can find of the scene around it.
+class Looker : public Behaviour {
+  public:
+    std::vector<std::string> seen;
+    void Awake() override {
+        seen.push_back(GameObject::Find("Later") ? "later" : "-");
+        seen.push_back(GameObject::FindWithTag("Finish") ? "tagged" : "-");
+        seen.push_back(gameObject()->GetComponentInChildren<Label>() ? "child" : "-");
+        seen.push_back(GameObject::Find("Off") ? "off" : "-");
+    }
+};
+
+TEST_F(SceneLoaderTest, AnObjectWakingFirstFindsThoseListedAfterIt) {
+    Types::Register<Looker>("Looker");
+    const auto roots = LoadObjectsFromString(engine, R"({"objects": [
+        {"name": "First", "components": [{"type": "Looker"}],
+         "children": [{"name": "Kid", "components": [{"type": "Label"}]}]},
+        {"name": "Later", "tag": "Finish"},
+        {"name": "Off", "active": false}
+    ]})", "order.json");
+    ASSERT_EQ(roots.size(), 3u);
+    EXPECT_EQ(roots[0]->GetComponent<Looker>()->seen,
+              (std::vector<std::string>{"later", "tagged", "child", "-"}))
+        << "everything that is to be active is, before anything wakes";
+}
+
 TEST_F(SceneLoaderTest, WakesAfterTheWholeSceneExistsParentsFirstInFileOrder) {
     LoadSceneFile(engine, "Fixture");
     // Root's target comes later in the file, yet is set when Root wakes; the
