@@ -71,7 +71,8 @@ size_t BossShot::MostInFlight() const {
     // The slowest a bullet of this gun flies, over the longest flight (the
     // straight shots' 10.5); a sweep is still placing bullets for its length.
     const float speed = std::max(0.5f, proto ? std::min(speedBullet, proto->speed) : speedBullet);
-    const float sweep = static_cast<float>(std::size(kSweep32)) * kSweepStep;
+    const bool sweeps = valueStypeGun == 3 || valueStypeGun == 4 || valueStypeGun == 14;
+    const float sweep = sweeps ? static_cast<float>(std::size(kSweep32)) * kSweepStep : 0;
     const int outlived = static_cast<int>(std::ceil((10.5f / speed + sweep) / fireRate)) + 1;
     const int volleys = std::min(totalBullet, outlived);
     return static_cast<size_t>(kPerVolley[valueStypeGun - 1] * volleys);

@@ -18,8 +18,9 @@ constexpr float kLostBelow = -6;
 void MoveItem::Prewarm(GameObject* item, size_t count) {
     Pool& pool = Engine::Current().pool;
     pool.Prewarm(item, count);
+    // Items of every kind share one pick-up effect: add this kind's share.
     if (const auto* m = item ? item->GetComponent<MoveItem>() : nullptr)
-        pool.Prewarm(m->EF_TakeItem.Get(), count);
+        pool.PrewarmMore(m->EF_TakeItem.Get(), count);
 }
 
 void MoveItem::Start() {

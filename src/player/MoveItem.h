@@ -33,7 +33,8 @@ class MoveItem : public Behaviour {
     void Update() override;
     void OnTriggerEnter2D(Collider2D* other) override;
 
-    // Makes `count` of `item` ahead of play, and as many of its pick-up effect.
+    // Makes `count` of `item` ahead of play, and as many more of its
+    // pick-up effect.
     static void Prewarm(GameObject* item, size_t count);
 };
 

@@ -68,9 +68,11 @@ void Player::Start() {
     // clover shower's sparkles.
     for (const Ref<GameObject>& g : StypeGun)
         if (auto* gun = g ? g->GetComponent<GunShot>() : nullptr) gun->PrewarmBullets();
-    CoinController::Prewarm(CoinPrefab.Get(), kShowerCoins);
-    Engine::Current().pool.Prewarm(CoinPrefabEffect.Get(), 4);
-    Engine::Current().pool.Prewarm(EF_TakeItem.Get(), 1);
+    Pool& pool = Engine::Current().pool;
+    // The shower's coins are the kills' coins too: on top of theirs.
+    CoinController::Prewarm(CoinPrefab.Get(), pool.FreeCount(CoinPrefab.Get()) + kShowerCoins);
+    pool.Prewarm(CoinPrefabEffect.Get(), 4);
+    pool.Prewarm(EF_TakeItem.Get(), 1);
     // The health booster bought before play: the shield is up from the
     // start. The store is saved by whoever saves next.
     if (Saved::GetInt(SaveKeys::BoughtItem) == 3) {

@@ -68,7 +68,8 @@ bool ReplayLog::Write(const std::string& path) const {
     for (const auto& [frame, d] : digests) dg.push_back({frame, d});
     std::ofstream out(path);
     out << j.dump() << "\n";
-    return static_cast<bool>(out);
+    out.close();  // the last bytes reach the disk here; a failure must show
+    return !out.fail();
 }
 
 bool ReplayLog::Read(const std::string& path, std::string& error) {

@@ -30,6 +30,11 @@ class Pool {
     // Creates instances ahead of play until `count` are free, so the first
     // spawns allocate nothing. A missing prototype is ignored.
     void Prewarm(GameObject* prototype, size_t count);
+    // Makes `more` free instances on top of those already free, for a
+    // second user of a shared template.
+    void PrewarmMore(GameObject* prototype, size_t more) {
+        Prewarm(prototype, FreeCount(prototype) + more);
+    }
     // Called when an object is freed: it can no longer be reused.
     void Forget(GameObject* obj);
 

@@ -38,13 +38,13 @@ std::shared_ptr<AsyncOperation> SceneManager::RequestLoadAsync(const std::string
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::RequestLoadAsync(int buildIndex) {
-    auto op = std::make_shared<AsyncOperation>();
-    RequestLoad(buildIndex);
-    if (!pending_.empty()) {
-        op->progress = 0.9f;
-        pendingOps_.push_back(op);
+    // A bad index loads nothing, and its operation must not ride on a load
+    // someone else asked for.
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildScenes.size())) {
+        RequestLoad(buildIndex);  // logs it
+        return std::make_shared<AsyncOperation>();
     }
-    return op;
+    return RequestLoadAsync(buildScenes[static_cast<size_t>(buildIndex)]);
 }
 
 void SceneManager::LoadNow(const std::string& name) {
@@ -70,14 +70,20 @@ void SceneManager::ApplyPending() {
     }
 }
 
-void SceneManager::LoadScene(const std::string& name) { Engine::Current().scenes.RequestLoad(name); }
-void SceneManager::LoadScene(int buildIndex) { Engine::Current().scenes.RequestLoad(buildIndex); }
+void SceneManager::LoadScene(const std::string& name) {
+    Engine::Current().scenes.RequestLoad(name);
+}
+void SceneManager::LoadScene(int buildIndex) {
+    Engine::Current().scenes.RequestLoad(buildIndex);
+}
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
     return Engine::Current().scenes.RequestLoadAsync(name);
 }
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     return Engine::Current().scenes.RequestLoadAsync(buildIndex);
 }
-const Scene& SceneManager::GetActiveScene() { return Engine::Current().scenes.Active(); }
+const Scene& SceneManager::GetActiveScene() {
+    return Engine::Current().scenes.Active();
+}
 
 }  // namespace pg

@@ -94,8 +94,11 @@ void Renderer::Draw(RenderDevice& device) {
         view.viewport = vp;
         view.outputHeight = static_cast<float>(out.y);
 
+        // A quarter larger than asked: a sprite that swells a little in play
+        // (a glow, a flame) is still served by it, and so is its own size.
+        constexpr float kHeadroom = 1.25f;
         for (const auto& [name, size] : preloads_)
-            device.SpriteTexture(name, size * view.pixelsPerUnit);
+            device.SpriteTexture(name, size * view.pixelsPerUnit * kHeadroom);
         preloads_.clear();
 
         items_.clear();

@@ -31,6 +31,7 @@ bool SavedStore::Load() {
     generation = 0;
     mainIsGood = false;
     mainUnread = false;
+    backupUnread = false;
 
     Snapshot snapshot;
     const FileState main = ReadSnapshot(kMainName, snapshot);
@@ -42,6 +43,7 @@ bool SavedStore::Load() {
         return true;
     }
     const FileState backup = ReadSnapshot(kBackupName, snapshot);
+    backupUnread = backup == FileState::Unread;
     if (backup == FileState::Good) {
         DeviceLog().warn("saved store: {} {}; using the backup {} (generation {})", kMainName,
                          main == FileState::Missing ? "is missing" : "is unusable", kBackupName,
@@ -104,6 +106,7 @@ bool SavedStore::SaveFailed(std::string_view step, std::string_view name,
 
 bool SavedStore::Save() {
     constexpr std::string_view kOldKept = "the previous snapshot is kept";
+    constexpr std::string_view kUnread = "could not be read when loading";
     const std::uint64_t next = generation + 1;
     const std::vector<std::uint8_t> bytes = EncodeSnapshot(next, entries);
     if (bytes.empty()) return SaveFailed("encode", "the entries (too large)", kOldKept);
@@ -130,6 +133,15 @@ bool SavedStore::Save() {
     // The temp file is whole and durable from here on. The good main file
     // becomes the backup first; were the order reversed, a crash between the
     // two renames could leave no good file under either name.
+    // A file never read was never judged: it may be the newest good save,
+    // so it is kept aside before anything takes its name.
+    if (mainIsGood && backupUnread) {
+        if (!KeepAside(kBackupName, kUnread) && fs.Exists(PathOf(kBackupName))) {
+            fs.Remove(temp);
+            return SaveFailed("keep aside", kBackupName, kOldKept);
+        }
+        backupUnread = false;
+    }
     if (mainIsGood) {
         if (fs.Rename(main, PathOf(kBackupName))) {
             mainIsGood = false;
@@ -142,8 +154,7 @@ bool SavedStore::Save() {
         }
     }
     if (mainUnread) {
-        // Never read, so never judged: keep it, it may be the newest save.
-        if (fs.Exists(main) && !KeepAside(kMainName, "could not be read when loading")) {
+        if (!KeepAside(kMainName, kUnread) && fs.Exists(main)) {
             fs.Remove(temp);
             return SaveFailed("keep aside", kMainName, "it is left as it was");
         }

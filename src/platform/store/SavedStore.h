@@ -64,10 +64,11 @@ class SavedStore {
     // prefs.bin holds a good snapshot (read or written by us), so a save
     // must keep it as the backup rather than write over it.
     bool mainIsGood = false;
-    // prefs.bin could not be read at the load (not found wanting, just not
-    // read): it may hold a newer snapshot, so the first save keeps it aside
-    // rather than write over it.
+    // prefs.bin or prefs.bak could not be read at the load (not found
+    // wanting, just not read): it may hold the newest good snapshot, so the
+    // save that would replace it keeps it aside first.
     bool mainUnread = false;
+    bool backupUnread = false;
 };
 
 }  // namespace pg

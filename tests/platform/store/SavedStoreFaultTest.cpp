@@ -138,6 +138,34 @@ TEST(SavedStoreFault, AMainFileThatCouldNotBeReadIsKeptAsideNotOverwritten) {
     EXPECT_EQ(reopened.GetInt("k"), 3);
 }
 
+TEST(SavedStoreFault, ABackupThatCouldNotBeReadIsKeptAsideNotOverwritten) {
+    TempFolder folder;
+    {
+        SavedStore first(folder.Path());
+        first.SetInt("k", 1);
+        ASSERT_TRUE(first.Save());
+        first.SetInt("k", 2);
+        ASSERT_TRUE(first.Save());  // prefs.bin holds 2, the backup 1
+    }
+    std::filesystem::resize_file(folder.File("prefs.bin"), 3);  // damaged
+    const auto backup = ReadBytes(folder.File("prefs.bak"));
+    FaultyFileSystem fs(RealFileSystem::Instance());
+    SavedStore store(folder.Path(), fs);
+    fs.FailCall(FsCall::Read, 2);  // and the backup cannot be read just now
+    {
+        LogCapture log;
+        EXPECT_FALSE(store.Load()) << "starts from the defaults";
+    }
+    store.SetInt("k", 3);
+    ASSERT_TRUE(store.Save());  // becomes prefs.bin
+    store.SetInt("k", 4);
+    ASSERT_TRUE(store.Save());  // prefs.bin would become the backup
+    EXPECT_EQ(ReadBytes(folder.File("prefs.bak.damaged-1")), backup) << "the unread backup is kept";
+    SavedStore reopened(folder.Path());
+    ASSERT_TRUE(reopened.Load());
+    EXPECT_EQ(reopened.GetInt("k"), 4);
+}
+
 TEST(SavedStoreFault, MainRemovedBehindTheStoresBackStillSaves) {
     TempFolder folder;
     SavedStore store(folder.Path());

@@ -173,10 +173,10 @@ TextureId SdlRenderDevice::SpriteTexture(std::string_view name, glm::vec2 px) {
         ReleaseTexture(far->id);
         list.erase(far);
     }
-    // A sprite outgrowing all its rasters is likely still growing (a blast,
+    // A sprite that has outgrown a raster is likely still growing (a blast,
     // a zoom): the new one is made as large as still serves this size.
-    const bool growing = !list.empty() && std::all_of(list.begin(), list.end(),
-                                                      [step](auto& r) { return r.step < step; });
+    const bool growing =
+        std::any_of(list.begin(), list.end(), [step](auto& r) { return r.step < step; });
     const int made = growing ? step + kServesSmaller : step;
     // A failure is remembered too, so it is reported once.
     const TextureId id = Rasterise(name, made, natural);
