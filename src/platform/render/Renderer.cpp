@@ -8,6 +8,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/services/Handheld.h"
 #include "platform/ui/UiSystem.h"
 
 namespace pg {
@@ -90,6 +91,8 @@ void Renderer::Draw(RenderDevice& device) {
         const glm::vec3 c = cam->transform().position();
         WorldView view;
         view.camera = {c.x, c.y};
+        if (const auto* device = Engine::Current().TryGet<Handheld>())
+            view.camera += device->ShakeOffset(Engine::Current().time.unscaledTime);
         view.pixelsPerUnit = vp.width / (2 * ScreenState::kWorldHalfWidth);
         view.viewport = vp;
         view.outputHeight = static_cast<float>(out.y);

@@ -1,12 +1,15 @@
 // Drawing order of world sprites and where they land on the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RecordingDevice.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TestFrame.h"
+#include "platform/services/Handheld.h"
 
 namespace pg {
 namespace {
@@ -105,6 +108,25 @@ TEST(DrawOrder, OffscreenSpritesAreNotDrawnOrRasterised) {
     s.Add("near", 0, 0);
     EXPECT_EQ(s.Draw(), (std::vector<std::string>{"near"}));
     EXPECT_EQ(s.device.spriteRequests.size(), 1u);
+}
+
+TEST(DrawOrder, AVibrationShakesTheViewForAMomentAndMovesNothing) {
+    Scene s;
+    s.Add("ship", 0, 0);
+    s.Draw();
+    const glm::vec2 still = s.device.draws.at(0).quad.centre;
+    Handheld::Vibrate();
+    float most = 0;  // pixels off its place over the shake
+    for (int i = 0; i < 10; ++i) {
+        s.Draw();
+        most = std::max(most, glm::length(s.device.draws.at(0).quad.centre - still));
+    }
+    EXPECT_GT(most, 1.0f) << "the view shook";
+    EXPECT_LE(most, Handheld::kShakeReach * 100 * 1.5f) << "a small shake (100 px a unit)";
+    EXPECT_EQ(GameObject::Find("ship")->transform.position(), glm::vec3(0, 0, 0))
+        << "the world did not move";
+    for (int i = 0; i < 20; ++i) s.Draw();  // past the quarter second
+    EXPECT_EQ(s.device.draws.at(0).quad.centre, still);
 }
 
 }  // namespace
