@@ -4,7 +4,7 @@
 // window; the headless one runs with a fixed size and optional offscreen
 // drawing, for tests and the simulator.
 #include <glm/glm.hpp>
-
+#include <string>
 #include <vector>
 
 namespace pg {
@@ -14,7 +14,7 @@ class AudioDevice;
 struct InputEvent;
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // Appends this frame's input; false once the user has closed the app.
     virtual bool Poll(std::vector<InputEvent>& events) = 0;
@@ -29,6 +29,8 @@ public:
     virtual void KeepScreenOn(bool /*on*/) {}
     // Real seconds since some fixed start.
     virtual double Now() const = 0;
+    // Opens a web address in the browser; false when it could not.
+    virtual bool OpenUrl(const std::string& /*url*/) { return false; }
     // Called for each frame the game does not run (it has lost focus), so a
     // window does not spin while it waits.
     virtual void Idle() {}

@@ -8,6 +8,7 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/Application.h"
 #include "platform/services/Device.h"
 #include "platform/ui/UiSystem.h"
 
@@ -22,7 +23,9 @@ Runtime::Runtime(Backend& backend, uint64_t seed) : backend_(backend) {
     events_.reserve(64);
 }
 
-Runtime::~Runtime() { engine_.Get<AudioSystem>().SetDevice(nullptr); }
+Runtime::~Runtime() {
+    engine_.Get<AudioSystem>().SetDevice(nullptr);
+}
 
 void Runtime::Boot(const std::string& scene) {
     InstallSceneLoader(engine_);
@@ -48,6 +51,15 @@ void Runtime::FollowDeviceSettings() {
     backend_.KeepScreenOn(timeout == Device::NeverSleep);
 }
 
+void Runtime::FollowApplication() {
+    Application& app = engine_.Get<Application>();
+    if (app.quitRequested) quit_ = true;
+    for (const std::string& url : app.urlsToOpen)
+        if (!backend_.OpenUrl(url))
+            DeviceLog().warn("application: could not open {}", EscapeForLog(url));
+    app.urlsToOpen.clear();
+}
+
 void Runtime::Frame(double realDelta) {
     const glm::ivec2 size = backend_.OutputSize();
     CurrentScreen().width = size.x;
@@ -68,6 +80,7 @@ void Runtime::Frame(double realDelta) {
     RunFrame(engine_, realDelta, events_, device);
     if (device) backend_.Present();
     FollowDeviceSettings();
+    FollowApplication();
 }
 
 int Runtime::Run() {

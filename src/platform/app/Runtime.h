@@ -33,6 +33,7 @@ public:
 private:
     void FollowFocus();
     void FollowDeviceSettings();
+    void FollowApplication();
 
     Backend& backend_;
     Engine engine_;

@@ -7,6 +7,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
+#include "platform/services/Application.h"
 
 namespace pg {
 namespace {
@@ -18,7 +19,7 @@ std::vector<std::string>& Calls() {
 
 // Notes the moments it sees, with its label.
 class SceneProbe : public Behaviour {
-public:
+  public:
     std::string label;
     void Fields(FieldVisitor& v) override { v("label", label); }
     void Note(const std::string& what) { Calls().push_back(label + ":" + what); }
@@ -54,8 +55,9 @@ TEST_F(RuntimeFixture, FrameOrderAndEndOfFrameSceneSwitch) {
     EXPECT_EQ(runtime.engine().scenes.Active().buildIndex, 0);
     EXPECT_EQ(Take(), (std::vector<std::string>{"local:Awake", "keeper:Awake"}));
     Frame();
-    EXPECT_EQ(Take(), (std::vector<std::string>{"local:Start", "keeper:Start", "local:FixedUpdate",
-                                                "keeper:FixedUpdate", "local:Update", "keeper:Update"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"local:Start", "keeper:Start", "local:FixedUpdate",
+                                        "keeper:FixedUpdate", "local:Update", "keeper:Update"}));
 
     // A load asked for during a frame happens at its end: this frame still
     // runs the old scene.
@@ -132,6 +134,42 @@ TEST_F(RuntimeFixture, LosingFocusHoldsTheWholeGameUntilItReturns) {
     Frame();
     EXPECT_FLOAT_EQ(runtime.engine().time.timeScale, 0.5f);
     EXPECT_GT(runtime.engine().time.time, before.time);
+}
+
+TEST_F(RuntimeFixture, TheGameCanQuitAndOpenWebAddressesThroughTheBackEnd) {
+    runtime.Boot();
+    Frame();
+    EXPECT_TRUE(Application::OpenURL("https://example.org/plumeguard?from=game"));
+    EXPECT_TRUE(Application::OpenURL("HTTP://example.org"));
+    EXPECT_FALSE(runtime.QuitRequested());
+    Frame();
+    EXPECT_EQ(backend.OpenedUrls(),
+              (std::vector<std::string>{"https://example.org/plumeguard?from=game",
+                                        "HTTP://example.org"}));
+    Application::Quit();
+    Frame();
+    EXPECT_TRUE(runtime.QuitRequested()) << "the main loop ends after this frame";
+}
+
+TEST(Application, OnlyPlainWebAddressesAreOpened) {
+    Engine engine;
+    const char* refused[] = {
+        "",
+        "https://",
+        "javascript:alert(1)",
+        "file:///etc/passwd",
+        "ftp://example.org",
+        "example.org",
+        "https://exa mple.org",
+        "https://example.org\n--flag",
+        "mailto:a@b.c",
+        " https://example.org",
+    };
+    for (const char* url : refused) {
+        SCOPED_TRACE(url);
+        EXPECT_FALSE(Application::OpenURL(url));
+    }
+    EXPECT_TRUE(engine.Get<Application>().urlsToOpen.empty()) << "nothing refused is handed on";
 }
 
 }  // namespace

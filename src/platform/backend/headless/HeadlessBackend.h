@@ -44,6 +44,13 @@ class HeadlessBackend final : public Backend {
     bool Focused() const override { return focused_; }
     double Now() const override { return now_; }
 
+    // Addresses the game asked to open, in order (no browser here).
+    bool OpenUrl(const std::string& url) override {
+        opened_.push_back(url);
+        return true;
+    }
+    const std::vector<std::string>& OpenedUrls() const { return opened_; }
+
     // Writes the last drawn frame; false when nothing is drawn.
     bool RenderToPng(const std::string& path);
 
@@ -52,6 +59,7 @@ class HeadlessBackend final : public Backend {
     std::unique_ptr<RenderDevice> device_;
     AudioDevice* audio_ = nullptr;
     std::vector<InputEvent> pending_;
+    std::vector<std::string> opened_;
     double now_ = 0;
     double frameSeconds_ = 1.0 / 60;
     bool focused_ = true;

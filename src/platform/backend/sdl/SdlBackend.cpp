@@ -112,6 +112,10 @@ double SdlBackend::Now() const {
     return static_cast<double>(SDL_GetPerformanceCounter() - start_) / frequency_;
 }
 
+bool SdlBackend::OpenUrl(const std::string& url) {
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
 void SdlBackend::Idle() {
     // Wake at once for the event that brings focus back, else now and then.
     SDL_WaitEventTimeout(nullptr, 50);

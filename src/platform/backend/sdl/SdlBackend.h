@@ -40,6 +40,7 @@ class SdlBackend final : public Backend {
     bool Focused() const override { return focused_; }
     double Now() const override;
     void Idle() override;
+    bool OpenUrl(const std::string& url) override;
 
     // The sound device lives with the audio code; the back end only hands it on.
     void SetAudio(AudioDevice* audio) { audio_ = audio; }

@@ -1,0 +1,26 @@
+#pragma once
+// What the game asks of the application around it: to quit, and to open a
+// web address in the browser. The runtime hands both on to the back end
+// after the frame.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+namespace pg {
+
+class Application : public EngineService {
+  public:
+    bool quitRequested = false;
+    std::vector<std::string> urlsToOpen;  // taken by the runtime each frame
+
+    static void Quit();
+    // Only an http or https address is opened; anything else (another
+    // scheme, blanks, control characters) is refused and logged. True when
+    // it was handed on.
+    static bool OpenURL(const std::string& url);
+    static bool IsWebAddress(std::string_view url);
+};
+
+}  // namespace pg
