@@ -2,11 +2,25 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/services/Application.h"
 
 namespace pg {
 
 void ScreenCapture::Capture(const std::string& path) {
     Engine::Current().Get<ScreenCapture>().Queue(path);
+}
+
+bool ScreenCapture::CaptureScreenshot(const std::string& fileName) {
+    const bool plain = !fileName.empty() && fileName != "." && fileName != ".." &&
+                       fileName.find_first_of("/\\") == std::string::npos &&
+                       fileName.find('\0') == std::string::npos;
+    if (!plain) {
+        DeviceLog().warn("screen capture refused, not a plain file name: {}",
+                         EscapeForLog(fileName));
+        return false;
+    }
+    Capture(Application::PersistentDataPath() + "/" + fileName);
+    return true;
 }
 
 void ScreenCapture::TakePending(RenderDevice& device) {

@@ -16,6 +16,10 @@ class ScreenCapture : public EngineService {
   public:
     // Queues a capture of the next drawn frame to `path`.
     static void Capture(const std::string& path);
+    // The game's form: a plain file name, written in the persistent data
+    // folder. A name that could reach elsewhere (a folder part, "." or
+    // "..") is refused and logged; false then.
+    static bool CaptureScreenshot(const std::string& fileName);
 
     void Queue(const std::string& path) { pending_.push_back(path); }
     size_t PendingCount() const { return pending_.size(); }

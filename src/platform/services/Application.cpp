@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/core/Log.h"
+#include "platform/store/Prefs.h"
 
 namespace pg {
 
@@ -25,6 +26,11 @@ bool Application::IsWebAddress(std::string_view url) {
         const auto u = static_cast<unsigned char>(c);
         return u <= 0x20 || u == 0x7f;
     });
+}
+
+std::string Application::PersistentDataPath() {
+    const Prefs& prefs = Engine::Current().Get<Prefs>();
+    return prefs.IsOpen() ? prefs.Folder() : std::string(".");
 }
 
 bool Application::OpenURL(const std::string& url) {

@@ -21,6 +21,9 @@ class Application : public EngineService {
     // it was handed on.
     static bool OpenURL(const std::string& url);
     static bool IsWebAddress(std::string_view url);
+    // Where the game may keep files of its own: the save folder, or the
+    // working folder when none is open (tests, headless runs).
+    static std::string PersistentDataPath();
 };
 
 }  // namespace pg

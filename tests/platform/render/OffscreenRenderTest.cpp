@@ -18,6 +18,8 @@
 #include "platform/render/SpriteInfo.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TestFrame.h"
+#include "platform/services/Application.h"
+#include "platform/store/Prefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -213,6 +215,25 @@ TEST(OffscreenRender, ScreenCaptureIsWrittenWhenTheFrameIsDrawn) {
     test::Frame(engine, backend.Renderer());
     EXPECT_EQ(PngSize(out), glm::ivec2(90, 160));
     EXPECT_EQ(engine.Get<ScreenCapture>().PendingCount(), 0u);
+}
+
+TEST(OffscreenRender, TheGamesScreenshotGoesInTheDataFolderUnderAPlainName) {
+    UseFixtures();
+    HeadlessBackend backend(90, 160, true);
+    Engine engine;
+    engine.CreateObject("Main Camera")->AddComponent<Camera>();
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "pg_shots";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    engine.Get<Prefs>().Open(folder.string());  // a new install: nothing saved yet
+    EXPECT_EQ(Application::PersistentDataPath(), folder.string());
+    for (const char* name : {"../escape.png", "sub/shot.png", "..", ".", "", "a\\b.png"})
+        EXPECT_FALSE(ScreenCapture::CaptureScreenshot(name)) << name;
+    EXPECT_TRUE(ScreenCapture::CaptureScreenshot("shot.png"));
+    test::Frame(engine, backend.Renderer());
+    EXPECT_EQ(PngSize((folder / "shot.png").string()), glm::ivec2(90, 160));
+    EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "escape.png"));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
