@@ -63,7 +63,7 @@ bool ReplayLog::Write(const std::string& path) const {
     auto& in = j["input"] = nlohmann::json::array();
     for (const auto& [frame, e] : input)
         in.push_back({frame, static_cast<int>(e.type), e.position.x, e.position.y, e.pointerId,
-                      static_cast<int>(e.key)});
+                      static_cast<int>(e.key), e.amount});
     auto& dg = j["digests"] = nlohmann::json::array();
     for (const auto& [frame, d] : digests) dg.push_back({frame, d});
     std::ofstream out(path);
@@ -94,7 +94,8 @@ bool ReplayLog::Read(const std::string& path, std::string& error) {
                 ev.position = {e.at(2).get<float>(), e.at(3).get<float>()};
                 ev.pointerId = e.at(4).get<int32_t>();
                 ev.key = static_cast<KeyCode>(e.at(5).get<int>());
-                if (ev.type > InputEvent::Type::KeyUp || ev.key >= KeyCode::Count)
+                ev.amount = e.at(6).get<float>();
+                if (ev.type > InputEvent::Type::Wheel || ev.key >= KeyCode::Count)
                     throw std::runtime_error("unknown event");
                 input.emplace_back(e.at(0).get<long>(), ev);
             } catch (const std::exception& x) {

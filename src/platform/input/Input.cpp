@@ -42,6 +42,7 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
         }
     }
     primaryDown_ = primaryUp_ = anyKeyDown_ = false;
+    wheel_ = 0;
     down_.reset();
     up_.reset();
     edges_.clear();
@@ -68,6 +69,10 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
                 break;
             case InputEvent::Type::KeyUp:
                 OnKey(e.key, false);
+                break;
+            case InputEvent::Type::Wheel:
+                wheel_ += e.amount;
+                wheelAt_ = e.position;
                 break;
         }
     }

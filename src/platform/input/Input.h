@@ -10,8 +10,8 @@
 // down and up in that frame, the touch reports Began in it and Ended in the
 // next, so neither phase is lost.
 #include <bitset>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -46,6 +46,9 @@ class Input : public EngineService {
     // Down at the end of the frame, or pressed at some moment of it.
     bool PointerHeld() const { return primaryHeld_ || primaryDown_; }
     glm::vec2 PointerPosition() const { return pointerPosition_; }
+    // Mouse wheel notches turned this frame (up positive), and where.
+    float WheelNotches() const { return wheel_; }
+    glm::vec2 WheelPosition() const { return wheelAt_; }
     const std::vector<Touch>& Touches() const { return touches_; }
     bool KeyPressed(KeyCode k) const { return Index(k) && down_[Index(k)]; }
     bool KeyReleased(KeyCode k) const { return Index(k) && up_[Index(k)]; }
@@ -73,6 +76,8 @@ class Input : public EngineService {
 
   private:
     static constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
+    float wheel_ = 0;
+    glm::vec2 wheelAt_{0, 0};
     struct Pointer {
         int32_t id;
         glm::vec2 position;

@@ -77,7 +77,8 @@ struct InputEvent {
         BackDown,
         BackUp,
         KeyDown,
-        KeyUp
+        KeyUp,
+        Wheel  // a mouse wheel turned over `position`, `amount` notches up
     };
 
     Type type = Type::PointerMove;
@@ -85,6 +86,7 @@ struct InputEvent {
     // The mouse is pointer 0; each finger keeps its own id while it is down.
     int32_t pointerId = 0;
     KeyCode key = KeyCode::None;
+    float amount = 0;  // wheel notches, up positive
 
     static InputEvent PointerDown(glm::vec2 p, int32_t id = 0) {
         return {Type::PointerDown, p, id};
@@ -97,6 +99,9 @@ struct InputEvent {
     static InputEvent BackUp() { return {Type::BackUp}; }
     static InputEvent KeyDown(KeyCode k) { return {Type::KeyDown, {0, 0}, 0, k}; }
     static InputEvent KeyUp(KeyCode k) { return {Type::KeyUp, {0, 0}, 0, k}; }
+    static InputEvent Wheel(glm::vec2 p, float notches) {
+        return {Type::Wheel, p, 0, KeyCode::None, notches};
+    }
 };
 
 }  // namespace pg

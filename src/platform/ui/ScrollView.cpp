@@ -70,6 +70,15 @@ void ScrollView::Drag(float deltaY, float dt) {
     ApplyToContent();
 }
 
+void ScrollView::Wheel(float notches) {
+    motion.value.velocity = 0;
+    const float range = ScrollRange();
+    if (range <= 0) return;
+    verticalNormalizedPosition =
+        std::clamp(verticalNormalizedPosition + notches * kWheelStep / range, 0.0f, 1.0f);
+    ApplyToContent();
+}
+
 void ScrollView::EndDrag() {
     motion.value.dragging = false;
     if (!inertia) motion.value.velocity = 0;

@@ -35,6 +35,10 @@ class ScrollView : public Behaviour {
     // Pointer handling, driven by the UI system with real seconds.
     void BeginDrag();
     void Drag(float deltaY, float dt);  // pointer movement up, canvas units
+    // A mouse wheel turned over the view: up shows what is above, as a
+    // finger dragged down would; any glide stops.
+    void Wheel(float notches);
+    static constexpr float kWheelStep = 120;  // canvas units a notch
     void EndDrag();
     void Tick(float dt);
     bool Dragging() const { return motion.value.dragging; }

@@ -253,6 +253,9 @@ void UiSystem::ProcessPointer() {
         dragging_ = false;
         if (click) b->Click();
     }
+    if (in.WheelNotches() != 0)
+        if (ScrollView* s = ScrollFor(Raycast(in.WheelPosition())); s && !s->Dragging())
+            s->Wheel(in.WheelNotches());
     for (ScrollView* s : scrolls_) s->Tick(dt);
 }
 

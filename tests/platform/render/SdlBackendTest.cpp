@@ -87,6 +87,22 @@ TEST_F(SdlBackendTest, MouseAndFingersArePointersInOutputPixels) {
     }
 }
 
+TEST_F(SdlBackendTest, TheMouseWheelArrivesInNotchesUpPositive) {
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = SDL_GetWindowID(backend->Window());
+    wheel.wheel.y = 1;
+    wheel.wheel.preciseY = 1.5f;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_Event flipped = wheel;
+    flipped.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    auto ev = Deliver({wheel, flipped});
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[0].type, InputEvent::Type::Wheel);
+    EXPECT_FLOAT_EQ(ev[0].amount, 1.5f);
+    EXPECT_FLOAT_EQ(ev[1].amount, -1.5f) << "a flipped wheel turns the same way for the game";
+}
+
 TEST_F(SdlBackendTest, BackKeysFocusAndQuit) {
     auto ev = Deliver({Key(SDL_KEYDOWN, SDLK_ESCAPE), Key(SDL_KEYUP, SDLK_ESCAPE),
                        Key(SDL_KEYDOWN, SDLK_AC_BACK), Key(SDL_KEYDOWN, SDLK_p)});

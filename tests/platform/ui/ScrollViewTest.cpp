@@ -1,5 +1,6 @@
 // Scrolling by drag: the content follows the finger, stops at both ends,
-// glides on after release with inertia, and a scroll is never a click.
+// glides on after release with inertia, and a scroll is never a click; and
+// by the mouse wheel over the view.
 #include <gtest/gtest.h>
 
 #include "UiScene.h"
@@ -61,6 +62,20 @@ TEST(ScrollView, ContentFollowsTheFingerAndClampsAtBothEnds) {
     EXPECT_NEAR(s.ContentBottom(), 440, 1e-2);
     for (int i = 0; i < 10; ++i) s.Step();
     EXPECT_NEAR(s.ContentBottom(), 440, 1e-2);  // no inertia: it stays
+}
+
+TEST(ScrollView, TheMouseWheelScrollsTheViewUnderThePointerOnly) {
+    ScrollScene s;
+    s.Step();
+    s.Step({InputEvent::Wheel({360, 640}, -2)});  // two notches down: show what is below
+    EXPECT_NEAR(s.ContentTop(), 840 + 2 * ScrollView::kWheelStep, 1e-2);
+    s.Step({InputEvent::Wheel({360, 640}, 0.5f)});  // a smooth wheel's half notch back
+    EXPECT_NEAR(s.ContentTop(), 840 + 1.5f * ScrollView::kWheelStep, 1e-2);
+    s.Step({InputEvent::Wheel({40, 100}, -3)});  // outside the view: nothing
+    EXPECT_NEAR(s.ContentTop(), 840 + 1.5f * ScrollView::kWheelStep, 1e-2);
+    s.Step({InputEvent::Wheel({360, 640}, 40)});  // far up: held at the top
+    EXPECT_FLOAT_EQ(s.view->verticalNormalizedPosition, 1);
+    EXPECT_EQ(s.clicks, 0);
 }
 
 TEST(ScrollView, InertiaGlidesThenStopsWithinRange) {

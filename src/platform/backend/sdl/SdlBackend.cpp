@@ -236,6 +236,21 @@ void SdlBackend::Translate(const SDL_Event& e, std::vector<InputEvent>& events) 
             events.push_back(InputEvent::PointerMove({x * out.x, (1 - y) * out.y}, 0));
             break;
         }
+        case SDL_MOUSEWHEEL: {
+            // Over where the mouse is; the desktop's way to scroll a list.
+            int mx = 0, my = 0, ww = 1, wh = 1;
+            SDL_GetMouseState(&mx, &my);
+            SDL_GetWindowSize(window_, &ww, &wh);
+            const float x = std::clamp(static_cast<float>(mx) / static_cast<float>(std::max(1, ww)),
+                                       0.0f, 1.0f);
+            const float y = std::clamp(static_cast<float>(my) / static_cast<float>(std::max(1, wh)),
+                                       0.0f, 1.0f);
+            float notches = e.wheel.preciseY;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            if (notches != 0)
+                events.push_back(InputEvent::Wheel({x * out.x, (1 - y) * out.y}, notches));
+            break;
+        }
         default:
             break;
     }
