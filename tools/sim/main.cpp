@@ -34,7 +34,8 @@ struct Options {
     std::string record;  // write the run's input and digests here
     std::string replay;  // play a recorded run's input and check its digests
     std::string screenshot;
-    std::string state;  // "adventure" or "endless": the mode a screen would have set
+    int width = 720, height = 1280;  // output pixels: a phone's shape
+    std::string state;               // "adventure" or "endless": the mode a screen would have set
 };
 
 // How the level stands, read off its level state.
@@ -76,7 +77,7 @@ int Usage() {
         stderr,
         "usage: plumeguard-sim --scene NAME --seconds S [--seed N] [--fps F] [--autopilot]\n"
         "                      [--state adventure|endless] [--screenshot FILE] [--json]\n"
-        "                      [--trace-allocs] [--record FILE]\n"
+        "                      [--size WxH] [--trace-allocs] [--record FILE]\n"
         "       plumeguard-sim --replay FILE [--seed N] [--json]\n");
     return 2;
 }
@@ -104,7 +105,9 @@ int main(int argc, char** argv) {
             o.fps = std::atof(v);
         else if (a == "--screenshot" && (v = next()))
             o.screenshot = v;
-        else if (a == "--state" && (v = next()))
+        else if (a == "--size" && (v = next())) {
+            if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2) return Usage();
+        } else if (a == "--state" && (v = next()))
             o.state = v;
         else if (a == "--autopilot")
             o.autopilot = true;
@@ -131,13 +134,15 @@ int main(int argc, char** argv) {
         o.fps = log.fps;
         o.seconds = static_cast<double>(log.frames) / log.fps;
     }
-    if (o.seconds <= 0 || o.fps <= 0) return Usage();
+    if (o.seconds <= 0 || o.fps <= 0 || o.width < 16 || o.height < 16 || o.width > 8192 ||
+        o.height > 8192)
+        return Usage();
     if (!o.state.empty() && o.state != "adventure" && o.state != "endless") return Usage();
 
     pg::Assets::SetRoots(pg::Assets::DefaultRoots(argv[0]));
     pg::RegisterGameTypes();
     pg::UseSdlOffscreenDevices();
-    pg::HeadlessBackend backend(720, 1280, !o.screenshot.empty());
+    pg::HeadlessBackend backend(o.width, o.height, !o.screenshot.empty());
     backend.SetFrameSeconds(1.0 / o.fps);
     // Sound runs on a silent device that keeps time with the frames.
     pg::HeadlessAudioDevice audio([&backend] { return backend.Now(); });
