@@ -97,11 +97,27 @@ void Engine::Activate(GameObject* root) {
     PropagateActive(root, root->parent_ ? root->parent_->activeInHierarchy_ : true);
 }
 
+bool Engine::InPlay(const GameObject& g, bool parentActive) {
+    return parentActive && g.activeSelf_ && !g.destroyed_ && !g.isTemplate_;
+}
+
+void Engine::WakeComponents(GameObject* obj) {
+    // Indexes, not iterators: handlers may add components or children; and
+    // a handler that takes the object out of play ends the round.
+    for (size_t i = 0; i < obj->components_.size() && obj->activeInHierarchy_; ++i) {
+        Behaviour* b = obj->components_[i].get();
+        if (!b->awoken_) {
+            b->awoken_ = true;
+            b->Awake();
+        }
+        if (b->enabled_ && obj->activeInHierarchy_) EnableBehaviour(b);
+    }
+}
+
 void Engine::ActivateTogether(const std::vector<GameObject*>& roots) {
     struct Mark {
         static void Tree(GameObject* g, bool parentActive) {
-            g->activeInHierarchy_ =
-                parentActive && g->activeSelf_ && !g->destroyed_ && !g->isTemplate_;
+            g->activeInHierarchy_ = InPlay(*g, parentActive);
             for (GameObject* child : g->children_) Tree(child, g->activeInHierarchy_);
         }
     };
@@ -110,14 +126,7 @@ void Engine::ActivateTogether(const std::vector<GameObject*>& roots) {
         void Tree(GameObject* g) {
             // Skipped if an earlier handler switched it off or destroyed it.
             if (!g->activeInHierarchy_ || g->destroyed_) return;
-            for (size_t i = 0; i < g->components_.size() && g->activeInHierarchy_; ++i) {
-                Behaviour* b = g->components_[i].get();
-                if (!b->awoken_) {
-                    b->awoken_ = true;
-                    b->Awake();
-                }
-                if (b->enabled_ && g->activeInHierarchy_) e.EnableBehaviour(b);
-            }
+            e.WakeComponents(g);
             for (size_t i = 0; i < g->children_.size(); ++i) Tree(g->children_[i]);
         }
     };
@@ -193,24 +202,18 @@ void Engine::SetActive(GameObject* obj, bool active) {
 }
 
 void Engine::PropagateActive(GameObject* obj, bool parentActive) {
-    const bool now = parentActive && obj->activeSelf_ && !obj->destroyed_ && !obj->isTemplate_;
+    const bool now = InPlay(*obj, parentActive);
     if (now != obj->activeInHierarchy_) {
         obj->activeInHierarchy_ = now;
-        // Indexes, not iterators: handlers may add components or children.
-        for (size_t i = 0; i < obj->components_.size(); ++i) {
-            Behaviour* b = obj->components_[i].get();
-            if (now) {
-                if (!b->awoken_) {
-                    b->awoken_ = true;
-                    b->Awake();
-                }
-                if (b->enabled_ && obj->activeInHierarchy_) EnableBehaviour(b);
-            } else {
-                DisableBehaviour(b);
-                StopRoutines(b);
+        if (now) {
+            WakeComponents(obj);
+        } else {
+            for (size_t i = 0; i < obj->components_.size() && !obj->activeInHierarchy_; ++i) {
+                DisableBehaviour(obj->components_[i].get());
+                StopRoutines(obj->components_[i].get());
             }
-            if (obj->activeInHierarchy_ != now) return;  // a handler flipped it back
         }
+        if (obj->activeInHierarchy_ != now) return;  // a handler flipped it back
     }
     for (size_t i = 0; i < obj->children_.size(); ++i)
         PropagateActive(obj->children_[i], obj->activeInHierarchy_);

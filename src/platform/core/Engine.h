@@ -138,6 +138,10 @@ class Engine {
     void EnableBehaviour(Behaviour* b);
     void DisableBehaviour(Behaviour* b);
     void PropagateActive(GameObject* obj, bool parentActive);
+    // Whether an object whose parent is (or is not) in play is in play.
+    static bool InPlay(const GameObject& g, bool parentActive);
+    // Awake (once) and enable every component of an object now in play.
+    void WakeComponents(GameObject* obj);
     void DestroyTree(GameObject* obj);
     void FreeDestroyed();
     void ResumeOne(Routine::promise_type* r);
