@@ -110,15 +110,18 @@ TEST(SavedStoreFault, RepeatedFailuresNeverLoseTheLastGoodSave) {
     EXPECT_EQ(reopened.Generation(), 2u);
 }
 
+// Two saves of "k": prefs.bin holds 2, the backup 1.
+void SaveOneThenTwo(const TempFolder& folder) {
+    SavedStore first(folder.Path());
+    first.SetInt("k", 1);
+    ASSERT_TRUE(first.Save());
+    first.SetInt("k", 2);
+    ASSERT_TRUE(first.Save());
+}
+
 TEST(SavedStoreFault, AMainFileThatCouldNotBeReadIsKeptAsideNotOverwritten) {
     TempFolder folder;
-    {
-        SavedStore first(folder.Path());
-        first.SetInt("k", 1);
-        ASSERT_TRUE(first.Save());
-        first.SetInt("k", 2);
-        ASSERT_TRUE(first.Save());  // prefs.bin holds 2, the backup 1
-    }
+    ASSERT_NO_FATAL_FAILURE(SaveOneThenTwo(folder));
     const auto newest = ReadBytes(folder.File("prefs.bin"));
     FaultyFileSystem fs(RealFileSystem::Instance());
     SavedStore store(folder.Path(), fs);
@@ -140,13 +143,7 @@ TEST(SavedStoreFault, AMainFileThatCouldNotBeReadIsKeptAsideNotOverwritten) {
 
 TEST(SavedStoreFault, ABackupThatCouldNotBeReadIsKeptAsideNotOverwritten) {
     TempFolder folder;
-    {
-        SavedStore first(folder.Path());
-        first.SetInt("k", 1);
-        ASSERT_TRUE(first.Save());
-        first.SetInt("k", 2);
-        ASSERT_TRUE(first.Save());  // prefs.bin holds 2, the backup 1
-    }
+    ASSERT_NO_FATAL_FAILURE(SaveOneThenTwo(folder));
     std::filesystem::resize_file(folder.File("prefs.bin"), 3);  // damaged
     const auto backup = ReadBytes(folder.File("prefs.bak"));
     FaultyFileSystem fs(RealFileSystem::Instance());
