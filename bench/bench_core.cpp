@@ -8,10 +8,12 @@
 namespace {
 using namespace pg;
 
-void StepFrame(Engine& e, double dt) { RunFrame(e, dt); }
+void StepFrame(Engine& e, double dt) {
+    RunFrame(e, dt);
+}
 
 class Mover : public Behaviour {
-public:
+  public:
     float speed = 1;
     void Update() override {
         glm::vec3 p = transform().localPosition;
@@ -22,7 +24,7 @@ public:
 };
 
 class Blinker : public Behaviour {
-public:
+  public:
     int ticks = 0;
     void Update() override { ++ticks; }
     Routine Blink() {

@@ -32,7 +32,9 @@ void DemoShipFollow::Update() {
     transform().SetPosition(p);
 }
 
-void DemoBob::Start() { baseY_ = transform().localPosition.y; }
+void DemoBob::Start() {
+    baseY_ = transform().localPosition.y;
+}
 
 void DemoBob::Update() {
     glm::vec3 p = transform().localPosition;

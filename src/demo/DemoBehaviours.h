@@ -10,8 +10,8 @@ namespace pg {
 
 // Scrolls an object down and wraps it, so two stacked copies tile forever.
 class DemoScroll : public Behaviour {
-public:
-    float speed = 1;        // world units per second
+  public:
+    float speed = 1;  // world units per second
     float tileHeight = 12.8f;
     void Fields(FieldVisitor& v) override {
         v("speed", speed);
@@ -22,7 +22,7 @@ public:
 
 // Eases the ship towards the pointer while a finger is down.
 class DemoShipFollow : public Behaviour {
-public:
+  public:
     float followRate = 12;  // 1/s
     float minY = -6, maxY = -1;
     void Fields(FieldVisitor& v) override {
@@ -35,7 +35,7 @@ public:
 
 // Bobs an object on a sine, phase-shifted by its x, for a row of chickens.
 class DemoBob : public Behaviour {
-public:
+  public:
     float amplitude = 0.15f;
     float frequency = 1.2f;
     void Fields(FieldVisitor& v) override {
@@ -45,13 +45,13 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     float baseY_ = 0;
 };
 
 // A button's handler: plays a clip on a source and counts the presses.
 class DemoClicker : public Behaviour {
-public:
+  public:
     Ref<AudioSource> source;
     std::string clip = "ButtonClick";
     Ref<Text> label;
@@ -63,7 +63,7 @@ public:
     void Methods(MethodTable& m) override { m.Add("OnClick_Play", &DemoClicker::OnClick_Play); }
     void OnClick_Play();
 
-private:
+  private:
     int presses_ = 0;
 };
 

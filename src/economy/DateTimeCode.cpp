@@ -24,23 +24,29 @@ int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
     return daysFromUnix + kUnixEpochTicks / kTicksPerDay;
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 }  // namespace
 
 int64_t TicksOf(int year, int month, int day, int hour, int minute, int second) {
-    return DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * kTicksPerDay +
+    return DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) *
+               kTicksPerDay +
            ((hour * 60 + minute) * 60 + second) * kTicksPerSecond;
 }
 
 int64_t LocalOffsetAt(int64_t utcTicks) {
-    const std::time_t t = static_cast<std::time_t>(FloorDiv(utcTicks - kUnixEpochTicks, kTicksPerSecond));
+    const std::time_t t =
+        static_cast<std::time_t>(FloorDiv(utcTicks - kUnixEpochTicks, kTicksPerSecond));
     std::tm local{};
     if (!localtime_r(&t, &local)) return 0;
     return static_cast<int64_t>(local.tm_gmtoff) * kTicksPerSecond;
 }
 
-int64_t UtcToLocal(int64_t utcTicks) { return utcTicks + LocalOffsetAt(utcTicks); }
+int64_t UtcToLocal(int64_t utcTicks) {
+    return utcTicks + LocalOffsetAt(utcTicks);
+}
 
 int64_t LocalToUtc(int64_t localTicks) {
     // The offset belongs to the UTC moment, which is what we look for: two
@@ -52,9 +58,9 @@ int64_t LocalToUtc(int64_t localTicks) {
 
 int64_t NowLocal() {
     using namespace std::chrono;
-    const int64_t sinceEpoch =
-        duration_cast<duration<int64_t, std::ratio<1, kTicksPerSecond>>>(system_clock::now().time_since_epoch())
-            .count();
+    const int64_t sinceEpoch = duration_cast<duration<int64_t, std::ratio<1, kTicksPerSecond>>>(
+                                   system_clock::now().time_since_epoch())
+                                   .count();
     return UtcToLocal(kUnixEpochTicks + sinceEpoch);
 }
 

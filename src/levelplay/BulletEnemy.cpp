@@ -15,8 +15,8 @@ void BulletEnemy::Start() {
 }
 
 void BulletEnemy::Update() {
-    const glm::vec3 p = StraightFlight::At(startPosition, targetPosition, startTime, distance, speed,
-                                           Time::time());
+    const glm::vec3 p =
+        StraightFlight::At(startPosition, targetPosition, startTime, distance, speed, Time::time());
     transform().SetPosition(p);
     if (p == targetPosition || p.y < -5.5f || p.x < -3.4f || p.x > 3.4f) Recycle(gameObject());
 }

@@ -19,7 +19,6 @@ class StopHitBullet : public Behaviour {
     void Start() override;
 
     void stop_animation();
-
 };
 
 }  // namespace pg

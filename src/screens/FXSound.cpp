@@ -1,8 +1,7 @@
 #include "screens/FXSound.h"
 
-#include "platform/audio/AudioSystem.h"
-
 #include "economy/SaveKeys.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "screens/Music.h"

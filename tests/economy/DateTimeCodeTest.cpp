@@ -14,7 +14,7 @@ using namespace DateTimeCode;
 
 // Sets the process's zone for one test and restores it after.
 class Zone {
-public:
+  public:
     explicit Zone(const char* tz) {
         if (const char* old = std::getenv("TZ")) old_ = old, hadOld_ = true;
         setenv("TZ", tz, 1);
@@ -29,7 +29,7 @@ public:
         tzset();
     }
 
-private:
+  private:
     std::string old_;
     bool hadOld_ = false;
 };
@@ -74,12 +74,16 @@ TEST(DateTimeCode, MomentWrittenInOneZoneReadsAsTheSameInstantInAnother) {
 TEST(DateTimeCode, ValuesWithBit63ClearAreTicksWithoutZone) {
     Zone z("JST-9");
     const int64_t t = TicksOf(2030, 6, 1, 8);
-    EXPECT_EQ(Decode(std::to_string(t)), t);                                 // no zone stated
-    EXPECT_EQ(Decode(std::to_string(t | (int64_t{1} << 62))), t);            // bit 62: UTC kind
+    EXPECT_EQ(Decode(std::to_string(t)), t);                       // no zone stated
+    EXPECT_EQ(Decode(std::to_string(t | (int64_t{1} << 62))), t);  // bit 62: UTC kind
 }
 
 TEST(DateTimeCode, DamagedEntriesReadAsNowAndAreLogged) {
-    const char* damaged[] = {"abc", "12x", "+5", " 5", "99999999999999999999",
+    const char* damaged[] = {"abc",
+                             "12x",
+                             "+5",
+                             " 5",
+                             "99999999999999999999",
                              "4611686018427387903" /* ticks past year 9999 */};
     CaptureLog(true);
     for (const char* text : damaged) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "levelplay/GameFixture.h"
-#include "platform/data/TemplateLibrary.h"
 #include "platform/app/Frame.h"
+#include "platform/data/TemplateLibrary.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace pg::test {

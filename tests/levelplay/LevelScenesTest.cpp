@@ -24,8 +24,10 @@ TEST_F(LevelScenes, EachLevelIsWiredToPlayItsTurnsToTheEnd) {
         size_t turns;
         bool loops, huntsAlone, stones;  // what the level teaches
     };
-    const Case cases[] = {{1, 3, false, false, false}, {2, 4, true, true, false},
-                          {3, 5, true, true, true},    {4, 4, true, true, true},
+    const Case cases[] = {{1, 3, false, false, false},
+                          {2, 4, true, true, false},
+                          {3, 5, true, true, true},
+                          {4, 4, true, true, true},
                           {5, 4, true, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE("Level" + std::to_string(c.number));

@@ -13,8 +13,8 @@ namespace {
 
 constexpr float kHalfWidth = 3.2f;
 constexpr float kLowY = -5.4f, kHighY = -2.0f, kRestY = -4.3f;
-constexpr float kFingerSpeed = 11;   // world units per second, a quick but human hand
-constexpr float kLookAhead = 0.9f;   // seconds of predicted flight
+constexpr float kFingerSpeed = 11;  // world units per second, a quick but human hand
+constexpr float kLookAhead = 0.9f;  // seconds of predicted flight
 constexpr float kShipRadius = 0.45f;
 
 enum class Kind { None, Threat, BigThreat, Enemy, Pickup };
@@ -66,9 +66,15 @@ void Autopilot::Gather(Engine& engine, float dt) {
         const glm::vec2 p{p3.x, p3.y};
         const glm::vec2 v = VelocityOf(g.Slot(), p, dt);
         switch (kind) {
-            case Kind::Threat: threats_.push_back({p, v, 0.2f}); break;
-            case Kind::BigThreat: threats_.push_back({p, v, 1.2f}); break;
-            case Kind::Pickup: pickups_.push_back({p, v, 0.3f}); break;
+            case Kind::Threat:
+                threats_.push_back({p, v, 0.2f});
+                break;
+            case Kind::BigThreat:
+                threats_.push_back({p, v, 1.2f});
+                break;
+            case Kind::Pickup:
+                pickups_.push_back({p, v, 0.3f});
+                break;
             case Kind::Enemy:
                 // A chicken low on the screen or moving fast is diving: keep clear.
                 // Those above in formation are what we shoot at.
@@ -78,7 +84,8 @@ void Autopilot::Gather(Engine& engine, float dt) {
                     targets_.push_back(p);
                 }
                 break;
-            case Kind::None: break;
+            case Kind::None:
+                break;
         }
     }
 }
@@ -88,7 +95,8 @@ float Autopilot::Cost(glm::vec2 c, glm::vec2 from) const {
     for (const Body& t : threats_) {
         for (float s = 0; s <= kLookAhead; s += 0.1f) {
             // Where we would be on the way there, against where it will be.
-            const float k = std::min(1.0f, s * kFingerSpeed / std::max(0.01f, glm::length(c - from)));
+            const float k =
+                std::min(1.0f, s * kFingerSpeed / std::max(0.01f, glm::length(c - from)));
             const glm::vec2 me = from + (c - from) * k;
             const glm::vec2 it = t.position + t.velocity * s;
             const float d = glm::length(me - it) - t.radius - kShipRadius;
@@ -115,7 +123,8 @@ void Autopilot::Steer(Engine& engine, float dt) {
     Camera* cam = Camera::main();
     if (!ship || !cam) {
         if (pressed_) {
-            backend_.PointerUp(glm::vec2(cam ? glm::vec2(cam->WorldToScreenPoint({finger_, 0})) : glm::vec2(0)));
+            backend_.PointerUp(
+                glm::vec2(cam ? glm::vec2(cam->WorldToScreenPoint({finger_, 0})) : glm::vec2(0)));
             pressed_ = false;
         }
         return;

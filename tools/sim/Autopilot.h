@@ -2,9 +2,8 @@
 // Steers the ship the way a careful player would: the finger stays down and
 // drags the ship under the formation, away from what is falling or diving at
 // it, and over items and coins. It only injects pointer input, like a player.
-#include <glm/glm.hpp>
-
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <vector>
 
 namespace pg {
@@ -13,12 +12,12 @@ class Engine;
 class HeadlessBackend;
 
 class Autopilot {
-public:
+  public:
     explicit Autopilot(HeadlessBackend& backend);
     // Chooses where the finger goes this frame; call before each frame.
     void Steer(Engine& engine, float dt);
 
-private:
+  private:
     struct Body {
         glm::vec2 position;
         glm::vec2 velocity;

@@ -12,7 +12,7 @@
 namespace pg {
 
 class Runtime {
-public:
+  public:
     explicit Runtime(Backend& backend, uint64_t seed = 1);
     ~Runtime();
 
@@ -30,7 +30,7 @@ public:
     bool QuitRequested() const { return quit_; }
     uint64_t frames() const { return engine_.time.frameCount; }
 
-private:
+  private:
     void FollowFocus();
     void FollowDeviceSettings();
     void FollowApplication();

@@ -13,8 +13,12 @@ std::vector<std::string>& RootList() {
 }
 }  // namespace
 
-void SetRoots(std::vector<std::string> roots) { RootList() = std::move(roots); }
-const std::vector<std::string>& Roots() { return RootList(); }
+void SetRoots(std::vector<std::string> roots) {
+    RootList() = std::move(roots);
+}
+const std::vector<std::string>& Roots() {
+    return RootList();
+}
 
 std::optional<std::string> Find(const std::string& relative) {
     // Asset names come from data files: keep them inside the roots.
@@ -46,7 +50,8 @@ std::vector<std::string> DefaultRoots(const std::string& executablePath) {
     fs::path exe = fs::weakly_canonical(fs::path(executablePath), ec);
     fs::path dir = exe.parent_path();
     std::vector<std::string> roots;
-    for (const fs::path& p : {dir / "generated", dir / "assets", dir / ".." / "share" / "plumeguard" / "assets"})
+    for (const fs::path& p :
+         {dir / "generated", dir / "assets", dir / ".." / "share" / "plumeguard" / "assets"})
         if (fs::is_directory(p, ec)) roots.push_back(p.lexically_normal().string());
 #ifdef PG_SOURCE_ASSETS
     roots.push_back(PG_SOURCE_ASSETS);

@@ -5,7 +5,9 @@
 
 namespace pg {
 
-Transform& Behaviour::transform() const { return gameObject_->transform; }
+Transform& Behaviour::transform() const {
+    return gameObject_->transform;
+}
 
 void Behaviour::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -34,7 +36,9 @@ void Behaviour::StopAllCoroutines() {
     if (gameObject_ && gameObject_->engine_) gameObject_->engine_->StopRoutines(this);
 }
 
-void Behaviour::Invoke(std::string_view method, float delay) { InvokeRepeating(method, delay, 0); }
+void Behaviour::Invoke(std::string_view method, float delay) {
+    InvokeRepeating(method, delay, 0);
+}
 
 void Behaviour::InvokeRepeating(std::string_view method, float delay, float repeat) {
     const int index = type_->Methods(*this).Find(method);
@@ -42,7 +46,8 @@ void Behaviour::InvokeRepeating(std::string_view method, float delay, float repe
         DeviceLog().warn("no method '{}' to invoke on {}", EscapeForLog(method), type_->name);
         return;
     }
-    if (gameObject_ && gameObject_->engine_) gameObject_->engine_->AddInvoke(this, index, delay, repeat);
+    if (gameObject_ && gameObject_->engine_)
+        gameObject_->engine_->AddInvoke(this, index, delay, repeat);
 }
 
 void Behaviour::CancelInvoke() {

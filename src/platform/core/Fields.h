@@ -2,10 +2,9 @@
 // One description of a class's fields and one of its data-callable methods.
 // The same description fills fields from scene data, remaps references inside
 // template copies, and hashes state for replays; nothing else lists fields.
-#include <glm/glm.hpp>
-
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -82,7 +81,9 @@ template <class E, class A>
 struct IsVector<std::vector<E, A>> : std::true_type {};
 
 template <class T>
-concept HasFields = requires(T& t, FieldVisitor& v) { t.Fields(v); };
+concept HasFields = requires(T& t, FieldVisitor& v) {
+    t.Fields(v);
+};
 
 template <class V>
 struct ArrayOpsFor {
@@ -142,7 +143,7 @@ FieldRef MakeFieldRef(T& value) {
 }
 
 class FieldVisitor {
-public:
+  public:
     virtual ~FieldVisitor() = default;
     virtual void Field(const char* name, const FieldRef& field) = 0;
 
@@ -159,11 +160,11 @@ void VisitLeaves(const FieldRef& field, F& leaf);
 
 template <class F>
 class LeafVisitor final : public FieldVisitor {
-public:
+  public:
     explicit LeafVisitor(F& leaf) : leaf_(leaf) {}
     void Field(const char*, const FieldRef& f) override { VisitLeaves(f, leaf_); }
 
-private:
+  private:
     F& leaf_;
 };
 
@@ -187,7 +188,7 @@ struct MethodArg {
 };
 
 class MethodTable {
-public:
+  public:
     using Invoker = std::function<void(Behaviour&, const MethodArg&)>;
     struct Entry {
         std::string name;
@@ -196,15 +197,18 @@ public:
 
     template <class C>
     void Add(const char* name, void (C::*m)()) {
-        entries_.push_back({name, [m](Behaviour& b, const MethodArg&) { (static_cast<C&>(b).*m)(); }});
+        entries_.push_back(
+            {name, [m](Behaviour& b, const MethodArg&) { (static_cast<C&>(b).*m)(); }});
     }
     template <class C>
     void Add(const char* name, void (C::*m)(int)) {
-        entries_.push_back({name, [m](Behaviour& b, const MethodArg& a) { (static_cast<C&>(b).*m)(a.i); }});
+        entries_.push_back(
+            {name, [m](Behaviour& b, const MethodArg& a) { (static_cast<C&>(b).*m)(a.i); }});
     }
     template <class C>
     void Add(const char* name, void (C::*m)(float)) {
-        entries_.push_back({name, [m](Behaviour& b, const MethodArg& a) { (static_cast<C&>(b).*m)(a.f); }});
+        entries_.push_back(
+            {name, [m](Behaviour& b, const MethodArg& a) { (static_cast<C&>(b).*m)(a.f); }});
     }
     template <class C>
     void Add(const char* name, void (C::*m)(const std::string&)) {
@@ -219,7 +223,7 @@ public:
     const Entry& At(int index) const { return entries_[static_cast<size_t>(index)]; }
     size_t Size() const { return entries_.size(); }
 
-private:
+  private:
     std::vector<Entry> entries_;
 };
 

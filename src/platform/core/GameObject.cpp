@@ -62,7 +62,8 @@ void Transform::SetPosition(const glm::vec3& world) {
 
 float Transform::rotationZ() const {
     float r = localEulerAngles.z;
-    for (const GameObject* g = owner_->parent_; g; g = g->parent_) r += g->transform.localEulerAngles.z;
+    for (const GameObject* g = owner_->parent_; g; g = g->parent_)
+        r += g->transform.localEulerAngles.z;
     return r;
 }
 
@@ -96,7 +97,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
 }
 
-size_t Transform::childCount() const { return owner_->children_.size(); }
+size_t Transform::childCount() const {
+    return owner_->children_.size();
+}
 
 Transform* Transform::GetChild(size_t index) const {
     return index < owner_->children_.size() ? &owner_->children_[index]->transform : nullptr;
@@ -128,7 +131,9 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 
 // ---- GameObject ----
 
-GameObject::GameObject(std::string n) : name(std::move(n)) { transform.owner_ = this; }
+GameObject::GameObject(std::string n) : name(std::move(n)) {
+    transform.owner_ = this;
+}
 
 GameObject::~GameObject() = default;
 
@@ -162,8 +167,12 @@ GameObject* GameObject::Root() {
     return g;
 }
 
-GameObject* GameObject::Find(std::string_view n) { return Engine::Current().Find(n); }
-GameObject* GameObject::FindWithTag(std::string_view t) { return Engine::Current().FindWithTag(t); }
+GameObject* GameObject::Find(std::string_view n) {
+    return Engine::Current().Find(n);
+}
+GameObject* GameObject::FindWithTag(std::string_view t) {
+    return Engine::Current().FindWithTag(t);
+}
 void GameObject::FindGameObjectsWithTag(std::string_view t, std::vector<GameObject*>& out) {
     Engine::Current().FindAllWithTag(t, out);
 }

@@ -9,11 +9,11 @@ namespace pg {
 namespace {
 
 class CaptureSink final : public spdlog::sinks::base_sink<std::mutex> {
-public:
+  public:
     bool on = false;
     std::vector<std::string> lines;
 
-protected:
+  protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
         if (on) lines.emplace_back(msg.payload.data(), msg.payload.size());
     }
@@ -36,9 +36,15 @@ std::string EscapeForLog(std::string_view text) {
             out += "\\\\";
         } else if (c < 0x20 || c == 0x7f) {
             switch (c) {
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
+                case '\n':
+                    out += "\\n";
+                    break;
+                case '\r':
+                    out += "\\r";
+                    break;
+                case '\t':
+                    out += "\\t";
+                    break;
                 default:
                     out += "\\x";
                     out += kHex[c >> 4];
@@ -54,8 +60,8 @@ std::string EscapeForLog(std::string_view text) {
 spdlog::logger& DeviceLog() {
     static std::shared_ptr<spdlog::logger> logger = [] {
         auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
-        auto log = std::make_shared<spdlog::logger>(
-            "device", spdlog::sinks_init_list{console, Capture()});
+        auto log =
+            std::make_shared<spdlog::logger>("device", spdlog::sinks_init_list{console, Capture()});
         log->set_pattern("[%H:%M:%S.%e] %^%l%$ %v");
         log->set_level(spdlog::level::info);
         return log;
@@ -68,7 +74,11 @@ void CaptureLog(bool on) {
     Capture()->on = on;
 }
 
-const std::vector<std::string>& CapturedLog() { return Capture()->lines; }
-void ClearCapturedLog() { Capture()->lines.clear(); }
+const std::vector<std::string>& CapturedLog() {
+    return Capture()->lines;
+}
+void ClearCapturedLog() {
+    Capture()->lines.clear();
+}
 
 }  // namespace pg

@@ -15,8 +15,12 @@ SlotTable& Table() {
 
 }  // namespace
 
-Object::Object() { Register(); }
-Object::Object(const Object&) { Register(); }
+Object::Object() {
+    Register();
+}
+Object::Object(const Object&) {
+    Register();
+}
 
 void Object::Register() {
     SlotTable& t = Table();

@@ -8,7 +8,7 @@
 namespace pg {
 
 class Object {
-public:
+  public:
     Object();
     Object(const Object&);
     // Assignment copies nothing of the identity: an object keeps its own slot.
@@ -24,14 +24,14 @@ public:
 
     static bool Alive(uint32_t slot, uint32_t generation);
 
-private:
+  private:
     void Register();
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;
 };
 
 class RefBase {
-public:
+  public:
     RefBase() = default;
     explicit RefBase(Object* o) { Set(o); }
     Object* GetObject() const { return ptr_ && Object::Alive(slot_, gen_) ? ptr_ : nullptr; }
@@ -54,7 +54,7 @@ public:
     // compare it against objects known to be alive.
     Object* RawPointer() const { return ptr_; }
 
-private:
+  private:
     Object* ptr_ = nullptr;
     uint32_t slot_ = 0;
     uint32_t gen_ = 0;
@@ -63,7 +63,7 @@ private:
 
 template <class T>
 class Ref : public RefBase {
-public:
+  public:
     using Target = T;
     Ref() = default;
     Ref(T* o) { Set(o); }  // NOLINT: implicit on purpose, reads like a pointer

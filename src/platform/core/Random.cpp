@@ -12,7 +12,9 @@ uint64_t SplitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 RandomStream gameplay(1);
 RandomStream cosmetic(2);
@@ -54,18 +56,30 @@ float RandomStream::Value() {
     return static_cast<float>(NextU64() >> 40) / static_cast<float>((1u << 24) - 1);
 }
 
-float RandomStream::Range(float lo, float hi) { return lo + (hi - lo) * Value(); }
+float RandomStream::Range(float lo, float hi) {
+    return lo + (hi - lo) * Value();
+}
 
 namespace Random {
-RandomStream& Gameplay() { return gameplay; }
-RandomStream& Cosmetic() { return cosmetic; }
+RandomStream& Gameplay() {
+    return gameplay;
+}
+RandomStream& Cosmetic() {
+    return cosmetic;
+}
 void InitState(uint64_t seed) {
     gameplay.Seed(seed);
     cosmetic.Seed(seed ^ 0x5bd1e995u);
 }
-int Range(int lo, int hi) { return gameplay.Range(lo, hi); }
-float Range(float lo, float hi) { return gameplay.Range(lo, hi); }
-float value() { return gameplay.Value(); }
+int Range(int lo, int hi) {
+    return gameplay.Range(lo, hi);
+}
+float Range(float lo, float hi) {
+    return gameplay.Range(lo, hi);
+}
+float value() {
+    return gameplay.Value();
+}
 }  // namespace Random
 
 }  // namespace pg

@@ -6,7 +6,7 @@
 namespace pg {
 
 class RandomStream {
-public:
+  public:
     explicit RandomStream(uint64_t seed = 1) { Seed(seed); }
     void Seed(uint64_t seed);
     uint64_t NextU64();
@@ -16,7 +16,7 @@ public:
     float Value();  // 0..1, both ends included
     uint64_t State() const { return s_[0] ^ s_[1] ^ s_[2] ^ s_[3]; }
 
-private:
+  private:
     uint64_t s_[4]{};
 };
 

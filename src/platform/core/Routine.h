@@ -30,7 +30,7 @@ void* AllocateRoutineFrame(size_t size);
 void FreeRoutineFrame(void* p, size_t size);
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -76,7 +76,9 @@ public:
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
 
-        WaitAwaiter<WaitKind::GameTime> await_transform(WaitForSeconds w) { return {this, w.seconds}; }
+        WaitAwaiter<WaitKind::GameTime> await_transform(WaitForSeconds w) {
+            return {this, w.seconds};
+        }
         WaitAwaiter<WaitKind::RealTime> await_transform(WaitForSecondsRealtime w) {
             return {this, w.seconds};
         }
@@ -108,7 +110,7 @@ public:
 
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -22,7 +22,7 @@ struct AsyncOperation {
 };
 
 class SceneManager {
-public:
+  public:
     explicit SceneManager(Engine& engine) : engine_(engine) {}
 
     // Scenes in build order; filled from build.json by the data layer.
@@ -50,7 +50,7 @@ public:
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
     static const Scene& GetActiveScene();
 
-private:
+  private:
     Engine& engine_;
     Scene active_;
     std::string pending_;

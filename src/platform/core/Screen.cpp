@@ -45,6 +45,8 @@ float ScreenState::CanvasHeight() const {
     return kCanvasWidth * v.height / v.width;
 }
 
-float ScreenState::CanvasScale() const { return GameViewport().width / kCanvasWidth; }
+float ScreenState::CanvasScale() const {
+    return GameViewport().width / kCanvasWidth;
+}
 
 }  // namespace pg

@@ -17,7 +17,7 @@ struct ScreenState {
     static constexpr float kMaxAspect = 20.0f / 9.0f;
     static constexpr float kCanvasWidth = 720.0f;
 
-    int width = 720;   // output pixels
+    int width = 720;  // output pixels
     int height = 1280;
 
     Viewport GameViewport() const;

@@ -31,16 +31,28 @@ float deltaTime() {
     const TimeState& t = Engine::Current().time;
     return t.inFixedStep ? static_cast<float>(t.fixedDeltaTime) : t.deltaTime;
 }
-float unscaledDeltaTime() { return Engine::Current().time.unscaledDeltaTime; }
+float unscaledDeltaTime() {
+    return Engine::Current().time.unscaledDeltaTime;
+}
 float time() {
     const TimeState& t = Engine::Current().time;
     return static_cast<float>(t.inFixedStep ? t.fixedTime : t.time);
 }
-float realtimeSinceStartup() { return static_cast<float>(Engine::Current().time.unscaledTime); }
-float fixedDeltaTime() { return static_cast<float>(Engine::Current().time.fixedDeltaTime); }
-float timeScale() { return Engine::Current().time.timeScale; }
-void SetTimeScale(float scale) { Engine::Current().time.timeScale = std::max(0.0f, scale); }
-uint64_t frameCount() { return Engine::Current().time.frameCount; }
+float realtimeSinceStartup() {
+    return static_cast<float>(Engine::Current().time.unscaledTime);
+}
+float fixedDeltaTime() {
+    return static_cast<float>(Engine::Current().time.fixedDeltaTime);
+}
+float timeScale() {
+    return Engine::Current().time.timeScale;
+}
+void SetTimeScale(float scale) {
+    Engine::Current().time.timeScale = std::max(0.0f, scale);
+}
+uint64_t frameCount() {
+    return Engine::Current().time.frameCount;
+}
 }  // namespace Time
 
 }  // namespace pg

@@ -20,7 +20,9 @@ const MethodTable& TypeInfo::Methods(Behaviour& any) const {
     return *methods;
 }
 
-void Types::Add(TypeInfo& info) { Registry()[info.name] = &info; }
+void Types::Add(TypeInfo& info) {
+    Registry()[info.name] = &info;
+}
 
 const TypeInfo* Types::Find(std::string_view name) {
     auto it = Registry().find(name);

@@ -38,7 +38,9 @@ TypeInfo MakeTypeInfo() {
         t.clone = [](const Behaviour& b) -> std::unique_ptr<Behaviour> {
             return std::make_unique<T>(static_cast<const T&>(b));
         };
-        t.assign = [](Behaviour& d, const Behaviour& s) { static_cast<T&>(d) = static_cast<const T&>(s); };
+        t.assign = [](Behaviour& d, const Behaviour& s) {
+            static_cast<T&>(d) = static_cast<const T&>(s);
+        };
     }
     return t;
 }
@@ -51,7 +53,7 @@ const TypeInfo& TypeOf() {
 }
 
 class Types {
-public:
+  public:
     template <class T>
     static void Register(const char* name) {
         auto& info = const_cast<TypeInfo&>(TypeOf<T>());
@@ -60,7 +62,7 @@ public:
     }
     static const TypeInfo* Find(std::string_view name);
 
-private:
+  private:
     static void Add(TypeInfo& info);
 };
 

@@ -16,9 +16,13 @@ struct Cameras : EngineService {
 
 }  // namespace
 
-ScreenState& CurrentScreen() { return Engine::Current().Get<Cameras>().screen; }
+ScreenState& CurrentScreen() {
+    return Engine::Current().Get<Cameras>().screen;
+}
 
-void Camera::OnEnable() { Engine::Current().Get<Cameras>().enabled.push_back(this); }
+void Camera::OnEnable() {
+    Engine::Current().Get<Cameras>().enabled.push_back(this);
+}
 
 void Camera::OnDisable() {
     auto& list = Engine::Current().Get<Cameras>().enabled;
@@ -42,6 +46,8 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     return {s.x, s.y, world.z};
 }
 
-float Camera::HalfHeight() const { return CurrentScreen().WorldHalfHeight(); }
+float Camera::HalfHeight() const {
+    return CurrentScreen().WorldHalfHeight();
+}
 
 }  // namespace pg

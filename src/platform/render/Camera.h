@@ -9,7 +9,7 @@ namespace pg {
 // The orthographic camera: a fixed world width of 7.2 units centred on its
 // object; the screen decides the visible height.
 class Camera : public Behaviour {
-public:
+  public:
     glm::vec4 backgroundColor{0.02f, 0.02f, 0.08f, 1};
 
     void Fields(FieldVisitor& v) override { v("backgroundColor", backgroundColor); }

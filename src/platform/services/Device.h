@@ -6,14 +6,16 @@
 namespace pg {
 
 class Device : public EngineService {
-public:
+  public:
     static constexpr int NeverSleep = -1;
     static constexpr int SystemSetting = -2;
 
     // Seconds before the screen dims, or one of the two values above.
     int sleepTimeout = SystemSetting;
 
-    static void SetSleepTimeout(int timeout) { Engine::Current().Get<Device>().sleepTimeout = timeout; }
+    static void SetSleepTimeout(int timeout) {
+        Engine::Current().Get<Device>().sleepTimeout = timeout;
+    }
 };
 
 }  // namespace pg

@@ -13,11 +13,17 @@ bool Prefs::Open(const std::string& folder) {
 }
 
 namespace {
-Prefs& Current() { return Engine::Current().Get<Prefs>(); }
+Prefs& Current() {
+    return Engine::Current().Get<Prefs>();
+}
 }  // namespace
 
-int Prefs::GetInt(const std::string& key, int def) { return Current().Store().GetInt(key, def); }
-void Prefs::SetInt(const std::string& key, int value) { Current().Store().SetInt(key, value); }
+int Prefs::GetInt(const std::string& key, int def) {
+    return Current().Store().GetInt(key, def);
+}
+void Prefs::SetInt(const std::string& key, int value) {
+    Current().Store().SetInt(key, value);
+}
 std::string Prefs::GetString(const std::string& key, const std::string& def) {
     return Current().Store().GetString(key, def);
 }

@@ -10,7 +10,7 @@
 namespace pg {
 
 class Prefs : public EngineService {
-public:
+  public:
     Prefs();
     ~Prefs() override;
 
@@ -27,7 +27,7 @@ public:
     // Writes the store out; true without a folder, where memory is all there is.
     static bool Save();
 
-private:
+  private:
     std::unique_ptr<SavedStore> store_;
     std::string folder_;
     bool open_ = false;

@@ -13,8 +13,8 @@ namespace {
 
 struct SdlAudio : ::testing::Test {
     // One folder per process: ctest runs these cases side by side.
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("pg_sdl_audio_" + std::to_string(getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("pg_sdl_audio_" + std::to_string(getpid()));
     std::unique_ptr<SdlAudioDevice> d;
     ClipHandle shortClip = 0;
 

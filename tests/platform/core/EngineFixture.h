@@ -9,7 +9,9 @@
 
 namespace pg::test {
 
-inline void StepFrame(Engine& e, double dt = 1.0 / 60) { RunFrame(e, dt); }
+inline void StepFrame(Engine& e, double dt = 1.0 / 60) {
+    RunFrame(e, dt);
+}
 
 // Records handler calls of every Recorder in one log, as "name:Handler".
 inline std::vector<std::string>& CallLog() {
@@ -18,7 +20,7 @@ inline std::vector<std::string>& CallLog() {
 }
 
 class Recorder : public Behaviour {
-public:
+  public:
     std::string label = "r";
     int updates = 0;
     void Fields(FieldVisitor& v) override { v("label", label); }

@@ -44,7 +44,7 @@ TEST(Lifecycle, HandlerOrderOverAnObjectsLife) {
 
 // Spawns a child recorder from its own Update, once.
 class Spawner : public Behaviour {
-public:
+  public:
     bool done = false;
     void Update() override {
         if (done) return;

@@ -7,7 +7,7 @@ namespace {
 
 // Runs a routine given at construction and notes when it resumes.
 class Waiter : public Behaviour {
-public:
+  public:
     std::vector<double> resumedAt;
     std::vector<uint64_t> resumedFrame;
     bool finished = false;
@@ -74,7 +74,8 @@ TEST_P(RoutineScaleTest, GameSecondsFollowTheTimeScaleRealSecondsDoNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, RoutineScaleTest,
-                         ::testing::Values(ScaleCase{1, 50}, ScaleCase{0.5f, 100}, ScaleCase{0, -1}));
+                         ::testing::Values(ScaleCase{1, 50}, ScaleCase{0.5f, 100},
+                                           ScaleCase{0, -1}));
 
 TEST(Routine, TimeScaleZeroFreezesPhysicsSteps) {
     Engine e;
@@ -125,7 +126,7 @@ TEST(Routine, DeactivatingAnAncestorEndsRoutinesAndReactivatingDoesNotRestart) {
 
 // A routine that deactivates its own object while running must end safely.
 class SelfStopper : public Behaviour {
-public:
+  public:
     int after = 0;
     Routine Run() {
         co_await NextFrame{};
@@ -146,7 +147,7 @@ TEST(Routine, RoutineThatDeactivatesItsOwnObject) {
 }
 
 class Invoker : public Behaviour {
-public:
+  public:
     std::vector<uint64_t> calls;
     void Ping() { calls.push_back(Engine::Current().time.frameCount); }
     void Methods(MethodTable& m) override { m.Add("Ping", &Invoker::Ping); }

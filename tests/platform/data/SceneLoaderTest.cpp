@@ -126,7 +126,8 @@ TEST_F(SceneLoaderTest, AnObjectWakingFirstFindsThoseListedAfterIt) {
          "children": [{"name": "Kid", "components": [{"type": "Label"}]}]},
         {"name": "Later", "tag": "Finish"},
         {"name": "Off", "active": false}
-    ]})", "order.json");
+    ]})",
+                                             "order.json");
     ASSERT_EQ(roots.size(), 3u);
     EXPECT_EQ(roots[0]->GetComponent<Looker>()->seen,
               (std::vector<std::string>{"later", "tagged", "child", "-"}))
