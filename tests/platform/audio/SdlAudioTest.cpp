@@ -37,6 +37,18 @@ struct SdlAudio : ::testing::Test {
             SDL_Delay(10);
         }
     }
+    // Polls until `done` holds. The output is consumed by SDL's own thread,
+    // which a busy machine can hold back for a long while, so what must
+    // happen eventually gets a deadline far beyond any sound's length.
+    template <class F>
+    bool WaitUntil(F done) {
+        for (int t = 0; t < 20'000; t += 10) {
+            d->Update();
+            if (done()) return true;
+            SDL_Delay(10);
+        }
+        return false;
+    }
 };
 
 TEST_F(SdlAudio, ClipsAreConvertedAndTimed) {
@@ -59,22 +71,25 @@ TEST_F(SdlAudio, GroupsStopTogetherAndSoundsEnd) {
     EXPECT_FALSE(d->IsGroupPlaying(2));
 
     const VoiceId once = d->Play(shortClip, 3, 1, false);
-    Wait(600);
-    EXPECT_FALSE(d->IsPlaying(once)) << "the dummy output consumes sound in real time";
+    EXPECT_TRUE(WaitUntil([&] { return !d->IsPlaying(once); }))
+        << "the dummy output consumes sound in real time";
 }
 
 TEST_F(SdlAudio, LoopingSwitchedOnLateCarriesOn) {
+    // The late one is long, so a stalled test thread still finds it mid-pass.
+    WriteWav(dir / "long.wav", 1.0, 22050, 1);
+    const ClipHandle longClip = d->LoadClip((dir / "long.wav").string());
     const VoiceId now = d->Play(shortClip, 1, 1, false);
     d->SetLoop(now, true);  // at once: restarted as a loop
-    const VoiceId late = d->Play(shortClip, 2, 1, false);
+    const VoiceId late = d->Play(longClip, 2, 1, false);
     SDL_Delay(80);
+    ASSERT_TRUE(d->IsPlaying(late));
     d->SetLoop(late, true);  // mid-pass: continued when the pass ends
-    Wait(600);
+    Wait(1400);
     EXPECT_TRUE(d->IsPlaying(now));
     EXPECT_TRUE(d->IsPlaying(late));
     d->SetLoop(late, false);
-    Wait(600);
-    EXPECT_FALSE(d->IsPlaying(late));
+    EXPECT_TRUE(WaitUntil([&] { return !d->IsPlaying(late); }));
     EXPECT_TRUE(d->IsPlaying(now));
 }
 
@@ -103,8 +118,7 @@ TEST_F(SdlAudio, PauseHoldsSounds) {
     Wait(300);
     EXPECT_TRUE(d->IsPlaying(during)) << "started while paused, it waits too";
     d->SetPaused(false);
-    Wait(1600);
-    EXPECT_FALSE(d->IsPlaying(v));
+    EXPECT_TRUE(WaitUntil([&] { return !d->IsPlaying(v); }));
 }
 
 }  // namespace

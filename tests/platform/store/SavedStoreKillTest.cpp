@@ -58,26 +58,35 @@ TEST(SavedStoreKill, SigkillAtRandomMomentsKeepsTheLastReportedSaveOrTheNext) {
             RunSaver(folder.Path(), fds[1]);
         }
         ::close(fds[1]);
+
+        // Each run first completes one save, however slow the machine, so
+        // every kill lands in a saver that is busy saving, never in its start.
+        std::uint64_t lastReported = onDisk;
+        const auto takeReport = [&]() -> bool {
+            std::uint64_t generation = 0;
+            ssize_t n;
+            do n = ::read(fds[0], &generation, sizeof generation);
+            while (n < 0 && errno == EINTR);
+            if (n <= 0) return false;
+            EXPECT_EQ(n, static_cast<ssize_t>(sizeof generation));
+            EXPECT_EQ(generation, lastReported + 1);
+            lastReported = generation;
+            ++reports;
+            return true;
+        };
+        const bool started = takeReport();
+
         const timespec delay{0, delayMicros(rng) * 1000};
         ::nanosleep(&delay, nullptr);
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        ASSERT_TRUE(started && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the saver stopped by itself, status " << status;
-
-        std::uint64_t lastReported = onDisk;
-        for (;;) {
-            std::uint64_t generation = 0;
-            const ssize_t n = ::read(fds[0], &generation, sizeof generation);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            ASSERT_EQ(n, static_cast<ssize_t>(sizeof generation));
-            ASSERT_EQ(generation, lastReported + 1);
-            lastReported = generation;
-            ++reports;
+        while (takeReport()) {
         }
         ::close(fds[0]);
+        ASSERT_FALSE(HasFailure()) << "kill " << kill << ": reports out of order";
 
         SavedStore store(folder.Path());
         store.Load();
@@ -89,7 +98,6 @@ TEST(SavedStoreKill, SigkillAtRandomMomentsKeepsTheLastReportedSaveOrTheNext) {
         caughtFinishing += found == lastReported + 1;
         onDisk = found;
     }
-    EXPECT_GT(reports, kKills) << "the saver hardly got to save";
     std::printf(
         "[          ] %d kills, %d saves reported, %d kills between a save and its report\n",
         kKills, reports, caughtFinishing);
