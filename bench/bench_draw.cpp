@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/Frame.h"
 #include "platform/backend/sdl/SdlAllocations.h"
 #include "platform/backend/sdl/SdlRenderDevice.h"
 #include "platform/core/Assets.h"
@@ -128,7 +129,7 @@ struct Level {
         engine.BeginFrame(1.0 / 60);
         engine.RunStarts();
         engine.RunUpdates();
-        engine.Get<Renderer>().Draw(device);
+        DrawFrame(engine, device);
         engine.EndFrame();
     }
 };

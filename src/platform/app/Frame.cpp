@@ -4,9 +4,20 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenCapture.h"
+#include "platform/services/Handheld.h"
 #include "platform/ui/UiSystem.h"
 
 namespace pg {
+
+void DrawFrame(Engine& e, RenderDevice& device) {
+    glm::vec2 shake{0, 0};
+    if (const auto* handheld = e.TryGet<Handheld>())
+        shake = handheld->ShakeOffset(e.time.unscaledTime);
+    const ClipRect clip = e.Get<Renderer>().DrawWorld(device, shake);
+    e.Get<UiSystem>().Draw(device, clip);
+    device.SetClip(nullptr);
+    e.Get<ScreenCapture>().TakePending(device);
+}
 
 void RunFrame(Engine& e, double realDelta, const std::vector<InputEvent>& events,
               RenderDevice* device) {
@@ -35,7 +46,7 @@ void RunFrame(Engine& e, double realDelta, const std::vector<InputEvent>& events
     e.RunInvokes();
     // 8. draw (queued screen captures are taken once the frame is drawn)
     if (device) {
-        e.Get<Renderer>().Draw(*device);
+        DrawFrame(e, *device);
     } else {
         e.Get<ScreenCapture>().DropPending();
     }

@@ -15,4 +15,8 @@ class RenderDevice;
 void RunFrame(Engine& engine, double realDelta, const std::vector<InputEvent>& events = {},
               RenderDevice* device = nullptr);
 
+// Draws the frame as it stands: the world (through a shaken view while the
+// device vibrates), the UI over it, then any queued screen capture.
+void DrawFrame(Engine& engine, RenderDevice& device);
+
 }  // namespace pg

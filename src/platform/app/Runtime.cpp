@@ -70,7 +70,7 @@ void Runtime::Frame(double realDelta) {
     if (focusPaused_) {
         // Shown as it stands (a window uncovered meanwhile is redrawn), not run.
         if (RenderDevice* device = backend_.Renderer()) {
-            engine_.Get<Renderer>().Draw(*device);
+            DrawFrame(engine_, *device);
             backend_.Present();
         }
         backend_.Idle();

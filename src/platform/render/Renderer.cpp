@@ -6,10 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/ScreenCapture.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/services/Handheld.h"
-#include "platform/ui/UiSystem.h"
 
 namespace pg {
 Renderer::Renderer() {
@@ -64,7 +61,7 @@ void Renderer::DrawSprite(RenderDevice& device, const WorldView& view, const Spr
     device.Draw(tex, q);
 }
 
-void Renderer::Draw(RenderDevice& device) {
+ClipRect Renderer::DrawWorld(RenderDevice& device, glm::vec2 cameraOffset) {
     const glm::ivec2 out = device.OutputSize();
     ScreenState& screen = CurrentScreen();
     screen.width = out.x;
@@ -90,9 +87,7 @@ void Renderer::Draw(RenderDevice& device) {
     if (cam) {
         const glm::vec3 c = cam->transform().position();
         WorldView view;
-        view.camera = {c.x, c.y};
-        if (const auto* device = Engine::Current().TryGet<Handheld>())
-            view.camera += device->ShakeOffset(Engine::Current().time.unscaledTime);
+        view.camera = glm::vec2{c.x, c.y} + cameraOffset;
         view.pixelsPerUnit = vp.width / (2 * ScreenState::kWorldHalfWidth);
         view.viewport = vp;
         view.outputHeight = static_cast<float>(out.y);
@@ -125,10 +120,8 @@ void Renderer::Draw(RenderDevice& device) {
         }
     }
 
-    Engine::Current().Get<UiSystem>().Draw(device, clip);
-    device.SetClip(nullptr);
-    Engine::Current().Get<ScreenCapture>().TakePending(device);
     ++framesDrawn_;
+    return clip;
 }
 
 }  // namespace pg

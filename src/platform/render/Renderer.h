@@ -1,6 +1,6 @@
 #pragma once
-// Draws a frame: the world through the main camera, then the UI canvases, then
-// takes any queued screen capture. World drawing order: sortingOrder first
+// Draws the world through the main camera; the frame draws the UI and takes
+// screen captures over it. World drawing order: sortingOrder first
 // (higher in front), then z (higher z further back, so a ship at z -2 is in
 // front of bullets at 0 and eggs at 1), then the order things were enabled in.
 #include <cstdint>
@@ -47,7 +47,11 @@ class Renderer : public EngineService {
     void Add(ParticleSystem* p);
     void Remove(ParticleSystem* p);
 
-    void Draw(RenderDevice& device);
+    // Clears the output, fills the game's viewport with the camera's
+    // background and draws the world in it, the camera moved by
+    // `cameraOffset` world units (a shake moves the view, not the world).
+    // Returns the viewport's clip, which it leaves set on the device.
+    ClipRect DrawWorld(RenderDevice& device, glm::vec2 cameraOffset = {0, 0});
 
     // A sprite that will be drawn at about this world size: the next frame
     // drawn rasterises it first, so its first appearance in play does not.
