@@ -69,18 +69,6 @@ class Animator : public Behaviour {
         Ref<GameObject> object;
         Ref<Behaviour> graphic;  // what colour and sprite tracks drive
     };
-    // Bumped by every jump and by a pool reset (an assignment), so a loop
-    // over events can see that a handler changed playback under it.
-    struct Epoch {
-        uint32_t value = 0;
-        Epoch() = default;
-        Epoch(const Epoch&) {}
-        Epoch& operator=(const Epoch&) {
-            ++value;
-            return *this;
-        }
-    };
-
     bool Ready();
     void PreloadFrames();
     void Enter(int state, double time);
@@ -103,7 +91,7 @@ class Animator : public Behaviour {
     std::vector<Binding> bindings_;
     Ref<GameObject> boundTo_;  // the object bindings_ were found from
     const AnimatorController* boundCtrl_ = nullptr;
-    Epoch epoch_;
+    Epoch epoch_;  // also bumped by every jump
 };
 
 }  // namespace pg

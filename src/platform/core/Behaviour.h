@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/CopyRules.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -15,6 +16,19 @@ class GameObject;
 class Transform;
 class Collider2D;
 
+// How components are copied. A template is instantiated by copying each
+// component (copy construction) and a pooled instance is reset by assigning
+// its template's component to it (copy assignment); both are the compiler's
+// own memberwise operations, so every field a behaviour declares travels
+// with its template. State that must not travel is wrapped:
+//   Unshared<T>     copy: default; assignment: keeps the instance's own value
+//                   (caches and registrations it must reuse or release);
+//   ResetOnCopy<T>  copy and assignment: default (listeners added by code,
+//                   motion under way);
+//   Epoch           copy: 0; assignment: one more (lets a loop over
+//                   callbacks see that one of them reset the instance).
+// Handles (Ref<T>) to objects outside the template are copied as they are;
+// those inside it are pointed at their copies by the loader.
 class Behaviour : public Object {
   public:
     Behaviour() = default;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
-#include "platform/render/Unshared.h"
+#include "platform/render/Drawables.h"
 
 namespace pg {
 

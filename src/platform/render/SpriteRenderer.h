@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/core/Behaviour.h"
-#include "platform/render/Unshared.h"
+#include "platform/render/Drawables.h"
 
 namespace pg {
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
-#include "platform/render/Unshared.h"
 
 namespace pg {
 

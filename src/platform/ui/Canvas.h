@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/core/Behaviour.h"
-#include "platform/render/Unshared.h"
+#include "platform/render/Drawables.h"
 
 namespace pg {
 

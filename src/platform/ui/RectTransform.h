@@ -6,7 +6,6 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Behaviour.h"
-#include "platform/render/Unshared.h"
 
 namespace pg {
 

@@ -5,7 +5,7 @@
 // moves it with the finger, clamped at the ends; after release it glides on
 // when inertia is on. The view clips what is drawn below it.
 #include "platform/core/Behaviour.h"
-#include "platform/render/Unshared.h"
+#include "platform/render/Drawables.h"
 
 namespace pg {
 

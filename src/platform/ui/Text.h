@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/render/Unshared.h"
 #include "platform/ui/Graphic.h"
 
 namespace pg {
