@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <random>
 
 #include "platform/core/Log.h"
+#include "platform/store/FileSystem.h"
 #include "platform/store/Prefs.h"
 
 namespace pg {
@@ -26,29 +26,24 @@ std::string NewIdentifier() {
 }
 
 // The kept identifier, or a new one written beside it (empty folder: none).
+// Read and written like the saved store's files: nothing but a plain file is
+// read, and a write never goes through a link planted under the name.
 std::string KeptIdentifier(const std::string& folder) {
     if (folder.empty()) return NewIdentifier();
-    const std::filesystem::path file = std::filesystem::path(folder) / SystemInfo::kFileName;
-    std::string id;
-    if (std::ifstream in(file); in && std::getline(in, id) && IsIdentifier(id)) return id;
-    if (std::filesystem::exists(file))
+    const std::string file = (std::filesystem::path(folder) / SystemInfo::kFileName).string();
+    FileSystem& fs = RealFileSystem::Instance();
+    std::vector<std::uint8_t> bytes;
+    const ReadStatus read = fs.ReadFile(file, 64, bytes);
+    std::string id(bytes.begin(), bytes.end());
+    if (!id.empty() && id.back() == '\n') id.pop_back();
+    if (read == ReadStatus::Ok && IsIdentifier(id)) return id;
+    if (read != ReadStatus::NotFound)
         DeviceLog().warn("device: {} is not an identifier; a new one replaces it",
-                         EscapeForLog(file.string()));
+                         EscapeForLog(file));
     id = NewIdentifier();
-    // Written whole under another name first, so a crash leaves the old
-    // file or the new one, never half of one.
-    const std::filesystem::path temp = file.string() + ".tmp";
-    std::error_code error;
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << id << "\n";
-        out.close();
-        if (!out) error = std::make_error_code(std::errc::io_error);
-    }
-    if (!error) std::filesystem::rename(temp, file, error);
-    if (error)
-        DeviceLog().warn("device: could not keep the identifier in {}: {}",
-                         EscapeForLog(file.string()), EscapeForLog(error.message()));
+    const std::string line = id + "\n";
+    if (!WriteWholeFile(fs, file, BytesOf(line)))
+        DeviceLog().warn("device: could not keep the identifier in {}", EscapeForLog(file));
     return id;
 }
 

@@ -34,11 +34,24 @@ RealFileSystem& RealFileSystem::Instance() {
 ReadStatus RealFileSystem::ReadFile(const std::string& path, std::size_t maxBytes,
                                     std::vector<std::uint8_t>& out) {
     out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without blocking and without following a link, then checked: a
+    // pipe or a device under the name would otherwise hold the game forever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return ReadStatus::NotFound;
+        if (errno == ELOOP) return ReadStatus::NotRegular;
         Failed("open", path);
         return ReadStatus::Error;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        Failed("stat", path);
+        ::close(fd);
+        return ReadStatus::Error;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ReadStatus::NotRegular;
     }
     // Read in chunks rather than trusting the size from stat, so a file that
     // grows meanwhile still cannot push the buffer past maxBytes.
@@ -65,7 +78,7 @@ ReadStatus RealFileSystem::ReadFile(const std::string& path, std::size_t maxByte
 }
 
 std::optional<FileHandle> RealFileSystem::CreateForWrite(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         Failed("create", path);
         return std::nullopt;
@@ -118,6 +131,41 @@ bool RealFileSystem::FlushDirectory(const std::string& path) {
 bool RealFileSystem::Exists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool RealFileSystem::MakeFolder(const std::string& path) {
+    for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string part = path.substr(0, end);
+        if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return Failed("make folder", part);
+        if (end == std::string::npos) break;
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return Failed("make folder", path);
+    }
+    return true;
+}
+
+bool WriteWholeFile(FileSystem& fs, const std::string& path, std::span<const std::uint8_t> bytes) {
+    const std::string temp = path + ".tmp";
+    if (fs.Exists(temp) && !fs.Remove(temp)) return false;
+    const std::optional<FileHandle> file = fs.CreateForWrite(temp);
+    if (!file) return false;
+    bool ok = fs.Write(*file, bytes) && fs.Flush(*file);
+    ok = fs.Close(*file) && ok;
+    ok = ok && fs.Rename(temp, path);
+    if (!ok) {
+        if (fs.Exists(temp)) fs.Remove(temp);
+        return false;
+    }
+    const size_t slash = path.rfind('/');
+    return fs.FlushDirectory(slash == std::string::npos ? "." : path.substr(0, slash + 1));
+}
+
+bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    return WriteWholeFile(RealFileSystem::Instance(), path, bytes);
 }
 
 }  // namespace pg

@@ -6,13 +6,16 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pg {
 
 enum class FileHandle : int {};
 
-enum class ReadStatus { Ok, NotFound, TooLarge, Error };
+// NotRegular: something other than a plain file has the name (a link, a
+// pipe, a device, a folder); it is never opened for reading.
+enum class ReadStatus { Ok, NotFound, TooLarge, NotRegular, Error };
 
 class FileSystem {
   public:
@@ -21,7 +24,9 @@ class FileSystem {
     // Reads the whole file into `out`; a file over `maxBytes` gives TooLarge.
     virtual ReadStatus ReadFile(const std::string& path, std::size_t maxBytes,
                                 std::vector<std::uint8_t>& out) = 0;
-    // Creates the file, or empties an existing one, and opens it for writing.
+    // Creates a new file and opens it for writing. Fails when anything
+    // already has the name, so a write never lands in a file it did not
+    // create or follows a link planted there.
     virtual std::optional<FileHandle> CreateForWrite(const std::string& path) = 0;
     // Appends all of `bytes`, or fails.
     virtual bool Write(FileHandle file, std::span<const std::uint8_t> bytes) = 0;
@@ -34,8 +39,22 @@ class FileSystem {
     virtual bool Remove(const std::string& path) = 0;
     // Makes the folder's creations, renames and removals durable.
     virtual bool FlushDirectory(const std::string& path) = 0;
+    // True when anything has the name (a link is not followed).
     virtual bool Exists(const std::string& path) = 0;
+    // Creates the folder and any missing parents.
+    virtual bool MakeFolder(const std::string& path) = 0;
 };
+
+// Writes `bytes` as the file `path` whole or not at all: into a new file
+// beside it (a leftover of an interrupted write is removed first), flushed,
+// then renamed over `path` (a link there is replaced, never followed) and
+// the folder flushed. False, logged by the file system, when any step fails.
+bool WriteWholeFile(FileSystem& fs, const std::string& path, std::span<const std::uint8_t> bytes);
+bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
+inline std::span<const std::uint8_t> BytesOf(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
 
 // POSIX files. Failures are logged here with the system's reason.
 class RealFileSystem final : public FileSystem {
@@ -52,6 +71,7 @@ class RealFileSystem final : public FileSystem {
     bool Remove(const std::string& path) override;
     bool FlushDirectory(const std::string& path) override;
     bool Exists(const std::string& path) override;
+    bool MakeFolder(const std::string& path) override;
 };
 
 }  // namespace pg

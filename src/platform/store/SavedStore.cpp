@@ -72,6 +72,9 @@ SavedStore::FileState SavedStore::ReadSnapshot(std::string_view name, Snapshot& 
         case ReadStatus::TooLarge:
             KeepAside(name, "failed its check (too large)");
             return FileState::Unusable;
+        case ReadStatus::NotRegular:
+            KeepAside(name, "is not a regular file");
+            return FileState::Unusable;
         case ReadStatus::Error:
             // Possibly passing (a busy or failing disk): leave the file where it is.
             DeviceLog().warn("saved store: could not read {}", name);
@@ -113,7 +116,19 @@ bool SavedStore::Save() {
 
     const std::string temp = PathOf(kTempName);
     const std::string main = PathOf(kMainName);
-    const std::optional<FileHandle> file = fs.CreateForWrite(temp);
+    // A leftover of an interrupted save is never written into (it may be a
+    // link planted to redirect the save): it goes, and the file is made anew.
+    if (fs.Exists(temp) && !fs.Remove(temp)) return SaveFailed("remove", kTempName, kOldKept);
+    std::optional<FileHandle> file = fs.CreateForWrite(temp);
+    if (!file && !folder.empty() && !fs.Exists(folder)) {
+        // The folder was removed while the game ran: nothing of the old
+        // snapshot is left to keep, so the save makes the folder again.
+        mainIsGood = mainUnread = backupUnread = false;
+        DeviceLog().warn("saved store: the save folder {} is gone; making it again",
+                         EscapeForLog(folder));
+        if (fs.MakeFolder(folder)) file = fs.CreateForWrite(temp);
+        if (!file) return SaveFailed("create", kTempName, "nothing is saved");
+    }
     if (!file) return SaveFailed("create", kTempName, kOldKept);
     if (!fs.Write(*file, bytes)) {
         fs.Close(*file);

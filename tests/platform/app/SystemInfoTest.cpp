@@ -2,6 +2,7 @@
 // and kept across launches; a damaged one is replaced; without a folder it
 // lasts the run.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -54,6 +55,33 @@ TEST_F(DeviceId, ADamagedFileIsReplacedAndAFolderlessRunGetsOneOfItsOwn) {
     const std::string alone = Launch("");
     EXPECT_TRUE(LooksRight(alone));
     EXPECT_NE(alone, fresh);
+}
+
+// A link or a pipe planted under the identifier's name (or its temporary)
+// is neither read through, waited on nor written through.
+TEST_F(DeviceId, APlantedLinkOrPipeIsReplacedNotFollowed) {
+    const std::filesystem::path victim = root / "victim";
+    const std::filesystem::path file = root / "a" / SystemInfo::kFileName;
+    std::ofstream(victim) << "0123456789abcdef0123456789abcdef\n";
+    for (const std::filesystem::path& planted :
+         {file, std::filesystem::path(file.string() + ".tmp")}) {
+        SCOPED_TRACE(planted.filename().string());
+        std::filesystem::remove(file);
+        std::filesystem::create_symlink(victim, planted);
+        const std::string id = Launch("a");
+        EXPECT_TRUE(LooksRight(id)) << id;
+        EXPECT_NE(id, "0123456789abcdef0123456789abcdef") << "not read through the link";
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+        std::ifstream in(victim);
+        std::string kept;
+        std::getline(in, kept);
+        EXPECT_EQ(kept, "0123456789abcdef0123456789abcdef") << "not written through the link";
+        EXPECT_EQ(Launch("a"), id);
+        std::filesystem::remove(planted);
+    }
+    std::filesystem::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    EXPECT_TRUE(LooksRight(Launch("a"))) << "a pipe does not hold the launch";
 }
 
 }  // namespace

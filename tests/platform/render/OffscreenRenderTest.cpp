@@ -229,11 +229,21 @@ TEST(OffscreenRender, TheGamesScreenshotGoesInTheDataFolderUnderAPlainName) {
     EXPECT_EQ(Application::PersistentDataPath(), folder.string());
     for (const char* name : {"../escape.png", "sub/shot.png", "..", ".", "", "a\\b.png"})
         EXPECT_FALSE(ScreenCapture::CaptureScreenshot(name)) << name;
+    // Links planted under the picture's name and its temporary are replaced,
+    // never written through.
+    const std::filesystem::path victim = folder.string() + "_victim";
+    std::ofstream(victim) << "precious";
+    std::filesystem::create_symlink(victim, folder / "shot.png");
+    std::filesystem::create_symlink(victim, folder / "shot.png.tmp");
     EXPECT_TRUE(ScreenCapture::CaptureScreenshot("shot.png"));
     test::Frame(engine, backend.Renderer());
     EXPECT_EQ(PngSize((folder / "shot.png").string()), glm::ivec2(90, 160));
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(std::filesystem::symlink_status(folder / "shot.png")));
+    EXPECT_EQ(std::filesystem::file_size(victim), 8u);
     EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "escape.png"));
     std::filesystem::remove_all(folder);
+    std::filesystem::remove(victim);
 }
 
 }  // namespace

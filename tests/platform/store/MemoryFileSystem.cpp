@@ -167,16 +167,10 @@ ReadStatus MemoryFileSystem::ReadFile(const std::string& path, std::size_t maxBy
 
 std::optional<FileHandle> MemoryFileSystem::CreateForWrite(const std::string& path) {
     if (!Call()) return std::nullopt;
-    int id = 0;
-    if (const auto it = names.find(path); it != names.end()) {
-        id = it->second;
-        inodes[id].current.clear();
-        inodes[id].pending.push_back({.truncate = true});
-    } else {
-        id = nextInode++;
-        inodes[id];
-        Record({.to = path, .inode = id});
-    }
+    if (names.contains(path)) return std::nullopt;  // never into a file it did not create
+    const int id = nextInode++;
+    inodes[id];
+    Record({.to = path, .inode = id});
     const int handle = nextHandle++;
     openFiles[handle] = {id, 0};
     return FileHandle{handle};
@@ -238,7 +232,15 @@ bool MemoryFileSystem::FlushDirectory(const std::string& path) {
 
 bool MemoryFileSystem::Exists(const std::string& path) {
     if (!Call()) return false;
-    return names.contains(path);
+    if (names.contains(path)) return true;
+    // Folders are implied by the names under them.
+    const std::string folder = path.ends_with('/') ? path : path + "/";
+    const auto below = names.lower_bound(folder);
+    return below != names.end() && below->first.starts_with(folder);
+}
+
+bool MemoryFileSystem::MakeFolder(const std::string& /*path*/) {
+    return Call();
 }
 
 }  // namespace pg::test

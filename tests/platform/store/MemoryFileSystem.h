@@ -40,6 +40,7 @@ class MemoryFileSystem final : public FileSystem {
     bool Remove(const std::string& path) override;
     bool FlushDirectory(const std::string& path) override;
     bool Exists(const std::string& path) override;
+    bool MakeFolder(const std::string& path) override;
 
   private:
     struct DataOp {

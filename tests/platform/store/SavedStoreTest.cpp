@@ -1,7 +1,9 @@
 // The store's entries across a save and a reload, on the real disk.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <climits>
+#include <filesystem>
 
 #include "StoreTestSupport.h"
 #include "platform/core/Log.h"
@@ -17,8 +19,8 @@ using test::TempFolder;
 class SavedStoreTest : public testing::Test {
   protected:
     // A second store on the same folder, as the next launch would see it.
-    SavedStore Reopen() {
-        SavedStore store(folder.Path());
+    static SavedStore Reopen(const TempFolder& at) {
+        SavedStore store(at.Path());
         store.Load();
         return store;
     }
@@ -44,7 +46,7 @@ TEST_F(SavedStoreTest, EntriesSurviveSaveAndReload) {
         store.SetString("", "empty key");
         ASSERT_TRUE(store.Save());
     }
-    SavedStore store = Reopen();
+    SavedStore store = Reopen(folder);
     EXPECT_EQ(store.GetInt("count"), 12);
     EXPECT_EQ(store.GetInt("max"), INT_MAX);
     EXPECT_EQ(store.GetInt("min"), INT_MIN);
@@ -79,7 +81,7 @@ TEST_F(SavedStoreTest, WritesReplaceEntriesOfEitherKind) {
     store.SetInt("k", 4);
     EXPECT_EQ(store.GetInt("k"), 4);
     ASSERT_TRUE(store.Save());
-    EXPECT_EQ(Reopen().GetInt("k"), 4);
+    EXPECT_EQ(Reopen(folder).GetInt("k"), 4);
 }
 
 TEST_F(SavedStoreTest, DeletionsAreSaved) {
@@ -93,7 +95,7 @@ TEST_F(SavedStoreTest, DeletionsAreSaved) {
         ASSERT_TRUE(store.Save());
     }
     {
-        SavedStore store = Reopen();
+        SavedStore store = Reopen(folder);
         EXPECT_FALSE(store.HasKey("gone"));
         EXPECT_EQ(store.GetInt("kept"), 2);
         store.DeleteAll();
@@ -115,7 +117,7 @@ TEST_F(SavedStoreTest, WrongKindReadLogsReturnsDefaultAndKeepsEverything) {
         ASSERT_TRUE(store.Save());
     }
     {
-        SavedStore store = Reopen();
+        SavedStore store = Reopen(folder);
         LogCapture log;
         EXPECT_EQ(store.GetString("number", "def"), "def");
         EXPECT_EQ(store.GetInt("text", 9), 9);
@@ -130,7 +132,7 @@ TEST_F(SavedStoreTest, WrongKindReadLogsReturnsDefaultAndKeepsEverything) {
         store.SetInt("other", 2);
         ASSERT_TRUE(store.Save());
     }
-    SavedStore store = Reopen();
+    SavedStore store = Reopen(folder);
     EXPECT_EQ(store.GetInt("number"), 5);
     EXPECT_EQ(store.GetString("text", "?"), "hi");
     EXPECT_EQ(store.GetString("odd\nkey", "?"), "x");
@@ -146,7 +148,7 @@ TEST_F(SavedStoreTest, GenerationCountsSuccessfulSavesAcrossLaunches) {
         ASSERT_TRUE(store.Save());
         EXPECT_EQ(store.Generation(), 2u);
     }
-    SavedStore store = Reopen();
+    SavedStore store = Reopen(folder);
     EXPECT_EQ(store.Generation(), 2u);
     ASSERT_TRUE(store.Save());
     EXPECT_EQ(store.Generation(), 3u);
@@ -183,16 +185,74 @@ TEST_F(SavedStoreTest, FolderPathWithTrailingSlashWorks) {
     SavedStore store(folder.Path() + "/");
     store.SetInt("k", 8);
     ASSERT_TRUE(store.Save());
-    EXPECT_EQ(Reopen().GetInt("k"), 8);
+    EXPECT_EQ(Reopen(folder).GetInt("k"), 8);
 }
 
-TEST_F(SavedStoreTest, SaveIntoAMissingFolderFailsAndSaysSo) {
-    LogCapture log;
-    SavedStore store(folder.Path() + "/missing");
+TEST_F(SavedStoreTest, AFolderRemovedWhileTheGameRunsIsMadeAgainByTheNextSave) {
+    SavedStore store(folder.Path() + "/game");
+    std::filesystem::create_directory(folder.Path() + "/game");
     store.SetInt("k", 1);
-    EXPECT_FALSE(store.Save());
-    EXPECT_EQ(store.Generation(), 0u);
-    EXPECT_EQ(CountLogLines({"save failed", "prefs.tmp"}), 1) << log.All();
+    ASSERT_TRUE(store.Save());
+    std::filesystem::remove_all(folder.Path() + "/game");
+
+    LogCapture log;
+    store.SetInt("k", 2);
+    EXPECT_TRUE(store.Save()) << log.All();
+    EXPECT_EQ(CountLogLines({"save folder", "making it again"}), 1) << log.All();
+    EXPECT_EQ(CountLogLines({"previous snapshot is kept"}), 0) << log.All();
+    SavedStore next(folder.Path() + "/game");
+    EXPECT_TRUE(next.Load());
+    EXPECT_EQ(next.GetInt("k"), 2);
+}
+
+// Something planted under one of the store's names, by an attacker or by
+// accident: a save never writes through it, a load never blocks on it or
+// reads through it, and the game goes on with what it can trust.
+TEST_F(SavedStoreTest, LinksAndPipesUnderItsNamesAreNeitherFollowedNorOpened) {
+    TempFolder outside;
+    const std::string victim = outside.File("victim");
+    const std::vector<std::uint8_t> precious(1221, 'v');
+    struct Case {
+        const char* name;
+        std::string_view file;
+        bool pipe;
+    };
+    for (const Case& c : {Case{"link at the temporary", SavedStore::kTempName, false},
+                          Case{"link at the snapshot", SavedStore::kMainName, false},
+                          Case{"link at the backup", SavedStore::kBackupName, false},
+                          Case{"pipe at the snapshot", SavedStore::kMainName, true}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder saves;
+        {
+            SavedStore first(saves.Path());
+            first.SetInt("k", 7);
+            ASSERT_TRUE(first.Save());
+            ASSERT_TRUE(first.Save());  // a backup exists too
+        }
+        test::WriteBytes(victim, precious);
+        const std::string planted = saves.File(c.file);
+        std::filesystem::remove(planted);
+        if (c.pipe)
+            ASSERT_EQ(::mkfifo(planted.c_str(), 0600), 0);
+        else
+            std::filesystem::create_symlink(victim, planted);
+
+        LogCapture log;
+        SavedStore store(saves.Path());
+        store.Load();  // returns at once: the test would hang here otherwise
+        EXPECT_EQ(store.GetInt("k"), 7) << "the other good file is used";
+        store.SetInt("k", 8);
+        EXPECT_TRUE(store.Save()) << log.All();
+        EXPECT_EQ(test::ReadBytes(victim), precious) << "nothing is written through a link";
+        for (const std::string_view name : {SavedStore::kMainName, SavedStore::kBackupName})
+            EXPECT_TRUE(
+                std::filesystem::is_regular_file(std::filesystem::symlink_status(saves.File(name))))
+                << name << " is a plain file again";
+        if (c.file == SavedStore::kMainName) {
+            EXPECT_EQ(CountLogLines({"is not a regular file", "kept aside"}), 1) << log.All();
+        }
+        EXPECT_EQ(Reopen(saves).GetInt("k"), 8);
+    }
 }
 
 }  // namespace

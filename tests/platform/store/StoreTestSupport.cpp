@@ -100,6 +100,10 @@ bool FaultyFileSystem::Exists(const std::string& path) {
     return !Fails(FsCall::Exists) && inner.Exists(path);
 }
 
+bool FaultyFileSystem::MakeFolder(const std::string& path) {
+    return inner.MakeFolder(path);
+}
+
 int CountLogLines(std::initializer_list<std::string_view> parts) {
     return static_cast<int>(
         std::count_if(CapturedLog().begin(), CapturedLog().end(), [&](const std::string& line) {

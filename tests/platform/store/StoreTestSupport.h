@@ -55,6 +55,7 @@ class FaultyFileSystem final : public FileSystem {
     bool Remove(const std::string& path) override;
     bool FlushDirectory(const std::string& path) override;
     bool Exists(const std::string& path) override;
+    bool MakeFolder(const std::string& path) override;
 
   private:
     bool Fails(FsCall call);

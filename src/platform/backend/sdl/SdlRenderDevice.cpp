@@ -10,6 +10,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/render/SpriteInfo.h"
+#include "platform/store/FileSystem.h"
 
 namespace pg {
 namespace {
@@ -348,6 +349,35 @@ bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgba) {
                                 size.x * 4) == 0;
 }
 
+namespace {
+
+// An SDL stream that appends to a byte buffer, so a picture is encoded in
+// memory and written to disk the careful way (never through a link).
+SDL_RWops* BufferWriter(std::vector<uint8_t>& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* r) -> Sint64 {
+        return static_cast<Sint64>(
+            static_cast<std::vector<uint8_t>*>(r->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* r, const void* data, size_t size, size_t count) -> size_t {
+        auto* buffer = static_cast<std::vector<uint8_t>*>(r->hidden.unknown.data1);
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        buffer->insert(buffer->end(), bytes, bytes + size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* r) -> int {
+        SDL_FreeRW(r);
+        return 0;
+    };
+    return rw;
+}
+
+}  // namespace
+
 bool SdlRenderDevice::SavePng(const std::string& path) {
     const glm::ivec2 size = OutputSize();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
@@ -355,12 +385,16 @@ bool SdlRenderDevice::SavePng(const std::string& path) {
     SDL_RenderFlush(renderer_);
     bool ok =
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
-    ok = ok && IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok)
-        DeviceLog().warn("could not write {}: {}", EscapeForLog(path),
-                         EscapeForLog(SDL_GetError()));
+    std::vector<uint8_t> png;
+    SDL_RWops* out = ok ? BufferWriter(png) : nullptr;
+    ok = out && IMG_SavePNG_RW(s, out, 1) == 0;
     SDL_FreeSurface(s);
-    return ok;
+    if (!ok) {
+        DeviceLog().warn("could not encode {}: {}", EscapeForLog(path),
+                         EscapeForLog(SDL_GetError()));
+        return false;
+    }
+    return WriteWholeFile(path, png);
 }
 
 void SdlRenderDevice::Present() {
