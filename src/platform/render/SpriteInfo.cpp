@@ -1,10 +1,12 @@
 #include "platform/render/SpriteInfo.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
 
 #include "platform/core/Assets.h"
+#include "platform/core/Log.h"
 
 namespace pg::SpriteInfo {
 namespace {
@@ -14,9 +16,30 @@ struct NameHash {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
-std::unordered_map<std::string, glm::vec2, NameHash, std::equal_to<>>& Cache() {
-    static std::unordered_map<std::string, glm::vec2, NameHash, std::equal_to<>> cache;
+struct Known {
+    glm::vec2 size{0, 0};
+    bool refused = false;
+};
+
+std::unordered_map<std::string, Known, NameHash, std::equal_to<>>& Cache() {
+    static std::unordered_map<std::string, Known, NameHash, std::equal_to<>> cache;
     return cache;
+}
+
+const Known& Look(std::string_view name) {
+    auto& cache = Cache();
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    const std::string file = "sprites/" + std::string(name) + ".svg";
+    std::string svg;
+    Known known;
+    if (!name.empty() && Assets::Read(file, svg)) known.size = ParseSvgSize(svg);
+    const auto sane = [](float side) { return std::isfinite(side) && side <= kMaxSide; };
+    if (!sane(known.size.x) || !sane(known.size.y)) {
+        DeviceLog().warn("sprite {} refused: its size {} x {} is not finite or over {} px",
+                         EscapeForLog(file), known.size.x, known.size.y, kMaxSide);
+        known = {{0, 0}, true};
+    }
+    return cache.emplace(std::string(name), known).first->second;
 }
 
 // The value of attribute `name` inside the tag text, or empty.
@@ -77,14 +100,11 @@ glm::vec2 ParseSvgSize(std::string_view svg) {
 }
 
 glm::vec2 NaturalSize(std::string_view name) {
-    auto& cache = Cache();
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
-    std::string svg;
-    glm::vec2 size{0, 0};
-    if (!name.empty() && Assets::Read("sprites/" + std::string(name) + ".svg", svg))
-        size = ParseSvgSize(svg);
-    cache.emplace(std::string(name), size);
-    return size;
+    return Look(name).size;
+}
+
+bool Refused(std::string_view name) {
+    return Look(name).refused;
 }
 
 void ClearCache() {

@@ -3,8 +3,11 @@
 // screen capture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "platform/app/RegisterPlatform.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -12,6 +15,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ScreenCapture.h"
@@ -166,6 +170,37 @@ TEST(OffscreenRender, SpritesRasteriseOncePerSizeStep) {
     const int before = device->SpriteRasterisations();
     EXPECT_EQ(device->SpriteTexture("no_such_sprite", {20, 20}), 0u);
     EXPECT_EQ(device->SpriteRasterisations(), before);
+}
+
+// A sprite declaring a size that is not finite or absurdly large is refused,
+// once, naming its file, and drawn as nothing; so is a draw at such a size.
+TEST(OffscreenRender, SpritesOfImpossibleSizeAreRefused) {
+    UseFixtures();
+    auto device = SdlRenderDevice::Offscreen(64, 64);
+    ASSERT_TRUE(device);
+    CaptureLog(true);
+    ClearCapturedLog();
+    for (const char* name : {"bad_infinite", "bad_huge", "bad_oversized"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(SpriteInfo::NaturalSize(name), glm::vec2(0, 0));
+        EXPECT_TRUE(SpriteInfo::Refused(name));
+        EXPECT_EQ(device->SpriteTexture(name, {10, 10}), 0u);
+        EXPECT_EQ(device->SpriteTexture(name, {40, 40}), 0u);
+        const std::string file = std::string("sprites/") + name + ".svg";
+        EXPECT_EQ(std::count_if(CapturedLog().begin(), CapturedLog().end(),
+                                [&](const std::string& line) {
+                                    return line.find(file) != std::string::npos &&
+                                           line.find("refused") != std::string::npos;
+                                }),
+                  1);
+    }
+    CaptureLog(false);
+    EXPECT_EQ(device->SpriteRasterisations(), 0);
+    EXPECT_FALSE(SpriteInfo::Refused("red_square"));
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(device->SpriteTexture("red_square", {inf, 10}), 0u);
+    EXPECT_EQ(device->SpriteTexture("red_square", {std::nanf(""), 10}), 0u);
+    EXPECT_NE(device->SpriteTexture("red_square", {1e30f, 1e30f}), 0u) << "capped, drawn";
 }
 
 TEST(OffscreenRender, TextTexturesGrowWithTextAndOutline) {

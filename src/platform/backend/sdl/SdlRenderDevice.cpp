@@ -140,20 +140,26 @@ glm::ivec2 SdlRenderDevice::TextureSize(TextureId id) const {
 
 TextureId SdlRenderDevice::SpriteTexture(std::string_view name, glm::vec2 px) {
     if (name.empty() || !(px.x > 0 || px.y > 0)) return 0;
-    glm::vec2 natural = SpriteInfo::NaturalSize(name);
-    if (natural.x <= 0 || natural.y <= 0) natural = {100, 100};
-    const float least = kMinRasterSide / std::max(natural.x, natural.y);
-    const float scale = std::max({px.x / natural.x, px.y / natural.y, least});
-    const int step = static_cast<int>(std::ceil(std::log(scale) / std::log(kStep) - 1e-4f));
-
+    if (!std::isfinite(px.x) || !std::isfinite(px.y)) return 0;
     auto it = sprites_.find(name);
     if (it == sprites_.end()) {
         it = sprites_.emplace(std::string(name), std::vector<Rasterised>{}).first;
         if (!Assets::Find("sprites/" + std::string(name) + ".svg")) {
             DeviceLog().warn("missing sprite {}", EscapeForLog(name));
             it->second.push_back({kMissing, 0});
+        } else if (SpriteInfo::Refused(name)) {
+            it->second.push_back({kMissing, 0});  // logged with its file when read
         }
     }
+    glm::vec2 natural = SpriteInfo::NaturalSize(name);
+    if (natural.x <= 0 || natural.y <= 0) natural = {100, 100};
+    const float least = kMinRasterSide / std::max(natural.x, natural.y);
+    // Past the largest texture every size is served alike; the cap also
+    // keeps the step a small number.
+    const float most = 4 * kMaxTextureSide / std::min(natural.x, natural.y);
+    const float scale = std::clamp(std::max({px.x / natural.x, px.y / natural.y}), least, most);
+    const int step = static_cast<int>(std::ceil(std::log(scale) / std::log(kStep) - 1e-4f));
+
     // The smallest raster that serves this size.
     const Rasterised* best = nullptr;
     for (const Rasterised& r : it->second) {
