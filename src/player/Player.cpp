@@ -114,19 +114,30 @@ void Player::Update() {
     }
 
     // Half speed while no finger is on the screen; a release that ended a
-    // press on the pause button keeps the game frozen.
-    if (Input::GetMouseButtonDown(0) && PlayScenes::CheckPaused == 0) {
+    // press on the pause button keeps the game frozen. A lift and a new
+    // press can land in one frame: each counts, in the order they came, so
+    // the finger that is down at the end decides.
+    const auto press = [this] {
+        if (PlayScenes::CheckPaused != 0) return;
         Time::SetTimeScale(1);
         Invoke("HoldPlayer", 0.1f);
-    }
-    if (Input::GetMouseButtonUp(0)) {
+    };
+    const auto release = [this] {
         if (PlayScenes::CheckPaused != 0) {
             Time::SetTimeScale(0);
             return;
         }
         Time::SetTimeScale(0.5f);
         Invoke("RealeashPlayer", 0.1f);
+    };
+    const bool pressed = Input::GetMouseButtonDown(0), released = Input::GetMouseButtonUp(0);
+    if (pressed && released && Input::Current().PointerDownAtEnd()) {
+        release();
+        press();
+        return;
     }
+    if (pressed) press();
+    if (released) release();
 }
 
 void Player::HoldPlayer() {

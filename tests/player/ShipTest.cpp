@@ -235,8 +235,23 @@ TEST_F(TheShip, LiftingTheFingerHalvesTheSpeedAndShowsTheHint) {
     EXPECT_TRUE(hint->activeSelf());
     RunGame(0.12);
     EXPECT_FALSE(hint->activeSelf());
+
+    // A lift and a new press within one frame: the finger is down again,
+    // so full speed and no hint; a tap within one frame leaves it lifted.
+    backend.PointerUp(sky);
+    backend.PointerDown(sky);
+    Frame();
+    EXPECT_FLOAT_EQ(engine().time.timeScale, 1);
+    RunGame(0.12);
+    EXPECT_FALSE(hint->activeSelf());
     backend.PointerUp(sky);
     Frame();
+    backend.PointerDown(sky);
+    backend.PointerUp(sky);
+    Frame();
+    EXPECT_FLOAT_EQ(engine().time.timeScale, 0.5f);
+    RunGame(0.12);
+    EXPECT_TRUE(hint->activeSelf());
 
     // Paused: a release keeps the game frozen and a press does not wake it.
     PlayScenes::CheckPaused = 1;

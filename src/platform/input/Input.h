@@ -45,6 +45,9 @@ class Input : public EngineService {
     bool PointerReleased() const { return primaryUp_; }
     // Down at the end of the frame, or pressed at some moment of it.
     bool PointerHeld() const { return primaryHeld_ || primaryDown_; }
+    // Down at the end of the frame: with a press and a release in one frame,
+    // tells which came last.
+    bool PointerDownAtEnd() const { return primaryHeld_; }
     glm::vec2 PointerPosition() const { return pointerPosition_; }
     // Mouse wheel notches turned this frame (up positive), and where.
     float WheelNotches() const { return wheel_; }
