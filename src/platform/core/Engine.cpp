@@ -363,12 +363,14 @@ void Engine::EndFrame() {
     if (scenes.HasPendingLoad()) scenes.ApplyPending();
 }
 
-void Engine::ReplaceScene(const std::function<void()>& build) {
+void Engine::ReplaceScene(const std::vector<GameObject*>& incoming) {
     for (auto& [type, svc] : services_) svc->OnSceneUnload();
     for (auto& o : objects_)
-        if (!o->parent_ && !o->keepOnLoad_) Destroy(o.get());
+        if (!o->parent_ && !o->keepOnLoad_ &&
+            std::find(incoming.begin(), incoming.end(), o.get()) == incoming.end())
+            Destroy(o.get());
     FreeDestroyed();
-    build();
+    ActivateTogether(incoming);
 }
 
 void Engine::FreeDestroyed() {

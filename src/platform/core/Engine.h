@@ -123,7 +123,9 @@ class Engine {
     // Takes an object out of play without freeing it (pool recycling).
     void Deactivate(GameObject* obj) { SetActive(obj, false); }
     void EndAllRoutinesBelow(GameObject* obj);
-    void ReplaceScene(const std::function<void()>& build);
+    // Every top-level object not kept across loads goes, but for `incoming`
+    // (the new scene, built and not yet in play), which then wakes.
+    void ReplaceScene(const std::vector<GameObject*>& incoming);
 
   private:
     struct Invocation {

@@ -1,5 +1,7 @@
 #include "platform/core/SceneManager.h"
 
+#include <exception>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -49,11 +51,11 @@ std::shared_ptr<AsyncOperation> SceneManager::RequestLoadAsync(int buildIndex) {
 
 void SceneManager::LoadNow(const std::string& name) {
     pending_.clear();
+    const std::vector<GameObject*> roots =
+        builder ? builder(engine_, name) : std::vector<GameObject*>{};
     active_.name = name;
     active_.buildIndex = BuildIndexOf(name);
-    engine_.ReplaceScene([&] {
-        if (builder) builder(engine_, name);
-    });
+    engine_.ReplaceScene(roots);
 }
 
 void SceneManager::ApplyPending() {
@@ -63,7 +65,14 @@ void SceneManager::ApplyPending() {
     const std::string name = pending_;
     auto ops = std::move(pendingOps_);
     pendingOps_.clear();
-    LoadNow(name);
+    try {
+        LoadNow(name);
+    } catch (const std::exception& e) {
+        refused_ = e.what();
+        DeviceLog().error("scene '{}' not loaded, staying in '{}': {}", EscapeForLog(name),
+                          EscapeForLog(active_.name), EscapeForLog(refused_));
+        return;
+    }
     for (const auto& op : ops) {
         op->progress = 1;
         op->isDone = true;

@@ -9,6 +9,7 @@
 namespace pg {
 
 class Engine;
+class GameObject;
 
 struct Scene {
     std::string name;
@@ -28,8 +29,10 @@ class SceneManager {
     // Scenes in build order; filled from build.json by the data layer.
     std::vector<std::string> buildScenes;
     std::string firstScene;
-    // Builds a scene's objects into the engine; set by the data layer.
-    std::function<void(Engine&, const std::string& name)> builder;
+    // Builds a scene's objects into the engine, not yet in play, and returns
+    // its top-level objects; set by the data layer. It throws when the scene
+    // cannot be built, leaving nothing of it behind.
+    std::function<std::vector<GameObject*>(Engine&, const std::string& name)> builder;
 
     void RequestLoad(const std::string& name);
     void RequestLoad(int buildIndex);
@@ -39,9 +42,14 @@ class SceneManager {
     int BuildIndexOf(const std::string& name) const;
     bool HasPendingLoad() const { return !pending_.empty(); }
     // Loads a scene now (start-up and tests); normally loads wait for EndFrame.
+    // The new scene is built before the old one goes, so a scene that fails
+    // to build throws and leaves the old one as it was.
     void LoadNow(const std::string& name);
-    // Called by the engine at the end of the frame.
+    // Called by the engine at the end of the frame. A load that fails is
+    // refused and logged; the game stays in its scene.
     void ApplyPending();
+    // What the last refused load reported (file, place and fault), or empty.
+    const std::string& RefusedLoad() const { return refused_; }
 
     // Game-facing helpers on the running engine.
     static void LoadScene(const std::string& name);
@@ -54,6 +62,7 @@ class SceneManager {
     Engine& engine_;
     Scene active_;
     std::string pending_;
+    std::string refused_;
     std::vector<std::shared_ptr<AsyncOperation>> pendingOps_;
 };
 

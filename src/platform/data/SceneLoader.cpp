@@ -28,7 +28,7 @@ void RejectKeysBut(const Json& doc, std::initializer_list<std::string_view> allo
 }  // namespace
 
 std::vector<GameObject*> LoadObjectsFromString(Engine& engine, std::string_view json,
-                                               std::string_view fileNameForErrors) {
+                                               std::string_view fileNameForErrors, bool wake) {
     const std::string file(fileNameForErrors);
     const Json doc = ParseDataFile(json, file);
     if (!doc.is_object()) throw DataError(file, "", "expected an object {\"objects\": [...]}");
@@ -47,17 +47,17 @@ std::vector<GameObject*> LoadObjectsFromString(Engine& engine, std::string_view 
         for (GameObject* root : builder.Roots()) engine.Destroy(root);
         throw;
     }
-    engine.ActivateTogether(builder.Roots());
+    if (wake) engine.ActivateTogether(builder.Roots());
     return builder.Roots();
 }
 
-std::vector<GameObject*> LoadSceneFile(Engine& engine, const std::string& sceneName) {
+std::vector<GameObject*> LoadSceneFile(Engine& engine, const std::string& sceneName, bool wake) {
     const std::string relative = "scenes/" + sceneName + ".json";
     const std::string file = AssetFileName(relative);
     std::string text;
     if (!TemplateLibrary::IsValidName(sceneName) || !Assets::Read(relative, text))
         throw DataError(file, "", "no such scene file");
-    return LoadObjectsFromString(engine, text, file);
+    return LoadObjectsFromString(engine, text, file, wake);
 }
 
 void LoadBuildList(Engine& engine) {
@@ -96,7 +96,9 @@ void LoadBuildList(Engine& engine) {
 
 void InstallSceneLoader(Engine& engine) {
     LoadBuildList(engine);
-    engine.scenes.builder = [](Engine& e, const std::string& name) { LoadSceneFile(e, name); };
+    engine.scenes.builder = [](Engine& e, const std::string& name) {
+        return LoadSceneFile(e, name, /*wake=*/false);
+    };
 }
 
 }  // namespace pg

@@ -14,12 +14,16 @@ class Engine;
 class GameObject;
 
 // Builds the objects of a scene document given as text; returns the
-// top-level objects. For tests and tools, and the body of LoadSceneFile.
+// top-level objects, woken unless `wake` is false (the scene manager wakes a
+// new scene once the old one is gone). For tests and tools, and the body of
+// LoadSceneFile.
 std::vector<GameObject*> LoadObjectsFromString(Engine& engine, std::string_view json,
-                                               std::string_view fileNameForErrors);
+                                               std::string_view fileNameForErrors,
+                                               bool wake = true);
 
 // Loads scenes/NAME.json into the engine.
-std::vector<GameObject*> LoadSceneFile(Engine& engine, const std::string& sceneName);
+std::vector<GameObject*> LoadSceneFile(Engine& engine, const std::string& sceneName,
+                                       bool wake = true);
 
 // Reads scenes/build.json ({"scenes": [...], "first": "Main"}) into
 // engine.scenes.buildScenes and firstScene.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
 #include "platform/services/Application.h"
 
 namespace pg {
@@ -73,6 +76,35 @@ TEST_F(RuntimeFixture, FrameOrderAndEndOfFrameSceneSwitch) {
     Frame();
     calls = Take();
     EXPECT_EQ(calls.front(), "other:Start");  // the kept object does not start again
+}
+
+TEST_F(RuntimeFixture, ABrokenSceneIsRefusedAndTheGameStaysWhereItWas) {
+    CaptureLog(true);
+    ClearCapturedLog();
+    runtime.Boot();
+    Frame();
+    Take();
+    SceneManager::LoadScene("Broken");
+    Frame();
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "First");
+    const std::string refused = runtime.engine().scenes.RefusedLoad();
+    EXPECT_NE(refused.find("scenes/Broken.json: /objects/1/components/0/label: "),
+              std::string::npos)
+        << refused;
+    const auto& log = CapturedLog();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+        return line.find("'Broken' not loaded") != std::string::npos &&
+               line.find("Broken.json: /objects/1") != std::string::npos;
+    }));
+    CaptureLog(false);
+    const auto calls = Take();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "local:OnDestroy"), 0) << "nothing went";
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "fine:Awake"), 0) << "nothing came";
+    EXPECT_EQ(GameObject::Find("Fine"), nullptr);
+    Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"local:FixedUpdate", "keeper:FixedUpdate",
+                                                "local:Update", "keeper:Update"}))
+        << "play goes on in the scene it had";
 }
 
 TEST_F(RuntimeFixture, BackgroundLoadReportsDone) {

@@ -13,7 +13,9 @@ struct SceneLoads : ::testing::Test {
     Engine engine;
     void SetUp() override {
         engine.scenes.buildScenes = {"Home", "Level"};
-        engine.scenes.builder = [](Engine& e, const std::string& name) { e.CreateObject(name); };
+        engine.scenes.builder = [](Engine& e, const std::string& name) {
+            return std::vector<GameObject*>{e.CreateObject(name)};
+        };
         engine.scenes.LoadNow("Home");
     }
 };
