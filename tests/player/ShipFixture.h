@@ -49,7 +49,8 @@ struct ShipFixture : ::testing::Test {
         root = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(root);
         const FXSound fx;
-        std::set<std::string> clips{fx.BonusTime, fx.PlayerGetItem};
+        std::set<std::string> clips{fx.BonusTime, fx.PlayerGetItem, fx.PlayerGun1, fx.PlayerGun2,
+                                    fx.PlayerGun3};
         for (const auto* list : {&fx.coinPickup, &fx.RandomCoins, &fx.PlayerDie})
             clips.insert(list->begin(), list->end());
         for (const std::string& c : clips) WriteWav(root / "audio" / (c + ".wav"), 0.1);
@@ -110,6 +111,12 @@ struct ShipFixture : ::testing::Test {
     int Started(const std::string& prefix) const {
         int n = 0;
         for (const auto& r : device.Played()) n += r.clip.rfind(prefix, 0) == 0;
+        return n;
+    }
+    // The voices of a clip sounding now.
+    int Sounding(const std::string& clip) const {
+        int n = 0;
+        for (const auto& v : device.Voices()) n += v.clip == clip;
         return n;
     }
     // The top-level objects of a name now in play.
