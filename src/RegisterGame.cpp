@@ -1,12 +1,21 @@
 #include "RegisterGame.h"
 
+#include <type_traits>
+
+#include "GameStatics.h"
 #include "demo/DemoBehaviours.h"
+#include "platform/core/Engine.h"
 
 namespace pg {
 
 void RegisterLevelplayTypes();
 void RegisterScreensTypes();
 void RegisterPlayerTypes();
+
+void ResetGameStatics() {
+    VisitGameStatics(
+        [](const char*, auto& value) { value = std::remove_reference_t<decltype(value)>{}; });
+}
 
 void RegisterGameTypes() {
     static bool done = false;
@@ -16,6 +25,7 @@ void RegisterGameTypes() {
     RegisterScreensTypes();
     RegisterPlayerTypes();
     RegisterDemoTypes();
+    Engine::OnFreshGame(ResetGameStatics);
 }
 
 }  // namespace pg

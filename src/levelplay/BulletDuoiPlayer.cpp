@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "levelplay/GameManagerBehavior.h"
+#include "levelplay/SceneNames.h"
 #include "levelplay/ShipHit.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Time.h"
@@ -29,7 +30,7 @@ void BulletDuoiPlayer::Update() {
         Recycle(gameObject());
         return;
     }
-    GameObject* ship = GameObject::Find("Player_ingame");
+    GameObject* ship = GameObject::Find(SceneNames::Player_ingame);
     if (!ship) return;
     endPosition = ship->transform.position();
     Transform& t = transform();

@@ -5,6 +5,7 @@
 #include "levelplay/Formation.h"
 #include "levelplay/MoveEnemy.h"
 #include "levelplay/RandomBulletEnemy.h"
+#include "levelplay/SceneNames.h"
 #include "platform/core/Time.h"
 
 namespace pg {
@@ -48,7 +49,7 @@ void ChickenControl::Update() {
     if (!beginHunt) return;
     timeCount += Time::deltaTime();
     if (!(timeCount > 0.5f)) return;
-    GameObject* ship = GameObject::Find("Player_ingame");
+    GameObject* ship = GameObject::Find(SceneNames::Player_ingame);
     if (!ship) return;
     if (chickenCount >= kMaxHunters) {
         timeCount = 0;

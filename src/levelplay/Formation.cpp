@@ -1,11 +1,12 @@
 #include "levelplay/Formation.h"
 
+#include "levelplay/SceneNames.h"
 #include "platform/anim/Animator.h"
 
 namespace pg::Formation {
 
 GameObject* House() {
-    return GameObject::Find("ChickenHouse");
+    return GameObject::Find(SceneNames::ChickenHouse);
 }
 
 void SetMove(GameObject* house, bool on) {

@@ -2,6 +2,7 @@
 
 #include "economy/SaveKeys.h"
 #include "levelplay/HudText.h"
+#include "levelplay/SceneNames.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/core/Time.h"
 #include "platform/services/Device.h"
@@ -13,7 +14,7 @@ namespace pg {
 int GameManagerBehavior::CoinsEarn = 0;
 
 GameManagerBehavior* GameManagerBehavior::InScene() {
-    GameObject* g = GameObject::Find("GameManager");
+    GameObject* g = GameObject::Find(SceneNames::GameManager);
     return g ? g->GetComponent<GameManagerBehavior>() : nullptr;
 }
 

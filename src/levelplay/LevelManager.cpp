@@ -4,6 +4,7 @@
 
 #include "levelplay/Formation.h"
 #include "levelplay/GameManagerBehavior.h"
+#include "levelplay/SceneNames.h"
 #include "levelplay/ShipHit.h"
 #include "levelplay/SpawnChicken.h"
 #include "platform/core/Engine.h"
@@ -77,8 +78,8 @@ void LevelManager::SetTurnActive(int index, bool on) {
 
 void LevelManager::Update() {
     if (count != 0 || !spawnedAll) return;
-    if (GameObject::FindWithTag("enemy") || GameObject::FindWithTag("boss")) return;
-    if (!GameObject::Find("Player_ingame")) return;  // held while the ship is down
+    if (GameObject::FindWithTag(Tags::enemy) || GameObject::FindWithTag(Tags::boss)) return;
+    if (!GameObject::Find(SceneNames::Player_ingame)) return;  // held while the ship is down
     // On the last turn this reaches the turn count and the level is won.
     if (gameManager) gameManager->SetWave(level_current + 1);
     if (level_current < static_cast<int>(Level.size()) - 1) StartCoroutine(Wait2TurnSpawn());

@@ -2,6 +2,7 @@
 
 #include "levelplay/Formation.h"
 #include "levelplay/GameManagerBehavior.h"
+#include "levelplay/SceneNames.h"
 #include "levelplay/ShipHit.h"
 #include "levelplay/SpawnChicken.h"
 #include "platform/core/Engine.h"
@@ -18,7 +19,7 @@ bool StrictlyWithin(float x, float half) {
 }
 
 GameObject* LiveShipRoot() {
-    return GameObject::Find("Player_ingame");
+    return GameObject::Find(SceneNames::Player_ingame);
 }
 
 }  // namespace
@@ -146,13 +147,13 @@ void MoveEnemy::moveparabol(glm::vec3 start, glm::vec3 end, float t) {
 
 void MoveEnemy::OnTriggerEnter2D(Collider2D* other) {
     GameObject* ship = other ? other->gameObject() : nullptr;
-    if (!ship || !ship->CompareTag("Player")) return;
+    if (!ship || !ship->CompareTag(Tags::Player)) return;
     // A ram counts even once the level is over.
     const bool shielded =
         ShipHit::Apply(ship, gameManager.Get(), EF_PlayerDie.Get(), ShipHit::Sounds::StopFirst);
     if (!shielded && gameManager) gameManager->gameOver = true;
     // The chicken is spent on the ram, without score or drops; a boss stays.
-    if (gameObject()->CompareTag("enemy")) Recycle(gameObject());
+    if (gameObject()->CompareTag(Tags::enemy)) Recycle(gameObject());
 }
 
 void MoveEnemy::OnDestroy() {

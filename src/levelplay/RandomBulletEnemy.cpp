@@ -2,6 +2,7 @@
 
 #include "economy/SaveKeys.h"
 #include "levelplay/BulletEnemy.h"
+#include "levelplay/SceneNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Random.h"
@@ -50,7 +51,7 @@ void RandomBulletEnemy::Start() {
 }
 
 void RandomBulletEnemy::Update() {
-    if (!begin || !GameObject::Find("Player_ingame")) return;
+    if (!begin || !GameObject::Find(SceneNames::Player_ingame)) return;
     timecount += Time::deltaTime();
     if (timecount < timeSpawnBullet) return;
     numberRandom = Random::Range(0, 99);

@@ -1,6 +1,7 @@
 #include "levelplay/ShipHit.h"
 
 #include "levelplay/GameManagerBehavior.h"
+#include "levelplay/SceneNames.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Collider2D.h"
@@ -14,7 +15,7 @@ namespace pg::ShipHit {
 
 GameObject* LiveShip(Collider2D* other, const GameManagerBehavior* gameManager) {
     GameObject* ship = other ? other->gameObject() : nullptr;
-    if (!ship || !ship->CompareTag("Player")) return nullptr;
+    if (!ship || !ship->CompareTag(Tags::Player)) return nullptr;
     if (gameManager && gameManager->gameOver) return nullptr;
     return ship;
 }

@@ -3,6 +3,7 @@
 #include "levelplay/ChickenControl.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/MoveEnemy.h"
+#include "levelplay/SceneNames.h"
 #include "platform/core/Pool.h"
 
 namespace pg {
@@ -62,7 +63,7 @@ void SpawnChicken::Update() {
     if (!lastSpawnChicken) return;
     if (MoveEnemy* me = chicken ? chicken->GetComponent<MoveEnemy>() : nullptr)
         me->lastSpawnChicken = true;
-    if (GameObject* lm = GameObject::Find("LevelManager"))
+    if (GameObject* lm = GameObject::Find(SceneNames::LevelManager))
         if (auto* manager = lm->GetComponent<LevelManager>()) manager->spawnedAll = true;
     if (auto* control = gameObject()->GetComponentInParent<ChickenControl>())
         control->MakeArrayWithChicken();

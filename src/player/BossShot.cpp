@@ -6,6 +6,7 @@
 #include <span>
 
 #include "levelplay/BulletEnemy.h"
+#include "levelplay/SceneNames.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Time.h"
 #include "player/BulletBossControl.h"
@@ -82,7 +83,8 @@ void BossShot::Update() {
     const float now = Time::time();
     if (now - lastShotTime > fireRate && countBullet < totalBullet) {
         // While the ship is down the gun holds its fire but keeps its clock.
-        if (GameObject* ship = GameObject::Find("Player_ingame")) Shoot(ship->transform.position());
+        if (GameObject* ship = GameObject::Find(SceneNames::Player_ingame))
+            Shoot(ship->transform.position());
         lastShotTime = now;
     }
 }

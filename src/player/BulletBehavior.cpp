@@ -3,6 +3,7 @@
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/MoveEnemy.h"
 #include "levelplay/RandomBulletEnemy.h"
+#include "levelplay/SceneNames.h"
 #include "levelplay/StraightFlight.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -47,10 +48,10 @@ void BulletBehavior::OnTriggerEnter2D(Collider2D* other) {
     // Once the level is over bullets pass through; anything but an enemy
     // or a boss leaves the bullet flying on.
     if (!hit || !gm || gm->gameOver) return;
-    if (hit->CompareTag("enemy")) {
+    if (hit->CompareTag(Tags::enemy)) {
         HitChicken(*hit, *gm);
         Recycle(gameObject());
-    } else if (hit->CompareTag("boss")) {
+    } else if (hit->CompareTag(Tags::boss)) {
         HitBoss(*hit);
         Recycle(gameObject());
     }
@@ -78,7 +79,7 @@ void BulletBehavior::HitChicken(GameObject& chicken, GameManagerBehavior& gm) {
     const int kind = enemy->ChickenValue;
     // The drops and the death effect; a scene without a formation still
     // loses the chicken and pays its coin.
-    if (GameObject* house = GameObject::Find("ChickenHouse"))
+    if (GameObject* house = GameObject::Find(SceneNames::ChickenHouse))
         if (auto* drops = house->GetComponent<RandomBulletEnemy>()) drops->RandonItem(at);
     Recycle(&chicken);
     Launch(CoinPrefab.Get(), -1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "levelplay/SceneNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Time.h"
@@ -42,7 +43,7 @@ void BulletBossControl::OnEnable() {
 
 void BulletBossControl::Update() {
     // While the ship is down the phase stays on: its guns hold their fire.
-    if (count == 0 && spawnedAll && GameObject::FindWithTag("Player")) {
+    if (count == 0 && spawnedAll && GameObject::FindWithTag(Tags::Player)) {
         SetCurrentPhase(false);
         StartCoroutine(Wait2TurnSpawn());
         count = 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "levelplay/GameManagerBehavior.h"
+#include "levelplay/SceneNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Random.h"
@@ -53,7 +54,7 @@ void CoinController::Prewarm(GameObject* coin, size_t count) {
 }
 
 void CoinController::OnEnable() {
-    endCoinPositon = GameObject::FindWithTag("Finish");
+    endCoinPositon = GameObject::FindWithTag(Tags::Finish);
     ShowFirstChild(false);
     CircleCollider2D* collider = gameObject()->GetComponentInChildren<CircleCollider2D>(true);
     if (!moveSpecial) {
@@ -67,7 +68,7 @@ void CoinController::OnEnable() {
 
 void CoinController::OnTriggerEnter2D(Collider2D* other) {
     GameObject* ship = other ? other->gameObject() : nullptr;
-    if (!ship || !ship->CompareTag("Player")) return;
+    if (!ship || !ship->CompareTag(Tags::Player)) return;
     // Out of reach from now on: a ship that chases the flying coin must not
     // count it twice.
     if (CircleCollider2D* collider = gameObject()->GetComponentInChildren<CircleCollider2D>(true))

@@ -37,11 +37,11 @@ void GunShot::OnEnable() {
 }
 
 void GunShot::OnDisable() {
-    // Unmounted, or the ship is gone: end our own loop, but leave the source
-    // alone when it already plays something else (the end panels' coin count).
+    // Unmounted, or the ship is gone: end our own loop only. The gun source
+    // is the effects source in the shipped player, where the pick-up that
+    // changed the gun is sounding at this moment.
     FXSound* fx = FXSound::THIS.Get();
-    const std::string* clip = LoopClip();
-    if (fx && clip && fx->SoundGun && fx->SoundGun->clip == *clip) fx->SoundGunStop();
+    if (const std::string* clip = LoopClip(); fx && clip) fx->StopGunLoop(*clip);
 }
 
 const std::string* GunShot::LoopClip() const {

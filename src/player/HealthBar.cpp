@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "levelplay/MoveEnemy.h"
+#include "levelplay/SceneNames.h"
 
 namespace pg {
 
@@ -10,7 +11,7 @@ Ref<HealthBar> HealthBar::instance;
 
 void HealthBar::Start() {
     instance = this;
-    if (GameObject* boss = GameObject::FindWithTag("boss"))
+    if (GameObject* boss = GameObject::FindWithTag(Tags::boss))
         if (auto* body = boss->GetComponent<MoveEnemy>()) maxHealth = currentHealth = body->Heath;
     originalScale = transform().localScale.x;
 }

@@ -1,5 +1,6 @@
 #include "player/MoveItem.h"
 
+#include "levelplay/SceneNames.h"
 #include "levelplay/StraightFlight.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Pool.h"
@@ -37,7 +38,7 @@ void MoveItem::Update() {
 
 void MoveItem::OnTriggerEnter2D(Collider2D* other) {
     GameObject* ship = other ? other->gameObject() : nullptr;
-    if (!ship || !ship->CompareTag("Player")) return;
+    if (!ship || !ship->CompareTag(Tags::Player)) return;
     Spawn(EF_TakeItem.Get(), ship->transform.position());
     if (FXSound::THIS) FXSound::PlayOnce(FXSound::THIS->PlayerGetItem);
     if (Player* p = Player::instance.Get()) {

@@ -2,6 +2,7 @@
 
 #include "economy/SaveKeys.h"
 #include "levelplay/GameManagerBehavior.h"
+#include "levelplay/SceneNames.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Pool.h"
@@ -200,7 +201,7 @@ bool Player::HitByHazard() {
 
 void Player::OnTriggerEnter2D(Collider2D* other) {
     GameObject* clover = other ? other->gameObject() : nullptr;
-    if (!clover || !clover->CompareTag("Clover")) return;
+    if (!clover || !clover->CompareTag(Tags::Clover)) return;
     Spawn(EF_TakeItem.Get(), clover->transform.position());
     StartCoroutine(RandomMoreCoin(clover));
 }
@@ -210,7 +211,7 @@ Routine Player::RandomMoreCoin(Ref<GameObject> clover) {
 
     // The sixth child of the in-level canvas is the good-luck banner.
     GameObject* banner = nullptr;
-    if (GameObject* canvas = GameObject::Find("Canvas_InGame");
+    if (GameObject* canvas = GameObject::Find(SceneNames::Canvas_InGame);
         canvas && canvas->transform.childCount() > 5)
         banner = canvas->transform.GetChild(5)->gameObject();
     if (FXSound::THIS) FXSound::PlayOnce(FXSound::THIS->BonusTime);

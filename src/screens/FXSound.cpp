@@ -92,6 +92,10 @@ void FXSound::SoundGunStop() {
     if (SoundGun) SoundGun->Stop();
 }
 
+void FXSound::StopGunLoop(const std::string& loop) {
+    if (SoundGun && SoundGun->clip == loop) SoundGun->StopClip();
+}
+
 void FXSound::Sound_Timecount() {
     if (!SoundGun) return;
     SoundGun->SetClip(FinishCountCoins);

@@ -53,6 +53,10 @@ class FXSound : public Behaviour {
     void Sound_GunStype2();
     void Sound_GunStype3();
     void SoundGunStop();
+    // Ends the gun loop `loop` if SoundGun plays it, and nothing else: the
+    // one-shots of that source (a pick-up, a kill) and another clip on it
+    // (the end panels' coin count) carry on.
+    void StopGunLoop(const std::string& loop);
     void Sound_Timecount();
     void PlayerWinMethod();
 

@@ -371,13 +371,7 @@ struct RamCase {
     bool over;    // the level has already ended
 };
 
-class Ram : public FireFixture, public ::testing::WithParamInterface<RamCase> {
-  protected:
-    void TearDown() override {
-        UnhideChickenMain::CheckVibrate = 0;
-        FireFixture::TearDown();
-    }
-};
+class Ram : public FireFixture, public ::testing::WithParamInterface<RamCase> {};
 
 TEST_P(Ram, TheShieldTakesItOrTheShipIsLostAndAChickenIsSpent) {
     const RamCase& c = GetParam();

@@ -77,11 +77,10 @@ TEST_F(Range, EggsFallOnTheShipThroughItsShield) {
 // parked clear of the chickens' columns, into the first falling item, which
 // powers it up.
 TEST(RangeInTheWindow, TheFingerDragsTheShipIntoAPowerItem) {
-    ResetGameStatics();
     Assets::SetRoots({PG_ASSETS_DIR});
     HeadlessBackend backend(720, 1280);
-    Runtime runtime(backend);
     RegisterGameTypes();
+    Runtime runtime(backend);
     runtime.Boot("FireRange");
     auto frame = [&] {
         backend.SetFrameSeconds(1.0 / 50);
@@ -117,7 +116,6 @@ TEST(RangeInTheWindow, TheFingerDragsTheShipIntoAPowerItem) {
     for (int i = 0; i < 50 && !ship->Power; ++i) frame();
     EXPECT_TRUE(ship->Power) << "the power item was taken";
     EXPECT_EQ(ship->valuegun, 12);
-    ResetGameStatics();
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // platform and game types registered, scenes loaded by name from the assets
 // and the fixture folders, sound on a headless device (tiny clips written
 // under every name the players use), and the saved store in a scratch folder
-// so a test can see what reached the disk. The game's statics are reset.
+// so a test can see what reached the disk. The game's types are registered
+// before the engine is built, so its statics start fresh as in a new game.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -28,22 +29,23 @@
 
 namespace pg::test {
 
-inline void ResetGameStatics() {
-    TrackingSceneController::THIS.Reset();
-    Music::THIS.Reset();
-    FXSound::THIS.Reset();
-    GameManagerBehavior::CoinsEarn = 0;
-}
+// Registers the platform's and the game's types as it is made: a member
+// made before the engine, so even a test program's first engine starts its
+// game with the game's reset.
+struct GameTypes {
+    GameTypes() {
+        RegisterPlatformTypes();
+        RegisterGameTypes();
+    }
+};
 
 struct GameFixture : ::testing::Test {
+    GameTypes types;
     Engine engine;
     std::filesystem::path root;
     HeadlessAudioDevice device{[this] { return engine.time.unscaledTime; }};
 
     void SetUp() override {
-        RegisterPlatformTypes();
-        RegisterGameTypes();
-        ResetGameStatics();
         Random::InitState(7);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = "pg_game_" + std::to_string(::getpid()) + "_" + info->test_suite_name() +
@@ -63,7 +65,6 @@ struct GameFixture : ::testing::Test {
     }
     void TearDown() override {
         engine.Get<AudioSystem>().SetDevice(nullptr);
-        ResetGameStatics();
         std::filesystem::remove_all(root);
     }
 

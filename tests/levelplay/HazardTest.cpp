@@ -51,10 +51,6 @@ class Hazard : public FireFixture, public ::testing::WithParamInterface<HazardCa
         ASSERT_TRUE(player->saveZone);
         ASSERT_TRUE(Obj("/Player_ingame/Player/SaveZone")->activeSelf());
     }
-    void TearDown() override {
-        UnhideChickenMain::CheckVibrate = 0;
-        FireFixture::TearDown();
-    }
     int Vibrations() { return engine.Get<Handheld>().vibrations; }
 
     // Sends one hazard of the case's kind at the ship.

@@ -13,7 +13,6 @@ using Skeleton = GameFixture;
 TEST_F(Skeleton, RunsTheHudOfALevelEnteredFromTheMap) {
     GameManagerBehavior* gm = OpenLevel(GameState::AdventureScene, "LevelSkeleton");
     ASSERT_NE(gm, nullptr);
-    GameManagerBehavior::CoinsEarn = 0;
     Step();
     ASSERT_TRUE(gm->waveLabel && gm->waveMax && gm->finalwave && gm->CoinText && gm->Level_Infor &&
                 gm->powerText && gm->panel_Defeat && gm->panel_Victory && gm->PauseBtn &&

@@ -94,6 +94,23 @@ TEST_F(Pickups, UnknownItemValuesOnlyShowThePickup) {
     EXPECT_FALSE(Ship()->Power);
 }
 
+// Changing the gun style is heard: unmounting the old gun ends its loop
+// alone, not the pick-up, nor another one-shot, sounding on the effects
+// source the shipped player shares with the gun loop.
+TEST_F(Pickups, AGunChangeEndsTheOldLoopAndLeavesThePickUpSounding) {
+    Open();
+    const FXSound* fx = FXSound::THIS;
+    ASSERT_TRUE(fx && fx->SoundGun && fx->SoundGun.Get() == fx->fxSound.Get());
+    ASSERT_EQ(Sounding(fx->PlayerGun1), 1);
+    fx->fxSound->PlayOneShot(fx->coinPickup[0]);
+    Catch("item_gun2");
+    EXPECT_EQ(Sounding(fx->PlayerGetItem), 1) << "the pick-up";
+    EXPECT_EQ(Sounding(fx->coinPickup[0]), 1) << "the one-shot before it";
+    EXPECT_EQ(Sounding(fx->PlayerGun1), 0) << "the old gun's loop";
+    EXPECT_EQ(Sounding(fx->PlayerGun2), 1) << "the new gun's loop";
+    EXPECT_TRUE(fx->fxSound->isPlaying());
+}
+
 // --- coins -------------------------------------------------------------------
 
 TEST_F(Pickups, ACoinCountsAtTheTouchEvenIfTheLevelEndsBeforeItArrives) {

@@ -2,7 +2,8 @@
 // The game as it runs: the Runtime over the headless back end, with the
 // finger injected in window pixels, sound on a headless device (tiny clips
 // under every name the effects player knows) and the fixture level
-// "ShipLevel" holding the real ship template. The game's statics are reset.
+// "ShipLevel" holding the real ship template. The game's types are
+// registered before the Runtime is made, so its statics start fresh.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -31,15 +32,6 @@
 
 namespace pg::test {
 
-inline void ResetShipStatics() {
-    Player::instance.Reset();
-    TrackingSceneController::THIS.Reset();
-    FXSound::THIS.Reset();
-    Music::THIS.Reset();
-    GameManagerBehavior::CoinsEarn = 0;
-    PlayScenes::CheckPaused = 0;
-}
-
 struct ShipFixture : ::testing::Test {
     static constexpr double kFrame = 1.0 / 50;  // one physics step a frame at full speed
 
@@ -49,7 +41,6 @@ struct ShipFixture : ::testing::Test {
     std::filesystem::path root;
 
     void SetUp() override {
-        ResetShipStatics();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = "pg_player_" + std::to_string(::getpid()) + "_" +
                            info->test_suite_name() + "_" + info->name();
@@ -58,18 +49,18 @@ struct ShipFixture : ::testing::Test {
         root = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(root);
         const FXSound fx;
-        std::set<std::string> clips{fx.BonusTime, fx.PlayerGetItem};
+        std::set<std::string> clips{fx.BonusTime, fx.PlayerGetItem, fx.PlayerGun1, fx.PlayerGun2,
+                                    fx.PlayerGun3};
         for (const auto* list : {&fx.coinPickup, &fx.RandomCoins, &fx.PlayerDie})
             clips.insert(list->begin(), list->end());
         for (const std::string& c : clips) WriteWav(root / "audio" / (c + ".wav"), 0.1);
         Assets::SetRoots({PG_TEST_DIR "/player/fixtures", PG_ASSETS_DIR, root.string()});
         backend.SetAudio(&device);
-        runtime = std::make_unique<Runtime>(backend);
         RegisterGameTypes();
+        runtime = std::make_unique<Runtime>(backend);
     }
     void TearDown() override {
         runtime.reset();
-        ResetShipStatics();
         std::filesystem::remove_all(root);
     }
 
@@ -120,6 +111,12 @@ struct ShipFixture : ::testing::Test {
     int Started(const std::string& prefix) const {
         int n = 0;
         for (const auto& r : device.Played()) n += r.clip.rfind(prefix, 0) == 0;
+        return n;
+    }
+    // The voices of a clip sounding now.
+    int Sounding(const std::string& clip) const {
+        int n = 0;
+        for (const auto& v : device.Voices()) n += v.clip == clip;
         return n;
     }
     // The top-level objects of a name now in play.

@@ -28,14 +28,6 @@ struct ShotFixture : FireFixture {
                           PG_TEST_DIR "/levelplay/fixtures", PG_TEST_DIR "/screens/fixtures",
                           (root / "assets").string()});
         WriteWav(root / "assets" / "audio" / (FXSound().StoneDestruction + ".wav"), 0.5);
-        Player::instance.Reset();
-        HealthBar::instance.Reset();
-        PlayScenes::CheckPaused = 0;
-    }
-    void TearDown() override {
-        Player::instance.Reset();
-        HealthBar::instance.Reset();
-        FireFixture::TearDown();
     }
 
     // Boots the game and opens a level with its level state.

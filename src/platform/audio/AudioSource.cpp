@@ -110,6 +110,13 @@ void AudioSource::Stop() {
     if (AudioDevice* d = Device()) d->StopGroup(v.group);
 }
 
+void AudioSource::StopClip() {
+    Voices& v = own_.v;
+    AudioDevice* d = v.main != 0 && Engine::HasCurrent() ? Device() : nullptr;
+    if (d && v.main != 0) d->Stop(v.main);
+    v.main = 0;
+}
+
 void AudioSource::OneShot(ClipHandle h, float volumeScale) {
     AudioDevice* d = Device();
     if (!d || !h) return;
@@ -138,11 +145,7 @@ bool AudioSource::isPlaying() const {
 void AudioSource::SetClip(const std::string& clipName) {
     if (clipName == clip) return;
     clip = clipName;
-    Voices& v = own_.v;
-    if (v.main != 0) {
-        if (AudioDevice* d = Device()) d->Stop(v.main);
-        v.main = 0;
-    }
+    StopClip();
 }
 
 void AudioSource::SetVolume(float vol) {

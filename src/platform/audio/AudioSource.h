@@ -28,6 +28,8 @@ class AudioSource : public Behaviour {
     void Play();
     // Ends the clip and every one-shot of this source.
     void Stop();
+    // Ends the clip alone; one-shots carry on.
+    void StopClip();
     // Plays a clip once over whatever this source plays.
     void PlayOneShot(const std::string& clipName, float volumeScale = 1);
     void PlayOneShot(const AudioClip& clip, float volumeScale = 1);

@@ -38,6 +38,18 @@ void RemapReferences(const std::vector<const Object*>& src, const std::vector<Ob
     for (const Object* o : src) o->copyIndex = UINT32_MAX;
 }
 
+namespace {
+std::vector<void (*)()>& FreshGameHooks() {
+    static std::vector<void (*)()> hooks;
+    return hooks;
+}
+}  // namespace
+
+void Engine::OnFreshGame(void (*hook)()) {
+    auto& hooks = FreshGameHooks();
+    if (hook && std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+}
+
 Engine::Engine() : pool(*this), scenes(*this) {
     assert(!current && "one engine at a time");
     current = this;
@@ -46,6 +58,7 @@ Engine::Engine() : pool(*this), scenes(*this) {
     routines_.reserve(1024);
     invokes_.reserve(256);
     pendingStart_.reserve(1024);
+    for (auto* hook : FreshGameHooks()) hook();
 }
 
 Engine::~Engine() {

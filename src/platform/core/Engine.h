@@ -44,6 +44,12 @@ class Engine {
     static Engine& Current();
     static bool HasCurrent();
 
+    // Work a new game starts with, such as putting the game's statics back
+    // to their start values: every engine runs the list once it is built,
+    // before any scene loads; a scene load does not. Kept for the process;
+    // a function added again is not added twice.
+    static void OnFreshGame(void (*hook)());
+
     TimeState time;
     Pool pool;
     SceneManager scenes;

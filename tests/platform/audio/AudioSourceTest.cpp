@@ -25,6 +25,21 @@ TEST_F(AudioFixture, StopEndsTheSourcesClipAndItsOneShotsOnly) {
     EXPECT_TRUE(other->isPlaying());
 }
 
+TEST_F(AudioFixture, StopClipEndsTheClipAloneAndItsOneShotsCarryOn) {
+    AudioSource* s = Source("music", true);
+    s->Play();
+    s->PlayOneShot("click");
+    s->StopClip();
+    EXPECT_EQ(Sounding(), (V{"click"}));
+    EXPECT_TRUE(s->isPlaying()) << "its one-shot still sounds";
+    s->StopClip();  // nothing left to end
+    EXPECT_EQ(Sounding(), (V{"click"}));
+    s->Play();
+    EXPECT_EQ(Sounding(), (V{"click", "music"})) << "the clip plays again";
+    StepFrame(engine);
+    EXPECT_EQ(Sounding(), (V{"click", "music"})) << "and is not taken for an old one";
+}
+
 TEST_F(AudioFixture, PlayRestartsTheClipAndLeavesOneShotsAlone) {
     AudioSource* s = Source("music");
     s->Play();

@@ -1,0 +1,38 @@
+#pragma once
+// The one list of the game's state that lives outside any scene: the
+// services every scene finds (THIS, instance), which outlive scene loads,
+// and the flags one scene leaves for the next. A fresh game puts each back
+// to its start value (RegisterGameTypes hands ResetGameStatics to every new
+// engine); a scene load leaves them. A static added to game code belongs
+// here, or a second game in one process starts with the last one's state.
+#include "levelplay/GameManagerBehavior.h"
+#include "levelplay/LevelManager.h"
+#include "levelplay/TrackingSceneController.h"
+#include "player/HealthBar.h"
+#include "player/Player.h"
+#include "screens/FXSound.h"
+#include "screens/Music.h"
+#include "screens/PlayScenes.h"
+#include "screens/UnhideChickenMain.h"
+
+namespace pg {
+
+// Calls visit(name, value) with each static, by reference, named as its
+// declaration is ("Class::member").
+template <class Visit>
+void VisitGameStatics(Visit&& visit) {
+    visit("GameManagerBehavior::CoinsEarn", GameManagerBehavior::CoinsEarn);
+    visit("LevelManager::CheckBuyHeath", LevelManager::CheckBuyHeath);
+    visit("PlayScenes::CheckPaused", PlayScenes::CheckPaused);
+    visit("UnhideChickenMain::CheckVibrate", UnhideChickenMain::CheckVibrate);
+    visit("TrackingSceneController::THIS", TrackingSceneController::THIS);
+    visit("Music::THIS", Music::THIS);
+    visit("FXSound::THIS", FXSound::THIS);
+    visit("Player::instance", Player::instance);
+    visit("HealthBar::instance", HealthBar::instance);
+}
+
+// Every static of the list back to 0, false or empty.
+void ResetGameStatics();
+
+}  // namespace pg
