@@ -42,7 +42,9 @@ TEST(FreshGame, EachNewEngineRunsTheListOnceInOrderAndSceneLoadsDoNot) {
         Runs().clear();
 
         engine.scenes.buildScenes = {"Home", "Level"};
-        engine.scenes.builder = [](Engine& e, const std::string& name) { e.CreateObject(name); };
+        engine.scenes.builder = [](Engine& e, const std::string& name) {
+            return std::vector<GameObject*>{e.CreateObject(name)};
+        };
         engine.scenes.LoadNow("Home");
         engine.scenes.RequestLoad("Level");
         StepFrame(engine);
