@@ -3,11 +3,12 @@
 #include <bit>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
+#include <sstream>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/data/JsonReader.h"
 
 namespace pg {
 namespace {
@@ -22,16 +23,6 @@ struct Hash {
     void U64(uint64_t v) { Bytes(&v, sizeof v); }
     void F32(float v) { U64(std::bit_cast<uint32_t>(v)); }
 };
-
-// The value at `key`, or an error naming the field.
-template <class T>
-T Field(const nlohmann::json& j, const char* key) {
-    try {
-        return j.at(key).get<T>();
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(std::string(key) + ": " + e.what());
-    }
-}
 
 }  // namespace
 
@@ -73,52 +64,57 @@ bool ReplayLog::Write(const std::string& path) const {
 }
 
 bool ReplayLog::Read(const std::string& path, std::string& error) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = path + ": cannot be read";
+        error = DataError(path, "", "cannot be read").what();
         return false;
     }
+    std::ostringstream text;
+    text << in.rdbuf();
     try {
-        const nlohmann::json j = nlohmann::json::parse(in);
-        scene = Field<std::string>(j, "scene");
-        state = Field<std::string>(j, "state");
-        seed = Field<uint64_t>(j, "seed");
-        fps = Field<double>(j, "fps");
-        frames = Field<long>(j, "frames");
+        const nlohmann::json doc = ParseDataFile(text.str(), path);
+        JsonObject j(JsonValue(doc, path),
+                     {"scene", "state", "seed", "fps", "frames", "input", "digests"});
+        scene = j.Required("scene").String();
+        state = j.Required("state").String();
+        seed = j.Required("seed").Integer<uint64_t>();
+        fps = j.Required("fps").Number(1, 1000);
+        // A day of play at most, so no file can make a replay run for ever.
+        frames = j.Required("frames").Integer<long>(0, static_cast<long>(fps * 24 * 3600));
+        // Frames are played in order; an entry out of order, or past the
+        // last frame, would be skipped without a word.
+        auto frameOf = [&](const JsonValue& v, long previous) {
+            const long frame = v.Integer<long>(0, frames - 1);
+            if (frame < previous) v.Fail("expected frames in order");
+            return frame;
+        };
         input.clear();
-        size_t n = 0;
-        for (const auto& e : Field<nlohmann::json>(j, "input")) {
+        const JsonValue events = j.Required("input");
+        for (size_t i = 0; i < events.Size(); ++i) {
+            const JsonValue e = events.Item(i);
+            if (!e.Json().is_array() || e.Json().size() != 7)
+                e.Fail("expected [frame, type, x, y, pointer, key, amount]");
+            const long frame = frameOf(e.Item(0), input.empty() ? 0 : input.back().first);
             InputEvent ev;
-            try {
-                ev.type = static_cast<InputEvent::Type>(e.at(1).get<int>());
-                ev.position = {e.at(2).get<float>(), e.at(3).get<float>()};
-                ev.pointerId = e.at(4).get<int32_t>();
-                ev.key = static_cast<KeyCode>(e.at(5).get<int>());
-                ev.amount = e.at(6).get<float>();
-                if (ev.type > InputEvent::Type::Wheel || ev.key >= KeyCode::Count)
-                    throw std::runtime_error("unknown event");
-                input.emplace_back(e.at(0).get<long>(), ev);
-            } catch (const std::exception& x) {
-                throw std::runtime_error("input/" + std::to_string(n) + ": " + x.what());
-            }
-            ++n;
+            ev.type = static_cast<InputEvent::Type>(
+                e.Item(1).Integer<int>(0, static_cast<int>(InputEvent::Type::Wheel)));
+            ev.position = {e.Item(2).Float(), e.Item(3).Float()};
+            ev.pointerId = e.Item(4).Integer<int32_t>();
+            ev.key = static_cast<KeyCode>(
+                e.Item(5).Integer<int>(0, static_cast<int>(KeyCode::Count) - 1));
+            ev.amount = e.Item(6).Float();
+            input.emplace_back(frame, ev);
         }
         digests.clear();
-        n = 0;
-        for (const auto& d : Field<nlohmann::json>(j, "digests")) {
-            try {
-                digests.emplace_back(d.at(0).get<long>(), d.at(1).get<uint64_t>());
-            } catch (const std::exception& x) {
-                throw std::runtime_error("digests/" + std::to_string(n) + ": " + x.what());
-            }
-            ++n;
+        const JsonValue list = j.Required("digests");
+        for (size_t i = 0; i < list.Size(); ++i) {
+            const JsonValue d = list.Item(i);
+            if (!d.Json().is_array() || d.Json().size() != 2) d.Fail("expected [frame, digest]");
+            const long frame = frameOf(d.Item(0), digests.empty() ? 0 : digests.back().first);
+            digests.emplace_back(frame, d.Item(1).Integer<uint64_t>());
         }
-    } catch (const std::exception& e) {
-        error = path + ": " + e.what();
-        return false;
-    }
-    if (fps <= 0 || frames < 0) {
-        error = path + ": fps and frames must be positive";
+    } catch (const DataError& e) {
+        error = e.what();
         return false;
     }
     return true;

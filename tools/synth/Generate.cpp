@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/data/DataError.h"
 #include "synth/Recipe.h"
 #include "synth/Render.h"
 #include "synth/Wav.h"
@@ -92,7 +93,7 @@ GenerateReport Generate(const GenerateOptions& options) {
                 ParsePatchLibrary(s.text, s.label, library);
                 libraryText += s.label + '\n' + s.text + '\n';
             }
-        } catch (const RecipeError& e) {
+        } catch (const DataError& e) {
             report.errors.push_back(e.what());
         }
     }
@@ -109,7 +110,7 @@ GenerateReport Generate(const GenerateOptions& options) {
         try {
             Clip clip = ParseClip(s.text, s.label, s.name, library);
             clips.emplace_back(&s, std::move(clip));
-        } catch (const RecipeError& e) {
+        } catch (const DataError& e) {
             report.errors.push_back(e.what());
         }
     }

@@ -6,184 +6,31 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <sstream>
 #include <utility>
 
+#include "platform/data/JsonReader.h"
 #include "synth/Notes.h"
 
 namespace pg::synth {
 
 using Json = nlohmann::json;
 
-RecipeError::RecipeError(const std::string& file, const std::string& pointer,
-                         const std::string& message)
-    : std::runtime_error(pointer.empty() ? fmt::format("{}: {}", file, message)
-                                         : fmt::format("{}: {}: {}", file, pointer, message)),
-      file(file),
-      pointer(pointer) {}
-
 namespace {
 
-std::string EscapeKey(std::string_view key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') {
-            out += "~0";
-        } else if (c == '/') {
-            out += "~1";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-// A JSON value together with where it sits, so every complaint can name the spot.
-class Field {
-  public:
-    Field(const Json& value, std::string pointer, const std::string& file)
-        : value_(&value), pointer_(std::move(pointer)), file_(&file) {}
-
-    const Json& Value() const { return *value_; }
-    const std::string& Pointer() const { return pointer_; }
-    const std::string& File() const { return *file_; }
-
-    [[noreturn]] void Fail(const std::string& message) const {
-        throw RecipeError(*file_, pointer_, message);
-    }
-
-    Field Child(const std::string& key) const {
-        return Field((*value_)[key], pointer_ + "/" + EscapeKey(key), *file_);
-    }
-    Field Item(size_t index) const {
-        return Field((*value_)[index], fmt::format("{}/{}", pointer_, index), *file_);
-    }
-    size_t Size() const {
-        if (!value_->is_array()) Fail("expected an array");
-        return value_->size();
-    }
-
-    double Number(double lo, double hi) const {
-        if (!value_->is_number()) Fail("expected a number");
-        double v = value_->get<double>();
-        if (!std::isfinite(v) || v < lo || v > hi) {
-            Fail(fmt::format("{} is outside {} .. {}", v, lo, hi));
-        }
-        return v;
-    }
-    int64_t Integer(int64_t lo, int64_t hi) const {
-        if (!value_->is_number_integer()) Fail("expected a whole number");
-        auto v = value_->get<int64_t>();
-        if (v < lo || v > hi) Fail(fmt::format("{} is outside {} .. {}", v, lo, hi));
-        return v;
-    }
-    std::string String() const {
-        if (!value_->is_string()) Fail("expected a string");
-        return value_->get<std::string>();
-    }
-    bool Bool() const {
-        if (!value_->is_boolean()) Fail("expected true or false");
-        return value_->get<bool>();
-    }
-
-  private:
-    const Json* value_;
-    std::string pointer_;
-    const std::string* file_;
-};
-
-// Reads an object's fields by name; Finish() rejects any field nobody asked for, so a
-// typo in a recipe is an error instead of a silently ignored setting.
-class Object {
-  public:
-    explicit Object(Field field) : field_(std::move(field)) {
-        if (!field_.Value().is_object()) field_.Fail("expected an object");
-    }
-
-    const Field& Self() const { return field_; }
-    bool Has(const std::string& key) const { return field_.Value().contains(key); }
-
-    std::optional<Field> Find(const std::string& key) {
-        if (!Has(key)) return std::nullopt;
-        used_.insert(key);
-        return field_.Child(key);
-    }
-    Field Get(const std::string& key) {
-        auto f = Find(key);
-        if (!f)
-            throw RecipeError(field_.File(), field_.Pointer() + "/" + EscapeKey(key),
-                              "required field is missing");
-        return *f;
-    }
-    float Number(const std::string& key, float fallback, double lo, double hi) {
-        auto f = Find(key);
-        return f ? static_cast<float>(f->Number(lo, hi)) : fallback;
-    }
-    bool Bool(const std::string& key, bool fallback) {
-        auto f = Find(key);
-        return f ? f->Bool() : fallback;
-    }
-    template <class T>
-    T Choice(const std::string& key, std::optional<T> fallback,
-             std::initializer_list<std::pair<const char*, T>> choices) {
-        auto f = fallback ? Find(key) : std::optional<Field>(Get(key));
-        if (!f) return *fallback;
-        std::string s = f->String();
-        std::string names;
-        for (const auto& [name, value] : choices) {
-            if (s == name) return value;
-            names += names.empty() ? name : std::string(", ") + name;
-        }
-        f->Fail(fmt::format("\"{}\" is not one of: {}", s, names));
-    }
-    // Every member, in key order, for maps of named things.
-    std::vector<std::pair<std::string, Field>> Entries() {
-        std::vector<std::pair<std::string, Field>> out;
-        for (const auto& item : field_.Value().items()) {
-            used_.insert(item.key());
-            out.emplace_back(item.key(), field_.Child(item.key()));
-        }
-        return out;
-    }
-    void Finish() const {
-        for (const auto& item : field_.Value().items()) {
-            if (!used_.count(item.key())) field_.Child(item.key()).Fail("unknown field");
-        }
-    }
-
-  private:
-    Field field_;
-    std::set<std::string> used_;
-};
-
-Json ParseJson(const std::string& text, const std::string& file) {
-    try {
-        return Json::parse(text, nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        // Drop nlohmann's "[json.exception.parse_error.101] " prefix.
-        auto bracket = what.find("] ");
-        if (what.rfind("[json.exception", 0) == 0 && bracket != std::string::npos) {
-            what = what.substr(bracket + 2);
-        }
-        throw RecipeError(file, "", what);
-    }
-}
-
-Adsr ParseAdsr(const Field& field, const Adsr& defaults) {
-    Object o(field);
+Adsr ParseAdsr(const JsonValue& field, const Adsr& defaults) {
+    JsonObject o(field);
     Adsr a = defaults;
-    a.attack = o.Number("attack", a.attack, 0.0, 30.0);
-    a.decay = o.Number("decay", a.decay, 0.0, 30.0);
-    a.sustain = o.Number("sustain", a.sustain, 0.0, 1.0);
-    a.release = o.Number("release", a.release, 0.0, 30.0);
-    o.Finish();
+    a.attack = o.Float("attack", a.attack, 0.0, 30.0);
+    a.decay = o.Float("decay", a.decay, 0.0, 30.0);
+    a.sustain = o.Float("sustain", a.sustain, 0.0, 1.0);
+    a.release = o.Float("release", a.release, 0.0, 30.0);
+    o.RejectUnknownKeys();
     return a;
 }
 
-double ParseFrequency(const Field& field) {
-    if (field.Value().is_number()) return field.Number(1.0, 20000.0);
+double ParseFrequency(const JsonValue& field) {
+    if (field.Json().is_number()) return field.Number(1.0, 20000.0);
     std::string name = field.String();
     auto f = NoteFrequency(name);
     if (!f) field.Fail(fmt::format("\"{}\" is not a note name (like C4, F#3, Bb5)", name));
@@ -199,9 +46,9 @@ std::vector<std::string> SplitWords(const std::string& text) {
 }
 
 // "C5 E5 G5" or ["C5", 660, "G5"].
-std::vector<double> ParseFrequencyList(const Field& field) {
+std::vector<double> ParseFrequencyList(const JsonValue& field) {
     std::vector<double> out;
-    if (field.Value().is_string()) {
+    if (field.Json().is_string()) {
         for (const auto& word : SplitWords(field.String())) {
             auto f = NoteFrequency(word);
             if (!f) field.Fail(fmt::format("\"{}\" is not a note name (like C4, F#3, Bb5)", word));
@@ -214,91 +61,90 @@ std::vector<double> ParseFrequencyList(const Field& field) {
     return out;
 }
 
-Layer ParseLayer(const Field& field) {
-    Object o(field);
+Layer ParseLayer(const JsonValue& field) {
+    JsonObject o(field);
     Layer l;
-    l.wave = o.Choice<Wave>("wave", std::nullopt,
-                            {{"sine", Wave::Sine},
-                             {"square", Wave::Square},
-                             {"saw", Wave::Saw},
-                             {"triangle", Wave::Triangle},
-                             {"noise", Wave::Noise}});
-    l.gain = o.Number("gain", 1.0f, 0.0, 8.0);
-    l.transpose = o.Number("transpose", 0.0f, -48.0, 48.0);
-    l.detune = o.Number("detune", 0.0f, -1200.0, 1200.0);
-    l.fixed = o.Number("fixed", 0.0f, 1.0, 20000.0);
-    l.phase = o.Number("phase", 0.0f, 0.0, 1.0);
-    if (l.wave == Wave::Square) l.pulseWidth = o.Number("pulseWidth", 0.5f, 0.02, 0.98);
+    l.wave = o.Required("wave").OneOf<Wave>({{"sine", Wave::Sine},
+                                             {"square", Wave::Square},
+                                             {"saw", Wave::Saw},
+                                             {"triangle", Wave::Triangle},
+                                             {"noise", Wave::Noise}});
+    l.gain = o.Float("gain", 1.0f, 0.0, 8.0);
+    l.transpose = o.Float("transpose", 0.0f, -48.0, 48.0);
+    l.detune = o.Float("detune", 0.0f, -1200.0, 1200.0);
+    l.fixed = o.Float("fixed", 0.0f, 1.0, 20000.0);
+    l.phase = o.Float("phase", 0.0f, 0.0, 1.0);
+    if (l.wave == Wave::Square) l.pulseWidth = o.Float("pulseWidth", 0.5f, 0.02, 0.98);
     if (l.wave == Wave::Noise) l.pitched = o.Bool("pitched", false);
-    if (auto f = o.Find("env")) l.env = ParseAdsr(*f, l.env);
-    if (auto f = o.Find("pwm")) {
+    if (auto f = o.Optional("env")) l.env = ParseAdsr(*f, l.env);
+    if (auto f = o.Optional("pwm")) {
         if (l.wave != Wave::Square) f->Fail("pulse width modulation needs a square wave");
-        Object p(*f);
-        l.pwmRate = p.Number("rate", 0.5f, 0.0, 50.0);
-        l.pwmDepth = p.Number("depth", 0.2f, 0.0, 0.45);
-        p.Finish();
+        JsonObject p(*f);
+        l.pwmRate = p.Float("rate", 0.5f, 0.0, 50.0);
+        l.pwmDepth = p.Float("depth", 0.2f, 0.0, 0.45);
+        p.RejectUnknownKeys();
     }
-    if (auto f = o.Find("sweep")) {
-        Object s(*f);
-        l.sweep.from = s.Number("from", 0.0f, -96.0, 96.0);
-        l.sweep.to = s.Number("to", 0.0f, -96.0, 96.0);
-        l.sweep.time = s.Number("time", 0.1f, 0.0, 30.0);
-        l.sweep.exponential = s.Choice<bool>("curve", false, {{"linear", false}, {"exp", true}});
-        s.Finish();
+    if (auto f = o.Optional("sweep")) {
+        JsonObject s(*f);
+        l.sweep.from = s.Float("from", 0.0f, -96.0, 96.0);
+        l.sweep.to = s.Float("to", 0.0f, -96.0, 96.0);
+        l.sweep.time = s.Float("time", 0.1f, 0.0, 30.0);
+        if (auto curve = s.Optional("curve"))
+            l.sweep.exponential = curve->OneOf<bool>({{"linear", false}, {"exp", true}});
+        s.RejectUnknownKeys();
     }
-    if (auto f = o.Find("vibrato")) {
-        Object v(*f);
-        l.vibrato.rate = v.Number("rate", 5.5f, 0.0, 40.0);
-        l.vibrato.depth = v.Number("depth", 0.2f, 0.0, 12.0);
-        l.vibrato.delay = v.Number("delay", 0.0f, 0.0, 10.0);
-        v.Finish();
+    if (auto f = o.Optional("vibrato")) {
+        JsonObject v(*f);
+        l.vibrato.rate = v.Float("rate", 5.5f, 0.0, 40.0);
+        l.vibrato.depth = v.Float("depth", 0.2f, 0.0, 12.0);
+        l.vibrato.delay = v.Float("delay", 0.0f, 0.0, 10.0);
+        v.RejectUnknownKeys();
     }
-    if (auto f = o.Find("filter")) {
-        Object fo(*f);
-        l.filter.type = fo.Choice<FilterType>("type", std::nullopt,
-                                              {{"lowpass", FilterType::Lowpass},
-                                               {"highpass", FilterType::Highpass},
-                                               {"bandpass", FilterType::Bandpass}});
-        l.filter.cutoff = fo.Number("cutoff", 1000.0f, 10.0, 20000.0);
-        l.filter.q = fo.Number("q", 0.707f, 0.1, 30.0);
-        l.filter.keyTrack = fo.Number("keyTrack", 0.0f, 0.0, 1.0);
-        if (auto e = fo.Find("env")) {
+    if (auto f = o.Optional("filter")) {
+        JsonObject fo(*f);
+        l.filter.type = fo.Required("type").OneOf<FilterType>({{"lowpass", FilterType::Lowpass},
+                                                               {"highpass", FilterType::Highpass},
+                                                               {"bandpass", FilterType::Bandpass}});
+        l.filter.cutoff = fo.Float("cutoff", 1000.0f, 10.0, 20000.0);
+        l.filter.q = fo.Float("q", 0.707f, 0.1, 30.0);
+        l.filter.keyTrack = fo.Float("keyTrack", 0.0f, 0.0, 1.0);
+        if (auto e = fo.Optional("env")) {
             l.filter.hasEnv = true;
             l.filter.env = ParseAdsr(*e, Adsr{0.0f, 0.2f, 0.0f, 0.1f});
-            l.filter.octaves = fo.Number("octaves", 2.0f, -10.0, 10.0);
+            l.filter.octaves = fo.Float("octaves", 2.0f, -10.0, 10.0);
         }
-        fo.Finish();
+        fo.RejectUnknownKeys();
     }
-    if (auto f = o.Find("fm")) {
-        Object m(*f);
+    if (auto f = o.Optional("fm")) {
+        JsonObject m(*f);
         FmSpec fm;
-        fm.ratio = m.Number("ratio", 1.0f, 0.01, 32.0);
-        fm.index = m.Number("index", 1.0f, 0.0, 20.0);
-        fm.indexEnd = m.Number("indexEnd", fm.index, 0.0, 20.0);
-        fm.time = m.Number("time", 0.0f, 0.0, 30.0);
-        m.Finish();
+        fm.ratio = m.Float("ratio", 1.0f, 0.01, 32.0);
+        fm.index = m.Float("index", 1.0f, 0.0, 20.0);
+        fm.indexEnd = m.Float("indexEnd", fm.index, 0.0, 20.0);
+        fm.time = m.Float("time", 0.0f, 0.0, 30.0);
+        m.RejectUnknownKeys();
         l.fm = fm;
     }
-    o.Finish();
+    o.RejectUnknownKeys();
     return l;
 }
 
 // The fields a patch is made of; instruments may also carry them inline, where "gain"
 // belongs to the instrument instead.
-void ReadPatchFields(Object& o, Patch& patch, bool withGain) {
-    Field layers = o.Get("layers");
+void ReadPatchFields(JsonObject& o, Patch& patch, bool withGain) {
+    JsonValue layers = o.Required("layers");
     if (layers.Size() == 0) layers.Fail("a patch needs at least one layer");
     for (size_t i = 0; i < layers.Size(); ++i) patch.layers.push_back(ParseLayer(layers.Item(i)));
     patch.oneShot = o.Bool("oneShot", false);
-    patch.drive = o.Number("drive", 0.0f, 0.0, 50.0);
-    if (withGain) patch.gain = o.Number("gain", 1.0f, 0.0, 8.0);
+    patch.drive = o.Float("drive", 0.0f, 0.0, 50.0);
+    if (withGain) patch.gain = o.Float("gain", 1.0f, 0.0, 8.0);
 }
 
-Patch ParsePatch(const Field& field) {
-    Object o(field);
+Patch ParsePatch(const JsonValue& field) {
+    JsonObject o(field);
     Patch p;
     ReadPatchFields(o, p, true);
-    o.Finish();
+    o.RejectUnknownKeys();
     return p;
 }
 
@@ -310,7 +156,7 @@ class PatchTable {
 
     void AddLocal(const std::string& name, Patch patch) { local_[name] = std::move(patch); }
 
-    int Resolve(const Field& nameField) {
+    int Resolve(const JsonValue& nameField) {
         std::string name = nameField.String();
         if (auto it = indices_.find(name); it != indices_.end()) return it->second;
         const Patch* patch = nullptr;
@@ -334,43 +180,43 @@ class PatchTable {
     std::map<std::string, int> indices_;
 };
 
-std::optional<EchoSettings> ParseEcho(Object& root, double secondsPerBeat) {
-    auto f = root.Find("echo");
+std::optional<EchoSettings> ParseEcho(JsonObject& root, double secondsPerBeat) {
+    auto f = root.Optional("echo");
     if (!f) return std::nullopt;
-    Object o(*f);
+    JsonObject o(*f);
     EchoSettings e;
     if (secondsPerBeat > 0.0) {
-        e.seconds = static_cast<float>(o.Number("beats", 0.75f, 0.0625, 4.0) * secondsPerBeat);
+        e.seconds = static_cast<float>(o.Float("beats", 0.75f, 0.0625, 4.0) * secondsPerBeat);
     } else {
-        e.seconds = o.Number("time", 0.25f, 0.005, 2.0);
+        e.seconds = o.Float("time", 0.25f, 0.005, 2.0);
     }
-    e.feedback = o.Number("feedback", 0.35f, 0.0, 0.95);
-    e.mix = o.Number("mix", 0.3f, 0.0, 2.0);
-    e.damping = o.Number("damping", 4000.0f, 100.0, 20000.0);
-    o.Finish();
+    e.feedback = o.Float("feedback", 0.35f, 0.0, 0.95);
+    e.mix = o.Float("mix", 0.3f, 0.0, 2.0);
+    e.damping = o.Float("damping", 4000.0f, 100.0, 20000.0);
+    o.RejectUnknownKeys();
     return e;
 }
 
-uint64_t ReadSeed(Object& root) {
-    auto f = root.Find("seed");
+uint64_t ReadSeed(JsonObject& root) {
+    auto f = root.Optional("seed");
     return f ? static_cast<uint64_t>(f->Integer(0, std::numeric_limits<int32_t>::max())) : 1u;
 }
 
-void CheckType(Object& root, const char* expected) {
-    Field type = root.Get("type");
+void CheckType(JsonObject& root, const char* expected) {
+    JsonValue type = root.Required("type");
     if (type.String() != expected) type.Fail(fmt::format("expected \"{}\"", expected));
 }
 
 // ---- effects ----
 
-void ParseEffectEvent(const Field& field, size_t index, uint64_t seed, PatchTable& patches,
+void ParseEffectEvent(const JsonValue& field, size_t index, uint64_t seed, PatchTable& patches,
                       Clip& clip) {
-    Object o(field);
-    int patch = patches.Resolve(o.Get("patch"));
-    double time = o.Number("time", 0.0f, 0.0, 60.0);
-    double dur = o.Number("dur", 0.1f, 0.001, 60.0);
-    float gain = o.Number("gain", 1.0f, 0.0, 8.0);
-    double transpose = o.Number("transpose", 0.0f, -48.0, 48.0);
+    JsonObject o(field);
+    int patch = patches.Resolve(o.Required("patch"));
+    double time = o.Float("time", 0.0f, 0.0, 60.0);
+    double dur = o.Float("dur", 0.1f, 0.001, 60.0);
+    float gain = o.Float("gain", 1.0f, 0.0, 8.0);
+    double transpose = o.Float("transpose", 0.0f, -48.0, 48.0);
 
     struct Hit {
         double time;
@@ -380,17 +226,17 @@ void ParseEffectEvent(const Field& field, size_t index, uint64_t seed, PatchTabl
     std::vector<Hit> hits;
     int forms = o.Has("note") + o.Has("notes") + o.Has("scatter");
     if (forms > 1) field.Fail("use only one of note, notes and scatter");
-    if (auto f = o.Find("notes")) {
+    if (auto f = o.Optional("notes")) {
         auto list = ParseFrequencyList(*f);
-        double step = o.Number("step", static_cast<float>(dur), 0.0, 10.0);
+        double step = o.Float("step", static_cast<float>(dur), 0.0, 10.0);
         for (size_t i = 0; i < list.size(); ++i) hits.push_back({i * step, list[i], 1.0f});
-    } else if (auto scatter = o.Find("scatter")) {
-        Object s(*scatter);
-        auto count = s.Get("count").Integer(1, 500);
-        double span = s.Number("span", 1.0f, 0.0, 30.0);
-        auto list = ParseFrequencyList(s.Get("notes"));
-        float minGain = s.Number("minGain", 0.5f, 0.0, 1.0);
-        s.Finish();
+    } else if (auto scatter = o.Optional("scatter")) {
+        JsonObject s(*scatter);
+        auto count = s.Required("count").Integer<int64_t>(1, 500);
+        double span = s.Float("span", 1.0f, 0.0, 30.0);
+        auto list = ParseFrequencyList(s.Required("notes"));
+        float minGain = s.Float("minGain", 0.5f, 0.0, 1.0);
+        s.RejectUnknownKeys();
         Rng rng(MixSeed(seed, index + 1000));
         for (int64_t i = 0; i < count; ++i) {
             double t = rng.NextFloat() * span;
@@ -399,23 +245,23 @@ void ParseEffectEvent(const Field& field, size_t index, uint64_t seed, PatchTabl
             hits.push_back({t, freq, g});
         }
     } else {
-        auto note = o.Find("note");
+        auto note = o.Optional("note");
         hits.push_back({0.0, note ? ParseFrequency(*note) : 440.0, 1.0f});
     }
 
     int64_t repeats = 1;
     double every = 0.1, stepTranspose = 0.0, stretch = 1.0;
     float repeatGain = 1.0f;
-    if (auto f = o.Find("repeat")) {
-        Object r(*f);
-        repeats = r.Get("count").Integer(1, 1000);
-        every = r.Number("every", 0.1f, 0.0, 10.0);
-        stepTranspose = r.Number("transpose", 0.0f, -24.0, 24.0);
-        repeatGain = r.Number("gain", 1.0f, 0.0, 2.0);
-        stretch = r.Number("stretch", 1.0f, 0.5, 2.0);
-        r.Finish();
+    if (auto f = o.Optional("repeat")) {
+        JsonObject r(*f);
+        repeats = r.Required("count").Integer<int64_t>(1, 1000);
+        every = r.Float("every", 0.1f, 0.0, 10.0);
+        stepTranspose = r.Float("transpose", 0.0f, -24.0, 24.0);
+        repeatGain = r.Float("gain", 1.0f, 0.0, 2.0);
+        stretch = r.Float("stretch", 1.0f, 0.5, 2.0);
+        r.RejectUnknownKeys();
     }
-    o.Finish();
+    o.RejectUnknownKeys();
 
     double offset = 0.0, interval = every;
     float g = gain;
@@ -437,32 +283,32 @@ void ParseEffectEvent(const Field& field, size_t index, uint64_t seed, PatchTabl
     }
 }
 
-Clip ParseEffect(Object& root, const std::string& name, const PatchLibrary& library) {
+Clip ParseEffect(JsonObject& root, const std::string& name, const PatchLibrary& library) {
     Clip clip;
     clip.name = name;
     clip.channels = 1;
     clip.seed = ReadSeed(root);
     PatchTable patches(clip, library);
-    if (auto f = root.Find("patches")) {
-        Object map(*f);
-        for (auto& [key, value] : map.Entries()) patches.AddLocal(key, ParsePatch(value));
+    if (auto f = root.Optional("patches")) {
+        JsonObject map(*f);
+        for (auto& [key, value] : map.Members()) patches.AddLocal(key, ParsePatch(value));
     }
-    Field events = root.Get("events");
+    JsonValue events = root.Required("events");
     if (events.Size() == 0) events.Fail("expected at least one event");
     for (size_t i = 0; i < events.Size(); ++i) {
         ParseEffectEvent(events.Item(i), i, clip.seed, patches, clip);
     }
-    if (auto f = root.Find("length")) clip.length = f->Number(0.01, 120.0);
-    if (auto f = root.Find("loop")) {
-        if (f->Value().is_boolean()) {
+    if (auto f = root.Optional("length")) clip.length = f->Number(0.01, 120.0);
+    if (auto f = root.Optional("loop")) {
+        if (f->Json().is_boolean()) {
             clip.loop = f->Bool();
             if (clip.loop && clip.length <= 0.0) f->Fail("a loop needs a length");
         } else {
             // Whole clip = count identical firing periods, so it loops without a seam.
-            Object l(*f);
-            double period = l.Get("period").Number(0.01, 10.0);
-            auto count = l.Get("count").Integer(1, 256);
-            l.Finish();
+            JsonObject l(*f);
+            double period = l.Required("period").Number(0.01, 10.0);
+            auto count = l.Required("count").Integer<int64_t>(1, 256);
+            l.RejectUnknownKeys();
             if (clip.length > 0.0) f->Fail("give either length or loop.period, not both");
             clip.loop = true;
             clip.length = period * count;
@@ -477,9 +323,9 @@ Clip ParseEffect(Object& root, const std::string& name, const PatchLibrary& libr
         }
     }
     clip.echo = ParseEcho(root, 0.0);
-    clip.drive = root.Number("drive", 0.0f, 0.0, 50.0);
-    clip.peakDb = root.Number("peak", -3.0f, -40.0, 0.0);
-    root.Finish();
+    clip.drive = root.Float("drive", 0.0f, 0.0, 50.0);
+    clip.peakDb = root.Float("peak", -3.0f, -40.0, 0.0);
+    root.RejectUnknownKeys();
     return clip;
 }
 
@@ -514,10 +360,10 @@ struct Pattern {
     std::vector<Lane> lanes;
 };
 
-Instrument ParseInstrument(const Field& field, PatchTable& patches) {
-    Object o(field);
+Instrument ParseInstrument(const JsonValue& field, PatchTable& patches) {
+    JsonObject o(field);
     Instrument inst;
-    if (auto f = o.Find("patch")) {
+    if (auto f = o.Optional("patch")) {
         if (o.Has("layers")) field.Fail("give either patch or layers, not both");
         inst.patch = patches.Resolve(*f);
     } else {
@@ -525,28 +371,28 @@ Instrument ParseInstrument(const Field& field, PatchTable& patches) {
         ReadPatchFields(o, p, false);
         inst.patch = patches.Add(p);
     }
-    inst.gain = o.Number("gain", 1.0f, 0.0, 8.0);
-    inst.pan = o.Number("pan", 0.0f, -1.0, 1.0);
-    if (auto f = o.Find("note")) {
+    inst.gain = o.Float("gain", 1.0f, 0.0, 8.0);
+    inst.pan = o.Float("pan", 0.0f, -1.0, 1.0);
+    if (auto f = o.Optional("note")) {
         auto midi = NoteNumber(f->String());
         if (!midi) f->Fail(fmt::format("\"{}\" is not a note name", f->String()));
         inst.note = *midi;
     }
-    inst.transpose = o.Number("transpose", 0.0f, -48.0, 48.0);
-    inst.gate = o.Number("gate", 0.9f, 0.05, 1.0);
-    inst.send = o.Number("echo", 0.0f, 0.0, 1.0);
-    o.Finish();
+    inst.transpose = o.Float("transpose", 0.0f, -48.0, 48.0);
+    inst.gate = o.Float("gate", 0.9f, 0.05, 1.0);
+    inst.send = o.Float("echo", 0.0f, 0.0, 1.0);
+    o.RejectUnknownKeys();
     return inst;
 }
 
 // Notation, one token per step: "C4" note, "C4+E4+G4" chord, "x"/"X" the instrument's own
 // note (X accented), "." rest, "-" holds the previous note, "|" bar line (checked),
 // "tok*4" lasts four steps. Prefix "^" accents, "_" plays softly.
-Lane ParseLane(const Field& field, int stepsPerBar, double defaultNote) {
+Lane ParseLane(const JsonValue& field, int stepsPerBar, double defaultNote) {
     Lane lane;
     lane.pointer = field.Pointer();
-    std::vector<Field> parts;
-    if (field.Value().is_string()) {
+    std::vector<JsonValue> parts;
+    if (field.Json().is_string()) {
         parts.push_back(field);
     } else {
         for (size_t i = 0; i < field.Size(); ++i) parts.push_back(field.Item(i));
@@ -630,17 +476,17 @@ Lane ParseLane(const Field& field, int stepsPerBar, double defaultNote) {
     return lane;
 }
 
-Clip ParseMusic(Object& root, const std::string& name, const PatchLibrary& library) {
+Clip ParseMusic(JsonObject& root, const std::string& name, const PatchLibrary& library) {
     Clip clip;
     clip.name = name;
     clip.music = true;
     clip.channels = 2;
     clip.loop = true;
     clip.seed = ReadSeed(root);
-    double tempo = root.Get("tempo").Number(40.0, 300.0);
-    int beatsPerBar = static_cast<int>(root.Number("beatsPerBar", 4.0f, 1.0, 16.0));
-    int stepsPerBeat = static_cast<int>(root.Number("stepsPerBeat", 4.0f, 1.0, 8.0));
-    double swing = root.Number("swing", 0.0f, 0.0, 0.5);
+    double tempo = root.Required("tempo").Number(40.0, 300.0);
+    int beatsPerBar = static_cast<int>(root.Float("beatsPerBar", 4.0f, 1.0, 16.0));
+    int stepsPerBeat = static_cast<int>(root.Float("stepsPerBeat", 4.0f, 1.0, 8.0));
+    double swing = root.Float("swing", 0.0f, 0.0, 0.5);
     double beat = 60.0 / tempo;
     double stepSeconds = beat / stepsPerBeat;
 
@@ -648,8 +494,8 @@ Clip ParseMusic(Object& root, const std::string& name, const PatchLibrary& libra
     std::vector<Instrument> instruments;
     std::map<std::string, int> instrumentIndex;
     {
-        Object map(root.Get("instruments"));
-        for (auto& [key, value] : map.Entries()) {
+        JsonObject map(root.Required("instruments"));
+        for (auto& [key, value] : map.Members()) {
             instrumentIndex[key] = static_cast<int>(instruments.size());
             instruments.push_back(ParseInstrument(value, patches));
         }
@@ -657,11 +503,11 @@ Clip ParseMusic(Object& root, const std::string& name, const PatchLibrary& libra
 
     std::map<std::string, Pattern> patterns;
     {
-        Object map(root.Get("patterns"));
-        for (auto& [key, value] : map.Entries()) {
-            Object lanes(value);
+        JsonObject map(root.Required("patterns"));
+        for (auto& [key, value] : map.Members()) {
+            JsonObject lanes(value);
             Pattern pattern;
-            for (auto& [laneName, laneField] : lanes.Entries()) {
+            for (auto& [laneName, laneField] : lanes.Members()) {
                 auto it = instrumentIndex.find(laneName);
                 if (it == instrumentIndex.end()) {
                     laneField.Fail(fmt::format("no instrument named \"{}\"", laneName));
@@ -675,20 +521,20 @@ Clip ParseMusic(Object& root, const std::string& name, const PatchLibrary& libra
             if (pattern.lanes.empty()) value.Fail("a pattern needs at least one lane");
             for (const auto& lane : pattern.lanes) {
                 if (pattern.steps % lane.steps != 0) {
-                    throw RecipeError(value.File(), lane.pointer,
-                                      fmt::format("{} steps do not divide the pattern's {}",
-                                                  lane.steps, pattern.steps));
+                    throw DataError(value.File(), lane.pointer,
+                                    fmt::format("{} steps do not divide the pattern's {}",
+                                                lane.steps, pattern.steps));
                 }
             }
             patterns[key] = std::move(pattern);
         }
     }
 
-    Field song = root.Get("song");
+    JsonValue song = root.Required("song");
     if (song.Size() == 0) song.Fail("the song needs at least one section");
     int64_t sectionStart = 0;
     for (size_t s = 0; s < song.Size(); ++s) {
-        Field entry = song.Item(s);
+        JsonValue entry = song.Item(s);
         std::vector<const Pattern*> layered;
         // "A+B" layers patterns A and B.
         std::string names = entry.String();
@@ -733,47 +579,40 @@ Clip ParseMusic(Object& root, const std::string& name, const PatchLibrary& libra
     }
     clip.length = sectionStart * stepSeconds;
     clip.echo = ParseEcho(root, beat);
-    clip.drive = root.Number("drive", 0.0f, 0.0, 50.0);
-    clip.rmsDb = root.Number("rms", -14.0f, -30.0, -6.0);
-    clip.ceilingDb = root.Number("ceiling", -1.0f, -12.0, 0.0);
-    root.Finish();
+    clip.drive = root.Float("drive", 0.0f, 0.0, 50.0);
+    clip.rmsDb = root.Float("rms", -14.0f, -30.0, -6.0);
+    clip.ceilingDb = root.Float("ceiling", -1.0f, -12.0, 0.0);
+    root.RejectUnknownKeys();
     return clip;
 }
 
 }  // namespace
 
 std::string RecipeType(const std::string& text, const std::string& file) {
-    Json doc = ParseJson(text, file);
-    Field rootField(doc, "", file);
-    if (!doc.is_object()) rootField.Fail("expected an object");
-    if (!doc.contains("type")) rootField.Child("type").Fail("required field is missing");
-    std::string type = rootField.Child("type").String();
-    if (type != "effect" && type != "music" && type != "patches") {
-        rootField.Child("type").Fail("expected \"effect\", \"music\" or \"patches\"");
-    }
-    return type;
+    const Json doc = ParseDataFile(text, file);
+    JsonObject root{JsonValue(doc, file)};
+    return std::string(root.Required("type").OneOf<std::string_view>(
+        {{"effect", "effect"}, {"music", "music"}, {"patches", "patches"}}));
 }
 
 void ParsePatchLibrary(const std::string& text, const std::string& file, PatchLibrary& library) {
-    Json doc = ParseJson(text, file);
-    Object root(Field(doc, "", file));
+    const Json doc = ParseDataFile(text, file);
+    JsonObject root{JsonValue(doc, file)};
     CheckType(root, "patches");
-    Object map(root.Get("patches"));
-    for (auto& [key, value] : map.Entries()) {
+    JsonObject map(root.Required("patches"));
+    for (auto& [key, value] : map.Members()) {
         if (library.count(key)) value.Fail(fmt::format("patch \"{}\" is defined twice", key));
         library[key] = ParsePatch(value);
     }
-    root.Finish();
+    root.RejectUnknownKeys();
 }
 
 Clip ParseClip(const std::string& text, const std::string& file, const std::string& name,
                const PatchLibrary& library) {
-    Json doc = ParseJson(text, file);
-    Object root(Field(doc, "", file));
-    Field type = root.Get("type");
-    if (type.String() == "effect") return ParseEffect(root, name, library);
-    if (type.String() == "music") return ParseMusic(root, name, library);
-    type.Fail("expected \"effect\" or \"music\"");
+    const Json doc = ParseDataFile(text, file);
+    JsonObject root{JsonValue(doc, file)};
+    const bool music = root.Required("type").OneOf<bool>({{"effect", false}, {"music", true}});
+    return music ? ParseMusic(root, name, library) : ParseEffect(root, name, library);
 }
 
 }  // namespace pg::synth

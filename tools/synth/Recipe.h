@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/data/DataError.h"
 #include "synth/Dsp.h"
 #include "synth/Envelope.h"
 
@@ -99,18 +99,11 @@ struct Clip {
     float ceilingDb = -1.0f;
 };
 
-// A broken recipe: which file, where in it (JSON pointer) and what is wrong.
-class RecipeError : public std::runtime_error {
-  public:
-    RecipeError(const std::string& file, const std::string& pointer, const std::string& message);
-    std::string file;
-    std::string pointer;
-};
-
 using PatchLibrary = std::map<std::string, Patch>;
 
-// All parsers accept JSON with comments; syntax errors come back as RecipeError
-// naming the line and column.
+// All parsers accept JSON with comments. A broken recipe throws pg::DataError
+// naming the file and the JSON pointer of the fault (or, for bad JSON, the
+// line and column).
 
 // Reads a file of shared patches: {"type": "patches", "patches": {name: patch}}.
 void ParsePatchLibrary(const std::string& text, const std::string& file, PatchLibrary& library);

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
+#include <span>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/data/DataError.h"
+#include "platform/data/JsonReader.h"
 
 namespace pg {
-
-using nlohmann::json;
 
 float Ease(Easing e, float u) {
     u = std::clamp(u, 0.0f, 1.0f);
@@ -74,97 +73,26 @@ int AnimatorController::FindParameter(std::string_view name) const {
 
 namespace {
 
-// Reads one controller document, naming the JSON pointer of every fault.
-class Reader {
-  public:
-    explicit Reader(const std::string& file) : file_(file) {}
-
-    [[noreturn]] void Fail(const std::string& at, const std::string& what) const {
-        throw DataError(file_, at, what);
-    }
-
-    void Object(const json& v, const std::string& at,
-                std::initializer_list<const char*> allowed) const {
-        if (!v.is_object()) Fail(at, "expected an object");
-        for (const auto& [key, value] : v.items()) {
-            (void)value;
-            bool known = false;
-            for (const char* a : allowed) known = known || key == a;
-            if (!known) Fail(PointerTo(at, key), "unknown member");
-        }
-    }
-    const json& Required(const json& obj, const std::string& at, const char* key) const {
-        auto it = obj.find(key);
-        if (it == obj.end()) Fail(at, std::string("missing \"") + key + "\"");
-        return *it;
-    }
-    const json& Array(const json& v, const std::string& at) const {
-        if (!v.is_array()) Fail(at, "expected an array");
-        return v;
-    }
-    float Number(const json& v, const std::string& at) const {
-        if (!v.is_number()) Fail(at, "expected a number");
-        const double d = v.get<double>();
-        if (!std::isfinite(d)) Fail(at, "expected a finite number");
-        return static_cast<float>(d);
-    }
-    float NonNegative(const json& v, const std::string& at) const {
-        const float f = Number(v, at);
-        if (f < 0) Fail(at, "expected a number >= 0");
-        return f;
-    }
-    bool Bool(const json& v, const std::string& at) const {
-        if (!v.is_boolean()) Fail(at, "expected true or false");
-        return v.get<bool>();
-    }
-    std::string String(const json& v, const std::string& at) const {
-        if (!v.is_string()) Fail(at, "expected a string");
-        return v.get<std::string>();
-    }
-    // An array of minN to maxN numbers (or a single number when allowNumber);
-    // returns how many were read.
-    int Vector(const json& v, const std::string& at, glm::vec4& out, bool allowNumber, int minN,
-               int maxN) const {
-        if (allowNumber && v.is_number()) {
-            out.x = Number(v, at);
-            return 1;
-        }
-        const int n = v.is_array() ? static_cast<int>(v.size()) : -1;
-        if (n < minN || n > maxN)
-            Fail(at, std::string("expected ") + (allowNumber ? "a number or " : "") +
-                         "an array of " + std::to_string(minN) + " to " + std::to_string(maxN) +
-                         " numbers");
-        for (size_t i = 0; i < v.size(); ++i)
-            out[static_cast<int>(i)] = Number(v[i], PointerTo(at, i));
-        return n;
-    }
-
-  private:
-    const std::string& file_;
-};
-
-AnimProperty ReadProperty(const Reader& r, const json& v, const std::string& at) {
-    const std::string s = r.String(v, at);
-    static const std::pair<const char*, AnimProperty> kNames[] = {
-        {"position", AnimProperty::Position}, {"rotation", AnimProperty::Rotation},
-        {"scale", AnimProperty::Scale},       {"color", AnimProperty::Color},
-        {"alpha", AnimProperty::Alpha},       {"sprite", AnimProperty::Sprite},
+AnimProperty ReadProperty(const JsonValue& v) {
+    return v.OneOf<AnimProperty>({
+        {"position", AnimProperty::Position},
+        {"rotation", AnimProperty::Rotation},
+        {"scale", AnimProperty::Scale},
+        {"color", AnimProperty::Color},
+        {"alpha", AnimProperty::Alpha},
+        {"sprite", AnimProperty::Sprite},
         {"active", AnimProperty::Active},
-    };
-    for (const auto& [name, p] : kNames)
-        if (s == name) return p;
-    r.Fail(at, "expected one of position, rotation, scale, color, alpha, sprite, active");
+    });
 }
 
-Easing ReadEasing(const Reader& r, const json& v, const std::string& at) {
-    const std::string s = r.String(v, at);
-    static const std::pair<const char*, Easing> kNames[] = {
-        {"linear", Easing::Linear},   {"step", Easing::Step},           {"easeIn", Easing::EaseIn},
-        {"easeOut", Easing::EaseOut}, {"easeInOut", Easing::EaseInOut},
-    };
-    for (const auto& [name, e] : kNames)
-        if (s == name) return e;
-    r.Fail(at, "expected one of linear, step, easeIn, easeOut, easeInOut");
+Easing ReadEasing(const JsonValue& v) {
+    return v.OneOf<Easing>({
+        {"linear", Easing::Linear},
+        {"step", Easing::Step},
+        {"easeIn", Easing::EaseIn},
+        {"easeOut", Easing::EaseOut},
+        {"easeInOut", Easing::EaseInOut},
+    });
 }
 
 int PathIndex(AnimatorController& c, const std::string& path) {
@@ -174,116 +102,129 @@ int PathIndex(AnimatorController& c, const std::string& path) {
     return static_cast<int>(c.paths.size()) - 1;
 }
 
-void ReadKeyValue(const Reader& r, const json& v, const std::string& at, AnimTrack& track,
-                  AnimKey& key) {
+// An array of minN to maxN numbers, or a single number where allowed;
+// returns how many were read.
+int ReadVector(const JsonValue& v, glm::vec4& out, bool allowNumber, size_t minN, size_t maxN) {
+    if (allowNumber) {
+        if (v.Json().is_number()) {
+            out.x = v.Float();
+            return 1;
+        }
+        if (!v.Json().is_array())
+            v.Fail("expected a number or an array of " + std::to_string(minN) + " to " +
+                   std::to_string(maxN) + " numbers");
+    }
+    float values[4];
+    const size_t n = v.Floats(std::span<float>(values, maxN), minN);
+    for (size_t i = 0; i < n; ++i) out[static_cast<glm::length_t>(i)] = values[i];
+    return static_cast<int>(n);
+}
+
+void ReadKeyValue(const JsonValue& v, AnimTrack& track, AnimKey& key) {
     int n = 0;
     switch (track.property) {
         case AnimProperty::Position:
-            n = r.Vector(v, at, key.value, false, 2, 3);
+            n = ReadVector(v, key.value, false, 2, 3);
             break;
         case AnimProperty::Scale:
-            n = r.Vector(v, at, key.value, true, 2, 3);
+            n = ReadVector(v, key.value, true, 2, 3);
             if (n == 1) {  // a number scales x and y alike
                 key.value.y = key.value.x;
                 n = 2;
             }
             break;
         case AnimProperty::Color:
-            n = r.Vector(v, at, key.value, false, 3, 4);
+            n = ReadVector(v, key.value, false, 3, 4);
             break;
         case AnimProperty::Rotation:
         case AnimProperty::Alpha:
-            key.value.x = r.Number(v, at);
+            key.value.x = v.Float();
             n = 1;
             break;
         case AnimProperty::Sprite:
-            key.text = r.String(v, at);
+            key.text = v.String();
             n = 1;
             break;
         case AnimProperty::Active:
-            key.value.x = r.Bool(v, at) ? 1.0f : 0.0f;
+            key.value.x = v.Bool() ? 1.0f : 0.0f;
             n = 1;
             break;
     }
     if (track.keys.empty()) {
         track.components = n;
     } else if (n != track.components) {
-        r.Fail(at,
-               "expected " + std::to_string(track.components) + " components like the first key");
+        v.Fail("expected " + std::to_string(track.components) + " components like the first key");
     }
 }
 
-AnimTrack ReadTrack(const Reader& r, const json& v, const std::string& at, AnimatorController& c) {
-    r.Object(v, at, {"path", "property", "keys"});
+AnimTrack ReadTrack(const JsonValue& v, AnimatorController& c) {
+    JsonObject o(v, {"path", "property", "keys"});
     AnimTrack track;
     std::string path;
-    if (auto it = v.find("path"); it != v.end()) path = r.String(*it, PointerTo(at, "path"));
+    if (auto p = o.Optional("path")) path = p->String();
     track.target = PathIndex(c, path);
-    track.property = ReadProperty(r, r.Required(v, at, "property"), PointerTo(at, "property"));
-    const std::string keysAt = PointerTo(at, "keys");
-    const json& keys = r.Array(r.Required(v, at, "keys"), keysAt);
-    if (keys.empty()) r.Fail(keysAt, "expected at least one key");
-    for (size_t i = 0; i < keys.size(); ++i) {
-        const std::string kAt = PointerTo(keysAt, i);
-        r.Object(keys[i], kAt, {"time", "value", "easing"});
+    track.property = ReadProperty(o.Required("property"));
+    const JsonValue keys = o.Required("keys");
+    if (keys.Size() == 0) keys.Fail("expected at least one key");
+    for (size_t i = 0; i < keys.Size(); ++i) {
+        JsonObject k(keys.Item(i), {"time", "value", "easing"});
         AnimKey key;
-        key.time = r.NonNegative(r.Required(keys[i], kAt, "time"), PointerTo(kAt, "time"));
+        const JsonValue time = k.Required("time");
+        key.time = time.NonNegative();
         if (!track.keys.empty() && key.time < track.keys.back().time)
-            r.Fail(PointerTo(kAt, "time"), "expected keys in time order");
-        ReadKeyValue(r, r.Required(keys[i], kAt, "value"), PointerTo(kAt, "value"), track, key);
-        if (auto it = keys[i].find("easing"); it != keys[i].end())
-            key.easing = ReadEasing(r, *it, PointerTo(kAt, "easing"));
+            time.Fail("expected keys in time order");
+        ReadKeyValue(k.Required("value"), track, key);
+        if (auto e = k.Optional("easing")) key.easing = ReadEasing(*e);
         if (track.Discrete()) key.easing = Easing::Step;
         track.keys.push_back(std::move(key));
     }
     return track;
 }
 
-AnimEvent ReadEvent(const Reader& r, const json& v, const std::string& at) {
-    r.Object(v, at, {"time", "method", "arg"});
+AnimEvent ReadEvent(const JsonValue& v) {
+    JsonObject o(v, {"time", "method", "arg"});
     AnimEvent e;
-    e.time = r.NonNegative(r.Required(v, at, "time"), PointerTo(at, "time"));
-    e.method = r.String(r.Required(v, at, "method"), PointerTo(at, "method"));
-    if (e.method.empty()) r.Fail(PointerTo(at, "method"), "expected a method name");
-    if (auto it = v.find("arg"); it != v.end()) {
-        const std::string argAt = PointerTo(at, "arg");
-        if (it->is_string()) {
-            e.stringArg = it->get<std::string>();
+    e.time = o.Required("time").NonNegative();
+    const JsonValue method = o.Required("method");
+    e.method = method.String();
+    if (e.method.empty()) method.Fail("expected a method name");
+    if (auto arg = o.Optional("arg")) {
+        if (arg->Json().is_string()) {
+            e.stringArg = arg->String();
             e.hasString = true;
-        } else {
-            e.floatArg = r.Number(*it, argAt);
+        } else if (arg->Json().is_number()) {
+            e.floatArg = arg->Float();
+            // Rounded to the nearest int for int handlers; beyond int is no value.
+            if (!(std::fabs(e.floatArg) < 2147483648.0f)) arg->Fail("number out of range");
             e.intArg = static_cast<int>(std::lround(e.floatArg));
+        } else {
+            arg->Fail("expected a number or a string");
         }
     }
     return e;
 }
 
-AnimState ReadState(const Reader& r, const json& v, const std::string& at, AnimatorController& c) {
-    r.Object(v, at, {"name", "clip", "loop", "speed"});
+AnimState ReadState(const JsonValue& v, AnimatorController& c) {
+    JsonObject o(v, {"name", "clip", "loop", "speed"});
     AnimState s;
-    s.name = r.String(r.Required(v, at, "name"), PointerTo(at, "name"));
-    if (s.name.empty() || s.name == "any")
-        r.Fail(PointerTo(at, "name"), "expected a state name other than \"any\"");
-    if (auto it = v.find("loop"); it != v.end()) s.loop = r.Bool(*it, PointerTo(at, "loop"));
-    if (auto it = v.find("speed"); it != v.end())
-        s.speed = r.NonNegative(*it, PointerTo(at, "speed"));
+    const JsonValue name = o.Required("name");
+    s.name = name.String();
+    if (s.name.empty() || s.name == "any") name.Fail("expected a state name other than \"any\"");
+    if (c.FindState(s.name) >= 0) name.Fail("a second state named \"" + s.name + "\"");
+    s.loop = o.Bool("loop", false);
+    if (auto speed = o.Optional("speed")) s.speed = speed->NonNegative();
     float end = 0;
-    if (auto it = v.find("clip"); it != v.end()) {
-        const std::string clipAt = PointerTo(at, "clip");
-        r.Object(*it, clipAt, {"length", "tracks", "events"});
-        if (auto t = it->find("tracks"); t != it->end()) {
-            const std::string tAt = PointerTo(clipAt, "tracks");
-            r.Array(*t, tAt);
-            for (size_t i = 0; i < t->size(); ++i) {
-                s.tracks.push_back(ReadTrack(r, (*t)[i], PointerTo(tAt, i), c));
+    if (auto clipValue = o.Optional("clip")) {
+        JsonObject clip(*clipValue, {"length", "tracks", "events"});
+        if (auto tracks = clip.Optional("tracks")) {
+            for (size_t i = 0; i < tracks->Size(); ++i) {
+                s.tracks.push_back(ReadTrack(tracks->Item(i), c));
                 end = std::max(end, s.tracks.back().keys.back().time);
             }
         }
-        if (auto e = it->find("events"); e != it->end()) {
-            const std::string eAt = PointerTo(clipAt, "events");
-            r.Array(*e, eAt);
-            for (size_t i = 0; i < e->size(); ++i) {
-                s.events.push_back(ReadEvent(r, (*e)[i], PointerTo(eAt, i)));
+        if (auto events = clip.Optional("events")) {
+            for (size_t i = 0; i < events->Size(); ++i) {
+                s.events.push_back(ReadEvent(events->Item(i)));
                 end = std::max(end, s.events.back().time);
             }
             std::stable_sort(
@@ -291,120 +232,96 @@ AnimState ReadState(const Reader& r, const json& v, const std::string& at, Anima
                 [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
         }
         s.length = end;
-        if (auto l = it->find("length"); l != it->end()) {
-            s.length = r.NonNegative(*l, PointerTo(clipAt, "length"));
-            if (s.length < end)
-                r.Fail(PointerTo(clipAt, "length"),
-                       "expected at least the time of the last key or event");
+        if (auto length = clip.Optional("length")) {
+            s.length = length->NonNegative();
+            if (s.length < end) length->Fail("expected at least the time of the last key or event");
         }
     }
     return s;
 }
 
-int StateRef(const Reader& r, const AnimatorController& c, const json& v, const std::string& at,
-             bool allowAny) {
-    const std::string name = r.String(v, at);
+int StateRef(const AnimatorController& c, const JsonValue& v, bool allowAny) {
+    const std::string& name = v.String();
     if (allowAny && name == "any") return -1;
     const int i = c.FindState(name);
-    if (i < 0) r.Fail(at, "no state named \"" + name + "\"");
+    if (i < 0) v.Fail("no state named \"" + name + "\"");
     return i;
 }
 
-AnimTransition ReadTransition(const Reader& r, const json& v, const std::string& at,
-                              const AnimatorController& c) {
-    r.Object(v, at, {"from", "to", "conditions", "exitTime", "duration", "canTransitionToSelf"});
+AnimCondition ReadCondition(const JsonValue& v, const AnimatorController& c) {
+    JsonObject o(v, {"trigger", "bool", "value"});
+    AnimCondition cond;
+    const bool isTrigger = o.Has("trigger");
+    if (isTrigger == o.Has("bool")) o.Fail("expected either \"trigger\" or \"bool\"");
+    const JsonValue name = o.Required(isTrigger ? "trigger" : "bool");
+    cond.parameter = c.FindParameter(name.String());
+    if (cond.parameter < 0) name.Fail("no parameter named \"" + name.String() + "\"");
+    if (c.parameters[static_cast<size_t>(cond.parameter)].trigger != isTrigger)
+        name.Fail("\"" + name.String() + "\" is a " + (isTrigger ? "bool" : "trigger"));
+    if (isTrigger) {
+        if (auto value = o.Optional("value")) value->Fail("a trigger takes no value");
+    } else {
+        cond.value = o.Required("value").Bool();
+    }
+    return cond;
+}
+
+AnimTransition ReadTransition(const JsonValue& v, const AnimatorController& c) {
+    JsonObject o(v, {"from", "to", "conditions", "exitTime", "duration", "canTransitionToSelf"});
     AnimTransition t;
-    t.from = StateRef(r, c, r.Required(v, at, "from"), PointerTo(at, "from"), true);
-    t.to = StateRef(r, c, r.Required(v, at, "to"), PointerTo(at, "to"), false);
-    if (auto it = v.find("conditions"); it != v.end()) {
-        const std::string cAt = PointerTo(at, "conditions");
-        r.Array(*it, cAt);
-        for (size_t i = 0; i < it->size(); ++i) {
-            const std::string one = PointerTo(cAt, i);
-            const json& cv = (*it)[i];
-            r.Object(cv, one, {"trigger", "bool", "value"});
-            AnimCondition cond;
-            const bool isTrigger = cv.contains("trigger");
-            if (isTrigger == cv.contains("bool"))
-                r.Fail(one, "expected either \"trigger\" or \"bool\"");
-            const char* key = isTrigger ? "trigger" : "bool";
-            const std::string name = r.String(cv[key], PointerTo(one, key));
-            cond.parameter = c.FindParameter(name);
-            if (cond.parameter < 0)
-                r.Fail(PointerTo(one, key), "no parameter named \"" + name + "\"");
-            if (c.parameters[static_cast<size_t>(cond.parameter)].trigger != isTrigger)
-                r.Fail(PointerTo(one, key),
-                       "\"" + name + "\" is a " + (isTrigger ? "bool" : "trigger"));
-            if (isTrigger) {
-                if (cv.contains("value"))
-                    r.Fail(PointerTo(one, "value"), "a trigger takes no value");
-            } else {
-                cond.value = r.Bool(r.Required(cv, one, "value"), PointerTo(one, "value"));
-            }
-            t.conditions.push_back(cond);
-        }
-    }
-    if (auto it = v.find("exitTime"); it != v.end()) {
+    t.from = StateRef(c, o.Required("from"), true);
+    t.to = StateRef(c, o.Required("to"), false);
+    if (auto conditions = o.Optional("conditions"))
+        for (size_t i = 0; i < conditions->Size(); ++i)
+            t.conditions.push_back(ReadCondition(conditions->Item(i), c));
+    if (auto exit = o.Optional("exitTime")) {
         t.hasExitTime = true;
-        t.exitTime = r.NonNegative(*it, PointerTo(at, "exitTime"));
+        t.exitTime = exit->NonNegative();
     }
-    if (auto it = v.find("duration"); it != v.end())
-        t.duration = r.NonNegative(*it, PointerTo(at, "duration"));
-    if (auto it = v.find("canTransitionToSelf"); it != v.end())
-        t.canTransitionToSelf = r.Bool(*it, PointerTo(at, "canTransitionToSelf"));
+    if (auto duration = o.Optional("duration")) t.duration = duration->NonNegative();
+    t.canTransitionToSelf = o.Bool("canTransitionToSelf", false);
     return t;
+}
+
+AnimParameter ReadParameter(const JsonValue& v, const AnimatorController& c) {
+    JsonObject o(v, {"name", "type", "default"});
+    AnimParameter p;
+    const JsonValue name = o.Required("name");
+    p.name = name.String();
+    if (p.name.empty()) name.Fail("expected a parameter name");
+    if (c.FindParameter(p.name) >= 0) name.Fail("a second parameter named \"" + p.name + "\"");
+    p.trigger = o.Required("type").OneOf<bool>({{"trigger", true}, {"bool", false}});
+    if (auto d = o.Optional("default")) {
+        if (p.trigger) d->Fail("a trigger has no default");
+        p.defaultValue = d->Bool();
+    }
+    return p;
 }
 
 }  // namespace
 
 std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_view text,
                                                                     const std::string& file) {
-    const json doc = ParseDataFile(text, file);
-    const Reader r(file);
-    r.Object(doc, "", {"parameters", "states", "defaultState", "transitions"});
+    const nlohmann::json doc = ParseDataFile(text, file);
+    JsonObject root(JsonValue(doc, file), {"parameters", "states", "defaultState", "transitions"});
     auto c = std::make_shared<AnimatorController>();
     c->file = file;
 
-    if (auto it = doc.find("parameters"); it != doc.end()) {
-        r.Array(*it, "/parameters");
-        for (size_t i = 0; i < it->size(); ++i) {
-            const std::string at = PointerTo("/parameters", i);
-            const json& pv = (*it)[i];
-            r.Object(pv, at, {"name", "type", "default"});
-            AnimParameter p;
-            p.name = r.String(r.Required(pv, at, "name"), PointerTo(at, "name"));
-            if (p.name.empty()) r.Fail(PointerTo(at, "name"), "expected a parameter name");
-            if (c->FindParameter(p.name) >= 0)
-                r.Fail(PointerTo(at, "name"), "a second parameter named \"" + p.name + "\"");
-            const std::string type = r.String(r.Required(pv, at, "type"), PointerTo(at, "type"));
-            if (type != "trigger" && type != "bool")
-                r.Fail(PointerTo(at, "type"), "expected \"trigger\" or \"bool\"");
-            p.trigger = type == "trigger";
-            if (auto d = pv.find("default"); d != pv.end()) {
-                if (p.trigger) r.Fail(PointerTo(at, "default"), "a trigger has no default");
-                p.defaultValue = r.Bool(*d, PointerTo(at, "default"));
-            }
-            c->parameters.push_back(std::move(p));
-        }
+    if (auto parameters = root.Optional("parameters"))
+        for (size_t i = 0; i < parameters->Size(); ++i)
+            c->parameters.push_back(ReadParameter(parameters->Item(i), *c));
+
+    const JsonValue states = root.Required("states");
+    if (states.Size() == 0) states.Fail("expected at least one state");
+    for (size_t i = 0; i < states.Size(); ++i) {
+        c->states.push_back(ReadState(states.Item(i), *c));
     }
 
-    const json& states = r.Array(r.Required(doc, "", "states"), "/states");
-    if (states.empty()) r.Fail("/states", "expected at least one state");
-    for (size_t i = 0; i < states.size(); ++i) {
-        const std::string at = PointerTo("/states", i);
-        AnimState s = ReadState(r, states[i], at, *c);
-        if (c->FindState(s.name) >= 0)
-            r.Fail(PointerTo(at, "name"), "a second state named \"" + s.name + "\"");
-        c->states.push_back(std::move(s));
-    }
+    if (auto d = root.Optional("defaultState")) c->defaultState = StateRef(*c, *d, false);
 
-    if (auto it = doc.find("defaultState"); it != doc.end())
-        c->defaultState = StateRef(r, *c, *it, "/defaultState", false);
-
-    if (auto it = doc.find("transitions"); it != doc.end()) {
-        r.Array(*it, "/transitions");
-        for (size_t i = 0; i < it->size(); ++i)
-            c->transitions.push_back(ReadTransition(r, (*it)[i], PointerTo("/transitions", i), *c));
+    if (auto transitions = root.Optional("transitions")) {
+        for (size_t i = 0; i < transitions->Size(); ++i)
+            c->transitions.push_back(ReadTransition(transitions->Item(i), *c));
         // Transitions from any state are tried before those of the current one.
         std::stable_partition(c->transitions.begin(), c->transitions.end(),
                               [](const AnimTransition& t) { return t.from < 0; });
@@ -417,7 +334,7 @@ std::shared_ptr<const AnimatorController> AnimatorControllers::Load(const std::s
     const std::string relative = "anim/" + name + ".json";
     const std::string file = AssetFileName(relative);
     std::string text;
-    if (!Assets::Read(relative, text)) throw DataError(file, "", "file not found");
+    if (!Assets::Read(relative, text)) throw DataError(file, "", "no such file");
     auto c = AnimatorController::Parse(text, file);
     cache_[name] = c;
     return c;

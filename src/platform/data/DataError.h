@@ -2,7 +2,10 @@
 // A bad data file stops the load with one message the app prints as is:
 // "<file>: <JSON pointer>: <what is wrong>", e.g.
 // "assets/scenes/Level3.json: /objects/4/components/1/speedChicken: expected a number".
-#include <nlohmann/json.hpp>
+// A fault of the whole document or file has no pointer ("<file>: <what>"),
+// since "/" is the pointer of the key "" (RFC 6901); a fault in the text
+// itself reads "<file>: line L, column C: <what>".
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,10 +31,6 @@ class DataError : public std::runtime_error {
 // JSON pointers (RFC 6901) built one step at a time.
 std::string PointerTo(std::string_view base, std::string_view key);
 std::string PointerTo(std::string_view base, size_t index);
-
-// Parses a data file; comments are allowed. Throws DataError with the line
-// and column of the first fault.
-nlohmann::json ParseDataFile(std::string_view text, const std::string& file);
 
 // The name a data file has in messages, e.g. "assets/scenes/Main.json".
 std::string AssetFileName(std::string_view relative);

@@ -1,6 +1,5 @@
 #include "platform/data/JsonFieldReader.h"
 
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -10,8 +9,6 @@
 namespace pg {
 
 namespace {
-
-using Json = nlohmann::json;
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -35,172 +32,124 @@ bool ParseColour(const std::string& s, glm::vec4& out) {
 
 }  // namespace
 
-JsonFieldReader::JsonFieldReader(const Json& object, std::string pointer, const std::string& file,
-                                 GameObject* holder, std::vector<PendingRef>& refs)
-    : object_(object), pointer_(std::move(pointer)), file_(file), holder_(holder), refs_(refs) {}
-
-void JsonFieldReader::Fail(const std::string& pointer, std::string reason) const {
-    throw DataError(file_, pointer, std::move(reason));
-}
+JsonFieldReader::JsonFieldReader(JsonObject& object, GameObject* holder,
+                                 std::vector<PendingRef>& refs)
+    : object_(object), holder_(holder), refs_(refs) {}
 
 void JsonFieldReader::Field(const char* name, const FieldRef& field) {
-    auto it = object_.find(name);
-    if (it == object_.end()) return;  // fields not written keep their defaults
-    used_.insert(name);
-    Read(*it, field, PointerTo(pointer_, name));
+    // Fields not written keep their defaults.
+    if (auto value = object_.Optional(name)) Read(*value, field);
 }
 
-void JsonFieldReader::RejectUnusedKeys(std::initializer_list<std::string_view> reserved,
-                                       std::string_view ownerName) const {
-    for (const auto& [key, value] : object_.items()) {
-        if (used_.count(key)) continue;
-        bool isReserved = false;
-        for (std::string_view r : reserved) isReserved |= key == r;
-        if (isReserved) continue;
-        std::string reason = "unknown field '" + key + "'";
-        if (!ownerName.empty()) reason += " on " + std::string(ownerName);
-        Fail(PointerTo(pointer_, key), std::move(reason));
-    }
+namespace {
+
+template <glm::length_t N>
+void ReadVector(const JsonValue& value, glm::vec<N, float>& out) {
+    float v[N];
+    value.Floats(v);
+    for (glm::length_t i = 0; i < N; ++i) out[i] = v[i];
 }
 
-void JsonFieldReader::Read(const Json& value, const FieldRef& f, const std::string& pointer) {
-    // Numbers are range-checked before any conversion: data must not be able
-    // to reach undefined behaviour.
-    auto number = [&](const Json& v, const std::string& p) -> double {
-        if (!v.is_number()) Fail(p, "expected a number");
-        const double d = v.get<double>();
-        if (!std::isfinite(d)) Fail(p, "number out of range");
-        return d;
-    };
-    auto single = [&](const Json& v, const std::string& p) -> float {
-        const double d = number(v, p);
-        if (std::fabs(d) > FLT_MAX) Fail(p, "number out of range");
-        return static_cast<float>(d);
-    };
-    auto integer = [&](const Json& v, const std::string& p, int64_t lo, int64_t hi) -> int64_t {
-        if (!v.is_number_integer()) Fail(p, "expected an integer");
-        if (v.is_number_unsigned()) {
-            const uint64_t u = v.get<uint64_t>();
-            if (u > static_cast<uint64_t>(hi)) Fail(p, "integer out of range");
-            return static_cast<int64_t>(u);
+// Returns the target as written, for the loader to resolve.
+std::string ReadMethodCall(const JsonValue& value, MethodCall& call) {
+    if (!value.Json().is_object())
+        value.Fail("expected a method call {\"target\", \"method\", \"arg\"} or null");
+    JsonObject o(value, {"target", "method", "arg"});
+    const JsonValue target = o.Required("target");
+    const JsonValue method = o.Required("method");
+    if (!target.Json().is_string()) target.Fail("expected a component reference string");
+    if (!method.Json().is_string() || method.String().empty())
+        method.Fail("expected a method name");
+    call.method = method.String();
+    if (auto arg = o.Optional("arg")) {
+        call.hasArg = true;
+        if (arg->Json().is_string()) {
+            call.stringArg = arg->String();
+        } else if (arg->Json().is_number_integer()) {
+            call.intArg = arg->Integer<int32_t>();
+            call.floatArg = static_cast<float>(call.intArg);
+        } else if (arg->Json().is_number()) {
+            call.floatArg = arg->Float();
+            const double d = std::trunc(static_cast<double>(call.floatArg));
+            if (d < INT32_MIN || d > INT32_MAX) arg->Fail("number out of range");
+            call.intArg = static_cast<int>(d);
+        } else {
+            arg->Fail("expected a number or a string");
         }
-        const int64_t i = v.get<int64_t>();
-        if (i < lo || i > hi) Fail(p, "integer out of range");
-        return i;
-    };
-    auto vec = [&](const Json& v, const std::string& p, auto& out) -> bool {
-        constexpr glm::length_t n = std::remove_reference_t<decltype(out)>::length();
-        if (!v.is_array() || v.size() != static_cast<size_t>(n)) return false;
-        for (glm::length_t i = 0; i < n; ++i)
-            out[i] = single(v[static_cast<size_t>(i)], PointerTo(p, static_cast<size_t>(i)));
-        return true;
-    };
+    }
+    return target.String();
+}
 
+}  // namespace
+
+void JsonFieldReader::Read(const JsonValue& value, const FieldRef& f) {
     switch (f.kind) {
         case FieldKind::Bool:
-            if (!value.is_boolean()) Fail(pointer, "expected true or false");
-            *static_cast<bool*>(f.ptr) = value.get<bool>();
+            *static_cast<bool*>(f.ptr) = value.Bool();
             break;
         case FieldKind::Int:
-            *static_cast<int32_t*>(f.ptr) =
-                static_cast<int32_t>(integer(value, pointer, INT32_MIN, INT32_MAX));
+            *static_cast<int32_t*>(f.ptr) = value.Integer<int32_t>();
             break;
         case FieldKind::Int64:
-            *static_cast<int64_t*>(f.ptr) = integer(value, pointer, INT64_MIN, INT64_MAX);
+            *static_cast<int64_t*>(f.ptr) = value.Integer<int64_t>();
             break;
         case FieldKind::Float:
-            *static_cast<float*>(f.ptr) = single(value, pointer);
+            *static_cast<float*>(f.ptr) = value.Float();
             break;
         case FieldKind::Double:
-            *static_cast<double*>(f.ptr) = number(value, pointer);
+            *static_cast<double*>(f.ptr) = value.Number();
             break;
         case FieldKind::String:
-            if (!value.is_string()) Fail(pointer, "expected a string");
-            *static_cast<std::string*>(f.ptr) = value.get<std::string>();
+            *static_cast<std::string*>(f.ptr) = value.String();
             break;
         case FieldKind::Vec2:
-            if (!vec(value, pointer, *static_cast<glm::vec2*>(f.ptr)))
-                Fail(pointer, "expected an array of 2 numbers");
+            ReadVector(value, *static_cast<glm::vec2*>(f.ptr));
             break;
         case FieldKind::Vec3:
-            if (!vec(value, pointer, *static_cast<glm::vec3*>(f.ptr)))
-                Fail(pointer, "expected an array of 3 numbers");
+            ReadVector(value, *static_cast<glm::vec3*>(f.ptr));
             break;
         case FieldKind::Vec4: {
             auto* out = static_cast<glm::vec4*>(f.ptr);
-            if (value.is_string()) {
-                if (!ParseColour(value.get<std::string>(), *out))
-                    Fail(pointer, "expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
-            } else if (!vec(value, pointer, *out)) {
-                Fail(pointer, "expected an array of 4 numbers or a colour \"#rrggbb\"");
+            if (value.Json().is_string()) {
+                if (!ParseColour(value.String(), *out))
+                    value.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
+            } else if (value.Json().is_array() && value.Json().size() == 4) {
+                ReadVector(value, *out);
+            } else {
+                value.Fail("expected an array of 4 numbers or a colour \"#rrggbb\"");
             }
             break;
         }
         case FieldKind::Ref: {
             auto* ref = static_cast<RefBase*>(f.ptr);
-            if (value.is_null()) {
-                ref->Reset();
-            } else if (value.is_string()) {
-                ref->Reset();
-                refs_.push_back({ref, f.refType, value.get<std::string>(), holder_, pointer});
-            } else {
-                Fail(pointer, "expected a reference string or null");
+            ref->Reset();
+            if (value.Json().is_string()) {
+                refs_.push_back({ref, f.refType, value.String(), holder_, value.Pointer()});
+            } else if (!value.Json().is_null()) {
+                value.Fail("expected a reference string or null");
             }
             break;
         }
         case FieldKind::Method: {
             auto* call = static_cast<MethodCall*>(f.ptr);
             *call = MethodCall{};
-            if (value.is_null()) break;
-            if (!value.is_object())
-                Fail(pointer, "expected a method call {\"target\", \"method\", \"arg\"} or null");
-            for (const auto& [key, v] : value.items())
-                if (key != "target" && key != "method" && key != "arg")
-                    Fail(PointerTo(pointer, key),
-                         "unknown key '" + key + "' (expected target, method or arg)");
-            auto target = value.find("target");
-            auto method = value.find("method");
-            if (target == value.end()) Fail(pointer, "missing key 'target'");
-            if (method == value.end()) Fail(pointer, "missing key 'method'");
-            if (!target->is_string())
-                Fail(PointerTo(pointer, "target"), "expected a component reference string");
-            if (!method->is_string() || method->get_ref<const std::string&>().empty())
-                Fail(PointerTo(pointer, "method"), "expected a method name");
-            call->method = method->get<std::string>();
-            if (auto arg = value.find("arg"); arg != value.end()) {
-                const std::string argPointer = PointerTo(pointer, "arg");
-                call->hasArg = true;
-                if (arg->is_string()) {
-                    call->stringArg = arg->get<std::string>();
-                } else if (arg->is_number_integer()) {
-                    call->intArg =
-                        static_cast<int>(integer(*arg, argPointer, INT32_MIN, INT32_MAX));
-                    call->floatArg = static_cast<float>(call->intArg);
-                } else if (arg->is_number()) {
-                    call->floatArg = single(*arg, argPointer);
-                    const double d = std::trunc(static_cast<double>(call->floatArg));
-                    if (d < INT32_MIN || d > INT32_MAX) Fail(argPointer, "number out of range");
-                    call->intArg = static_cast<int>(d);
-                } else {
-                    Fail(argPointer, "expected a number or a string");
-                }
-            }
-            refs_.push_back({&call->target, &TypeOf<Behaviour>(), target->get<std::string>(),
-                             holder_, pointer, call});
+            if (value.Json().is_null()) break;
+            std::string target = ReadMethodCall(value, *call);
+            refs_.push_back({&call->target, &TypeOf<Behaviour>(), std::move(target), holder_,
+                             value.Pointer(), call});
             break;
         }
         case FieldKind::Array: {
-            if (!value.is_array()) Fail(pointer, "expected an array");
-            f.array->resize(f.ptr, value.size());
-            for (size_t i = 0; i < value.size(); ++i)
-                Read(value[i], f.array->element(f.ptr, i), PointerTo(pointer, i));
+            const size_t n = value.Size();
+            f.array->resize(f.ptr, n);
+            for (size_t i = 0; i < n; ++i) Read(value.Item(i), f.array->element(f.ptr, i));
             break;
         }
         case FieldKind::Struct: {
-            if (!value.is_object()) Fail(pointer, "expected an object");
-            JsonFieldReader inner(value, pointer, file_, holder_, refs_);
-            f.structOps->visit(f.ptr, inner);
-            inner.RejectUnusedKeys({}, {});
+            JsonObject inner(value);
+            JsonFieldReader reader(inner, holder_, refs_);
+            f.structOps->visit(f.ptr, reader);
+            inner.RejectUnknownKeys();
             break;
         }
     }

@@ -3,13 +3,11 @@
 // Every field kind is read here and nowhere else. References cannot be
 // resolved while objects are still being built (they may point forward), so
 // they are collected as PendingRefs and resolved by the loader afterwards.
-#include <nlohmann/json.hpp>
-#include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/core/Fields.h"
+#include "platform/data/JsonReader.h"
 
 namespace pg {
 
@@ -27,26 +25,18 @@ struct PendingRef {
 
 class JsonFieldReader final : public FieldVisitor {
   public:
-    // `object` must be a JSON object; refs found go to `refs`.
-    JsonFieldReader(const nlohmann::json& object, std::string pointer, const std::string& file,
-                    GameObject* holder, std::vector<PendingRef>& refs);
+    // Reads fields from `object`, marking each key read there, so the caller
+    // can reject the rest; refs found go to `refs`.
+    JsonFieldReader(JsonObject& object, GameObject* holder, std::vector<PendingRef>& refs);
 
     void Field(const char* name, const FieldRef& field) override;
 
-    // Throws for the first key that no field read, other than `reserved`.
-    void RejectUnusedKeys(std::initializer_list<std::string_view> reserved,
-                          std::string_view ownerName) const;
-
   private:
-    void Read(const nlohmann::json& value, const FieldRef& field, const std::string& pointer);
-    [[noreturn]] void Fail(const std::string& pointer, std::string reason) const;
+    void Read(const JsonValue& value, const FieldRef& field);
 
-    const nlohmann::json& object_;
-    std::string pointer_;
-    const std::string& file_;
+    JsonObject& object_;
     GameObject* holder_;
     std::vector<PendingRef>& refs_;
-    std::set<std::string, std::less<>> used_;
 };
 
 }  // namespace pg

@@ -8,13 +8,12 @@
 
 #include "platform/core/Engine.h"
 #include "platform/data/DataError.h"
+#include "platform/data/JsonReader.h"
 #include "platform/data/TemplateLibrary.h"
 
 namespace pg {
 
 namespace {
-
-using Json = nlohmann::json;
 
 // Deep enough for any real hierarchy; stops hostile files from exhausting the
 // stack in the recursive build (and in the engine's own tree walks).
@@ -34,7 +33,7 @@ std::string TypeName(const TypeInfo& type) {
     return status == 0 && demangled ? std::string(demangled.get()) : type.name;
 }
 
-bool IsArrayOf2Or3(const Json& v) {
+bool IsArrayOf2Or3(const nlohmann::json& v) {
     return v.is_array() && (v.size() == 2 || v.size() == 3);
 }
 
@@ -48,33 +47,22 @@ void ObjectBuilder::Fail(const std::string& pointer, std::string reason) const {
     throw DataError(file_, pointer, std::move(reason));
 }
 
-GameObject* ObjectBuilder::BuildTopLevel(const Json& j, const std::string& pointer,
-                                         const std::string& defaultName) {
-    return Build(j, pointer, nullptr, 0, defaultName);
+GameObject* ObjectBuilder::BuildTopLevel(const JsonValue& value, const std::string& defaultName) {
+    return Build(value, nullptr, 0, defaultName);
 }
 
-GameObject* ObjectBuilder::Build(const Json& j, const std::string& pointer, GameObject* parent,
-                                 int depth, const std::string& defaultName) {
-    if (!j.is_object()) Fail(pointer, "expected an object");
+GameObject* ObjectBuilder::Build(const JsonValue& value, GameObject* parent, int depth,
+                                 const std::string& defaultName) {
+    JsonObject j(value, kObjectKeys);
     if (depth > kMaxDepth)
-        Fail(pointer, "objects nested more than " + std::to_string(kMaxDepth) + " levels deep");
-    for (const auto& [key, value] : j.items()) {
-        bool known = false;
-        for (std::string_view k : kObjectKeys) known |= key == k;
-        if (!known)
-            Fail(PointerTo(pointer, key),
-                 "unknown key '" + key +
-                     "' (an object has name, tag, active, position, rotation, scale, "
-                     "dontDestroyOnLoad, components, children or template)");
-    }
+        j.Fail("objects nested more than " + std::to_string(kMaxDepth) + " levels deep");
 
     GameObject* g = nullptr;
-    const bool isInstance = j.contains("template");
-    if (isInstance) {
-        const Json& t = j["template"];
-        const std::string at = PointerTo(pointer, "template");
-        if (!t.is_string()) Fail(at, "expected a template name");
-        GameObject* proto = templates_.ForInstance(t.get<std::string>(), file_, at);
+    const auto templateName = j.Optional("template");
+    if (templateName) {
+        if (!templateName->Json().is_string()) templateName->Fail("expected a template name");
+        GameObject* proto =
+            templates_.ForInstance(templateName->String(), file_, templateName->Pointer());
         g = engine_.CloneTree(*proto, parent, asTemplate_);
     } else {
         g = engine_.CreateDormant(defaultName, parent, asTemplate_);
@@ -84,83 +72,58 @@ GameObject* ObjectBuilder::Build(const Json& j, const std::string& pointer, Game
         if (asTemplate_) templates_.NoteRoot(g);
     }
 
-    // Plain values go through the field reader, so they get its checks and
-    // messages; [x, y] keeps the z already there (a template's depth).
-    std::vector<PendingRef> none;
-    JsonFieldReader values(j, pointer, file_, g, none);
-    values("name", g->name);
-    values("tag", g->tag);
-    if (j.contains("active")) {
-        bool active = true;
-        values("active", active);
-        TemplateLibrary::SetActiveSelf(*g, active);
-    }
+    if (auto v = j.Optional("name")) g->name = v->String();
+    if (auto v = j.Optional("tag")) g->tag = v->String();
+    if (auto v = j.Optional("active")) TemplateLibrary::SetActiveSelf(*g, v->Bool());
+    // [x, y] keeps the z already there (a template's depth).
     Transform& t = g->transform;
-    if (auto p = j.find("position"); p != j.end()) {
-        if (!IsArrayOf2Or3(*p))
-            Fail(PointerTo(pointer, "position"), "expected [x, y] or [x, y, z]");
-        if (p->size() == 2) {
-            glm::vec2 xy;
-            values("position", xy);
-            t.localPosition = {xy, t.localPosition.z};
-        } else {
-            values("position", t.localPosition);
-        }
+    if (auto v = j.Optional("position")) {
+        if (!IsArrayOf2Or3(v->Json())) v->Fail("expected [x, y] or [x, y, z]");
+        float xyz[3];
+        const size_t n = v->Floats(xyz, 2);
+        t.localPosition = {xyz[0], xyz[1], n == 3 ? xyz[2] : t.localPosition.z};
     }
-    values("rotation", t.localEulerAngles.z);
-    if (auto s = j.find("scale"); s != j.end()) {
-        if (s->is_number()) {
-            float k = 1;
-            values("scale", k);
+    if (auto v = j.Optional("rotation")) t.localEulerAngles.z = v->Float();
+    if (auto v = j.Optional("scale")) {
+        if (v->Json().is_number()) {
+            const float k = v->Float();
             t.localScale = {k, k, k};
-        } else if (!IsArrayOf2Or3(*s)) {
-            Fail(PointerTo(pointer, "scale"), "expected a number, [x, y] or [x, y, z]");
-        } else if (s->size() == 2) {
-            glm::vec2 xy;
-            values("scale", xy);
-            t.localScale = {xy, t.localScale.z};
         } else {
-            values("scale", t.localScale);
+            if (!IsArrayOf2Or3(v->Json())) v->Fail("expected a number, [x, y] or [x, y, z]");
+            float xyz[3];
+            const size_t n = v->Floats(xyz, 2);
+            t.localScale = {xyz[0], xyz[1], n == 3 ? xyz[2] : t.localScale.z};
         }
     }
-    if (j.contains("dontDestroyOnLoad")) {
+    if (auto v = j.Optional("dontDestroyOnLoad")) {
         if (parent || asTemplate_)
-            Fail(PointerTo(pointer, "dontDestroyOnLoad"),
-                 "only top-level objects of a scene can be kept across scene loads");
-        bool keep = false;
-        values("dontDestroyOnLoad", keep);
-        if (keep) engine_.DontDestroyOnLoad(g);
+            v->Fail("only top-level objects of a scene can be kept across scene loads");
+        if (v->Bool()) engine_.DontDestroyOnLoad(g);
     }
 
-    if (auto c = j.find("components"); c != j.end())
-        ApplyComponents(*g, *c, PointerTo(pointer, "components"), isInstance);
-    if (auto c = j.find("children"); c != j.end()) {
-        const std::string at = PointerTo(pointer, "children");
-        if (!c->is_array()) Fail(at, "expected an array of objects");
-        for (size_t i = 0; i < c->size(); ++i)
-            Build((*c)[i], PointerTo(at, i), g, depth + 1, "GameObject");
+    if (auto c = j.Optional("components")) ApplyComponents(*g, *c, templateName.has_value());
+    if (auto c = j.Optional("children")) {
+        if (!c->Json().is_array()) c->Fail("expected an array of objects");
+        for (size_t i = 0; i < c->Size(); ++i) Build(c->Item(i), g, depth + 1, "GameObject");
     }
     return g;
 }
 
-void ObjectBuilder::ApplyComponents(GameObject& g, const Json& list, const std::string& pointer,
-                                    bool isInstance) {
-    if (!list.is_array()) Fail(pointer, "expected an array of components");
+void ObjectBuilder::ApplyComponents(GameObject& g, const JsonValue& list, bool isInstance) {
+    if (!list.Json().is_array()) list.Fail("expected an array of components");
     // A template instance's n-th entry of a type overrides the n-th component
     // of that type; entries beyond those add components.
     std::vector<std::pair<const TypeInfo*, size_t>> seen;
-    for (size_t i = 0; i < list.size(); ++i) {
-        const Json& entry = list[i];
-        const std::string at = PointerTo(pointer, i);
-        if (!entry.is_object()) Fail(at, "expected a component {\"type\": ...}");
-        auto type = entry.find("type");
-        if (type == entry.end()) Fail(at, "missing key 'type'");
-        if (!type->is_string()) Fail(PointerTo(at, "type"), "expected a type name");
-        const std::string& typeName = type->get_ref<const std::string&>();
+    for (size_t i = 0; i < list.Size(); ++i) {
+        const JsonValue item = list.Item(i);
+        if (!item.Json().is_object()) item.Fail("expected a component {\"type\": ...}");
+        JsonObject entry(item);
+        const JsonValue type = entry.Required("type");
+        if (!type.Json().is_string()) type.Fail("expected a type name");
+        const std::string& typeName = type.String();
         const TypeInfo* info = Types::Find(typeName);
-        if (!info) Fail(PointerTo(at, "type"), "unknown component type '" + typeName + "'");
-        if (!info->create)
-            Fail(PointerTo(at, "type"), "component type '" + typeName + "' cannot be created");
+        if (!info) type.Fail("unknown component type '" + typeName + "'");
+        if (!info->create) type.Fail("component type '" + typeName + "' cannot be created");
 
         Behaviour* b = nullptr;
         if (isInstance) {
@@ -180,12 +143,12 @@ void ObjectBuilder::ApplyComponents(GameObject& g, const Json& list, const std::
         }
         if (!b) b = g.AddComponent(*info);
 
-        JsonFieldReader reader(entry, at, file_, &g, refs_);
+        JsonFieldReader reader(entry, &g, refs_);
         bool enabled = b->enabled();
         reader("enabled", enabled);
         b->SetEnabled(enabled);
         b->Fields(reader);
-        reader.RejectUnusedKeys({"type"}, typeName);
+        entry.RejectUnknownKeys(typeName + " has no such field");
     }
 }
 

@@ -2,11 +2,11 @@
 // Builds dormant object trees from the object format shared by scene and
 // template files, then resolves the references written in them. Two passes,
 // so a reference may name an object that comes later in the file.
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "platform/data/JsonFieldReader.h"
+#include "platform/data/JsonReader.h"
 
 namespace pg {
 
@@ -21,8 +21,7 @@ class ObjectBuilder {
     // Builds one top-level object of the file (a scene's entry in "objects",
     // or a template's root). Every root made is kept in Roots(), also when a
     // later part of it fails, so the caller can destroy a failed build.
-    GameObject* BuildTopLevel(const nlohmann::json& j, const std::string& pointer,
-                              const std::string& defaultName);
+    GameObject* BuildTopLevel(const JsonValue& value, const std::string& defaultName);
     // Resolves every reference collected so far; paths starting with "/"
     // begin at the top-level objects.
     void ResolveReferences();
@@ -31,10 +30,9 @@ class ObjectBuilder {
     const std::string& file() const { return file_; }
 
   private:
-    GameObject* Build(const nlohmann::json& j, const std::string& pointer, GameObject* parent,
-                      int depth, const std::string& defaultName);
-    void ApplyComponents(GameObject& g, const nlohmann::json& list, const std::string& pointer,
-                         bool isInstance);
+    GameObject* Build(const JsonValue& value, GameObject* parent, int depth,
+                      const std::string& defaultName);
+    void ApplyComponents(GameObject& g, const JsonValue& list, bool isInstance);
     void Resolve(const PendingRef& r);
     GameObject* FindObject(const std::string& path, const PendingRef& r);
     [[noreturn]] void Fail(const std::string& pointer, std::string reason) const;

@@ -5,6 +5,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/data/DataError.h"
+#include "platform/data/JsonReader.h"
 #include "platform/data/ObjectBuilder.h"
 
 namespace pg {
@@ -102,7 +103,7 @@ GameObject* TemplateLibrary::Load(const std::string& name) {
         ~Pop() { stack.pop_back(); }
     } pop{loading_};
     ObjectBuilder builder(engine_, *this, file, /*asTemplate=*/true);
-    GameObject* root = builder.BuildTopLevel(doc, "", name);
+    GameObject* root = builder.BuildTopLevel(JsonValue(doc, file), name);
     builder.ResolveReferences();
     loaded_.emplace(name, root);
     loadedInThisCall_.push_back(name);

@@ -29,15 +29,16 @@ TEST(ControllerData, ABadFileNamesThePlaceAndWhatWasExpected) {
         {"{\n  \"states\": [\n",
          "line 3, column 1: syntax error while parsing value - unexpected end of input; expected "
          "'[', '{', or a literal"},
-        {"[]", "/: expected an object"},
-        {"{}", "/: missing \"states\""},
-        {R"({"states": [], "extra": 1})", "/extra: unknown member"},
+        {"[]", "expected an object"},
+        {"{}", "missing key 'states'"},
+        {R"({"states": [], "extra": 1})",
+         "/extra: unknown key 'extra' (expected parameters, states, defaultState or transitions)"},
         {R"({"states": []})", "/states: expected at least one state"},
         {R"({"states": [{"name": "A"}, {"name": "A"}]})",
          "/states/1/name: a second state named \"A\""},
         {"{" + states + R"(, "defaultState": "C"})", "/defaultState: no state named \"C\""},
         {R"({"parameters": [{"name": "p", "type": "float"}], )" + states + "}",
-         "/parameters/0/type: expected \"trigger\" or \"bool\""},
+         "/parameters/0/type: expected one of trigger, bool"},
         {R"({"parameters": [{"name": "t", "type": "trigger"}], )" + states +
              R"(, "transitions": [{"from": "A", "to": "B", "conditions": [{"bool": "t", "value": true}]}]})",
          "/transitions/0/conditions/0/bool: \"t\" is a trigger"},
@@ -61,6 +62,15 @@ TEST(ControllerData, ABadFileNamesThePlaceAndWhatWasExpected) {
         {R"({"states": [{"name": "A", "clip": {"length": 0.5, "events": [{"time": 1, "method": "M"}]}}]})",
          "/states/0/clip/length: expected at least the time of the last key or event"},
         {R"({"states": [{"name": "A", "speed": -1}]})", "/states/0/speed: expected a number >= 0"},
+        {R"({"states": [{"name": "A", "speed": 1e39}]})", "/states/0/speed: number out of range"},
+        {R"({"states": [{"name": "A", "loop": true, "loop": false}]})",
+         "/states/0/loop: key 'loop' is given twice"},
+        {R"({"states": [{"name": "A", "clip": {"events": [{"time": 0, "method": "M", "arg": 3e9}]}}]})",
+         "/states/0/clip/events/0/arg: number out of range"},
+        {R"({"states": [{"name": "A", "clip": {"events": [{"time": 0, "method": "M", "arg": [1]}]}}]})",
+         "/states/0/clip/events/0/arg: expected a number or a string"},
+        {R"({"states": [{"name": "A", "clip": {"tracks": [{"property": "scale", "keys": [{"time": 0, "value": "big"}]}]}}]})",
+         "/states/0/clip/tracks/0/keys/0/value: expected a number or an array of 2 to 3 numbers"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseError(c.json), "assets/anim/bad.json: " + c.message) << c.json;
@@ -89,7 +99,7 @@ TEST_F(AnimFixture, AMissingOrBadControllerIsLoggedOnceAndLeavesTheAnimatorIdle)
     EXPECT_NE(errors[0].find("assets/anim/broken.json: /states/0/loop: expected true or false"),
               std::string::npos)
         << errors[0];
-    EXPECT_NE(errors[1].find("assets/anim/nothing_here.json: /: file not found"), std::string::npos)
+    EXPECT_NE(errors[1].find("assets/anim/nothing_here.json: no such file"), std::string::npos)
         << errors[1];
 }
 

@@ -1,5 +1,5 @@
 // Every kind of bad data stops the load with the file, the JSON pointer of
-// the fault and what was expected.
+// the fault and what was expected, in exactly these words.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -30,7 +30,7 @@ std::string Expect(const std::string& pointerAndReason) {
 
 struct Case {
     std::string what, json;
-    std::string message;  // expected within the error message
+    std::string message;  // the whole error message
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -41,16 +41,21 @@ std::vector<Case> Cases() {
     std::vector<Case> c = {
         // Not JSON at all: the position comes from the parser.
         {"bad json", "{\n  \"objects\": [\n    { \"name\": }\n  ]\n}",
-         "inline.json: line 3, column 15: syntax error"},
-        {"trailing garbage", "{\"objects\": []} x", "inline.json: line 1, column 17:"},
-        {"not an object", "[1]", "inline.json: /: expected an object {\"objects\""},
-        {"no objects key", "{}", "inline.json: /: missing key 'objects'"},
+         "inline.json: line 3, column 15: syntax error while parsing value - unexpected '}'; "
+         "expected '[', '{', or a literal"},
+        {"trailing garbage", "{\"objects\": []} x",
+         "inline.json: line 1, column 17: syntax error while parsing value - invalid literal; last "
+         "read: '\"objects\": []} x'; expected end of input"},
+        {"not an object", "[1]", "inline.json: expected an object {\"objects\": [...]}"},
+        {"no objects key", "{}", "inline.json: missing key 'objects'"},
         {"unknown top key", R"({"objects": [], "extra": 1})",
-         "inline.json: /extra: unknown key 'extra'"},
-        {"objects not array", R"({"objects": {}})", "inline.json: /objects: expected an array"},
+         "inline.json: /extra: unknown key 'extra' (expected objects)"},
+        {"objects not array", R"({"objects": {}})",
+         "inline.json: /objects: expected an array of objects"},
         {"object not object", R"({"objects": [3]})", "inline.json: /objects/0: expected an object"},
         {"unknown object key", R"({"objects": [{"nmae": "X"}]})",
-         "inline.json: /objects/0/nmae: unknown key 'nmae'"},
+         "inline.json: /objects/0/nmae: unknown key 'nmae' (expected name, tag, active, position, "
+         "rotation, scale, template, components, children or dontDestroyOnLoad)"},
         {"name not string", R"({"objects": [{"name": 1}]})",
          "inline.json: /objects/0/name: expected a string"},
         {"active not bool", R"({"objects": [{"active": 1}]})",
@@ -64,15 +69,18 @@ std::vector<Case> Cases() {
         {"scale string", R"({"objects": [{"scale": "2"}]})",
          "inline.json: /objects/0/scale: expected a number, [x, y] or [x, y, z]"},
         {"children not array", R"({"objects": [{"children": {}}]})",
-         "inline.json: /objects/0/children: expected an array"},
+         "inline.json: /objects/0/children: expected an array of objects"},
         {"deep child key", R"({"objects": [{"children": [{}, {"children": [{"bad": 1}]}]}]})",
-         "inline.json: /objects/0/children/1/children/0/bad: unknown key"},
+         "inline.json: /objects/0/children/1/children/0/bad: unknown key 'bad' (expected name, "
+         "tag, active, position, rotation, scale, template, components, children or "
+         "dontDestroyOnLoad)"},
         {"kept child", R"({"objects": [{"children": [{"dontDestroyOnLoad": true}]}]})",
-         "inline.json: /objects/0/children/0/dontDestroyOnLoad: only top-level objects"},
+         "inline.json: /objects/0/children/0/dontDestroyOnLoad: only top-level objects of a scene "
+         "can be kept across scene loads"},
         {"components not array", R"({"objects": [{"components": {}}]})",
          "inline.json: /objects/0/components: expected an array of components"},
         {"component not object", R"({"objects": [{"components": ["Probe"]}]})",
-         "inline.json: /objects/0/components/0: expected a component"},
+         "inline.json: /objects/0/components/0: expected a component {\"type\": ...}"},
         {"missing type", R"({"objects": [{"components": [{"speed": 1}]}]})",
          "inline.json: /objects/0/components/0: missing key 'type'"},
         {"unknown type", R"({"objects": [{"components": [{"type": "Nope"}]}]})",
@@ -82,17 +90,23 @@ std::vector<Case> Cases() {
 
         // Fields: unknown, and a wrong value for every kind.
         {"unknown field", ProbeScene(R"("sped": 1)"),
-         Expect("sped: unknown field 'sped' on Probe")},
+         Expect("sped: unknown key 'sped' (Probe has no such field)")},
         {"bool", ProbeScene(R"("flag": "yes")"), Expect("flag: expected true or false")},
         {"int fraction", ProbeScene(R"("count": 1.5)"), Expect("count: expected an integer")},
         {"int range", ProbeScene(R"("count": 3000000000)"), Expect("count: integer out of range")},
+        {"int beyond 64 bits", ProbeScene(R"("count": 1e20)"),
+         Expect("count: integer out of range")},
+        {"key twice", ProbeScene(R"("speed": 1, "speed": 2)"),
+         Expect("speed: key 'speed' is given twice")},
+        {"nested too deep", ProbeScene(R"("weights": )" + std::string(300, '[')),
+         "inline.json: line 1, column 323: nested more than 256 levels deep"},
         {"int64 range", ProbeScene(R"("big": 18446744073709551615)"),
          Expect("big: integer out of range")},
         {"enum", ProbeScene(R"("mode": "Fast")"), Expect("mode: expected an integer")},
         {"float", ProbeScene(R"("speed": "fast")"), Expect("speed: expected a number")},
         {"float range", ProbeScene(R"("speed": 1e300)"), Expect("speed: number out of range")},
         {"double overflow", ProbeScene(R"("precise": 4e999)"),
-         "inline.json: /: number too large ('4e999')"},
+         "inline.json: line 1, column 76: number too large ('4e999')"},
         {"double", ProbeScene(R"("precise": null)"), Expect("precise: expected a number")},
         {"string", ProbeScene(R"("text": 5)"), Expect("text: expected a string")},
         {"vec2", ProbeScene(R"("offset": [1, 2, 3])"),
@@ -100,10 +114,11 @@ std::vector<Case> Cases() {
         {"vec3", ProbeScene(R"("dir": 1)"), Expect("dir: expected an array of 3 numbers")},
         {"vec3 element", ProbeScene(R"("dir": [1, true, 3])"), Expect("dir/1: expected a number")},
         {"vec4", ProbeScene(R"("colour": [1, 1, 1])"),
-         Expect("colour: expected an array of 4 numbers")},
-        {"colour", ProbeScene(R"("colour": "#12345")"), Expect("colour: expected a colour")},
+         Expect("colour: expected an array of 4 numbers or a colour \"#rrggbb\"")},
+        {"colour", ProbeScene(R"("colour": "#12345")"),
+         Expect("colour: expected a colour \"#rrggbb\" or \"#rrggbbaa\"")},
         {"colour digits", ProbeScene(R"("colour": "#12345g")"),
-         Expect("colour: expected a colour")},
+         Expect("colour: expected a colour \"#rrggbb\" or \"#rrggbbaa\"")},
         {"ref", ProbeScene(R"("target": 4)"),
          Expect("target: expected a reference string or null")},
         {"array", ProbeScene(R"("weights": 1)"), Expect("weights: expected an array")},
@@ -115,30 +130,34 @@ std::vector<Case> Cases() {
         {"struct field", ProbeScene(R"("waves": [{}, {"count": "x"}])"),
          Expect("waves/1/count: expected an integer")},
         {"struct unknown", ProbeScene(R"("first": {"count": 1, "cuont": 2})"),
-         Expect("first/cuont: unknown field 'cuont'")},
-        {"method", ProbeScene(R"("onClick": "/T")"), Expect("onClick: expected a method call")},
+         Expect("first/cuont: unknown key 'cuont'")},
+        {"method", ProbeScene(R"("onClick": "/T")"),
+         Expect("onClick: expected a method call {\"target\", \"method\", \"arg\"} or null")},
         {"method no target", ProbeScene(R"("onClick": {"method": "Add"})"),
          Expect("onClick: missing key 'target'")},
         {"method no method", ProbeScene(R"("onClick": {"target": "/P/Kid"})"),
          Expect("onClick: missing key 'method'")},
         {"method key", ProbeScene(R"("onClick": {"target": "/T", "method": "A", "args": 1})"),
-         Expect("onClick/args: unknown key 'args'")},
+         Expect("onClick/args: unknown key 'args' (expected target, method or arg)")},
         {"method arg", ProbeScene(R"("onClick": {"target": "/T", "method": "A", "arg": [1]})"),
          Expect("onClick/arg: expected a number or a string")},
 
         // References that lead nowhere, or to the wrong thing.
         {"dangling top", ProbeScene(R"("target": "/Nobody")"),
-         Expect("target: no top-level object 'Nobody'")},
+         Expect("target: no top-level object 'Nobody' (reference '/Nobody')")},
         {"dangling child", ProbeScene(R"("target": "/P/Kid/Sub")"),
-         Expect("target: no object 'Sub' under '/P/Kid'")},
+         Expect("target: no object 'Sub' under '/P/Kid' (reference '/P/Kid/Sub')")},
         {"dangling relative", ProbeScene(R"("target": "./Kidd")"),
-         Expect("target: no object 'Kidd' under '.'")},
+         Expect("target: no object 'Kidd' under '.' (reference './Kidd')")},
         {"dangling in array", ProbeScene(R"("prefabs": ["/T", "/U"])"),
-         Expect("prefabs/1: no top-level object 'U'")},
+         Expect("prefabs/1: no top-level object 'U' (reference '/U')")},
         {"dangling in struct", ProbeScene(R"("waves": [{"spawn": "./None"}])"),
-         Expect("waves/0/spawn: no object 'None'")},
-        {"bad syntax", ProbeScene(R"("target": "T")"), Expect("target: expected a reference")},
-        {"empty ref", ProbeScene(R"("target": "")"), Expect("target: empty reference")},
+         Expect("waves/0/spawn: no object 'None' under '.' (reference './None')")},
+        {"bad syntax", ProbeScene(R"("target": "T")"),
+         Expect("target: expected a reference \"/Object/Child\", \"./Child\", \".\" or "
+                "\"@template\", got 'T'")},
+        {"empty ref", ProbeScene(R"("target": "")"),
+         Expect("target: empty reference (write null for none)")},
         {"no component", ProbeScene(R"("label": "/T")"),
          Expect("label: no Label component on '/T'")},
         {"no named component", ProbeScene(R"("label": "/T:Label")"),
@@ -150,9 +169,9 @@ std::vector<Case> Cases() {
         {"component for object", ProbeScene(R"("target": "/P/Kid:Label")"),
          Expect("target: '/P/Kid:Label' names a component, but this field holds an object")},
         {"missing type after colon", ProbeScene(R"("peer": "/P:")"),
-         Expect("peer: missing component type after ':'")},
+         Expect("peer: missing component type after ':' in '/P:'")},
         {"method target dangling", ProbeScene(R"("onClick": {"target": "/Q", "method": "Add"})"),
-         Expect("onClick/target: no top-level object 'Q'")},
+         Expect("onClick/target: no top-level object 'Q' (reference '/Q')")},
         {"method missing", ProbeScene(R"("onClick": {"target": "/P/Kid:Label", "method": "Add"})"),
          Expect("onClick/method: no method 'Add' on Label")},
         {"method on no component",
@@ -172,9 +191,11 @@ std::vector<Case> Cases() {
          "assets/templates/loop_b.json: /children/0/template: template cycle: loop_a -> loop_b -> "
          "loop_a"},
         {"error inside template", R"({"objects": [{"template": "bad_field"}]})",
-         "assets/templates/bad_field.json: /components/0/sped: unknown field 'sped' on Probe"},
+         "assets/templates/bad_field.json: /components/0/sped: unknown key 'sped' (Probe has no "
+         "such field)"},
         {"bad json in template", ProbeScene(R"("target": "@broken")"),
-         "assets/templates/broken.json: line 2, column 47: syntax error"},
+         "assets/templates/broken.json: line 2, column 47: syntax error while parsing value - "
+         "unexpected '}'; expected '[', '{', or a literal"},
         {"override field",
          R"({"objects": [{"template": "egg", "components": [{"type": "Probe", "speed": "x"}]}]})",
          "inline.json: /objects/0/components/0/speed: expected a number"},
@@ -197,8 +218,7 @@ TEST_P(DataErrorTest, NamesFilePointerAndFault) {
         LoadObjectsFromString(engine, c.json, "inline.json");
         FAIL() << "loaded without error: " << c.json;
     } catch (const DataError& e) {
-        EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
-            << "got:      " << e.what() << "\nexpected: " << c.message;
+        EXPECT_EQ(e.what(), c.message);
     }
     // Nothing of a failed scene is left in play.
     for (const auto& o : engine.Objects()) EXPECT_TRUE(o->IsDestroyed()) << o->name;
@@ -230,7 +250,7 @@ TEST(DataErrorFiles, MissingSceneAndBuildListFaults) {
         LoadSceneFile(engine, "Nowhere");
         FAIL();
     } catch (const DataError& e) {
-        EXPECT_STREQ(e.what(), "assets/scenes/Nowhere.json: /: no such scene file");
+        EXPECT_STREQ(e.what(), "assets/scenes/Nowhere.json: no such scene file");
     }
     EXPECT_THROW(engine.Get<TemplateLibrary>().Get("nope"), DataError);
 }

@@ -25,39 +25,69 @@ TEST(Recipe, ErrorsNameTheFileAndTheField) {
     struct Case {
         std::string text;
         std::string pointer;
-        std::string message;
+        std::string reason;
     };
     const Case cases[] = {
-        {Effect(R"({"wave": "sine", "gian": 1})"), "/patches/p/layers/0/gian", "unknown field"},
+        {Effect(R"({"wave": "sine", "gian": 1})"), "/patches/p/layers/0/gian",
+         "unknown key 'gian'"},
         {Effect(R"({"wave": "sine"})", R"({"patch": "p", "dur": "long"})"), "/events/0/dur",
-         "expected a number"},
+         "expected a number from 0.001 to 60"},
         {Effect(R"({"wave": "sine", "env": {"sustain": 2}})"), "/patches/p/layers/0/env/sustain",
-         "outside"},
-        {Effect(R"({"wave": "sawtooth"})"), "/patches/p/layers/0/wave", "not one of"},
+         "expected a number from 0 to 1"},
+        {Effect(R"({"wave": "sawtooth"})"), "/patches/p/layers/0/wave",
+         "expected one of sine, square, saw, triangle, noise"},
         {Effect(R"({"wave": "saw", "pulseWidth": 0.3})"), "/patches/p/layers/0/pulseWidth",
-         "unknown field"},
-        {Effect(R"({"wave": "sine"})", R"({"patch": "q"})"), "/events/0/patch", "no patch named"},
+         "unknown key 'pulseWidth'"},
+        {Effect(R"({"wave": "sine"})", R"({"patch": "q"})"), "/events/0/patch",
+         "no patch named \"q\""},
         {Effect(R"({"wave": "sine"})", R"({"patch": "p", "note": "H4"})"), "/events/0/note",
-         "not a note name"},
-        {R"({"type": "effect"})", "/events", "missing"},
-        {R"({"type": "sound"})", "/type", "expected"},
-        {Music(R"(["C4 D4 E4 F4", "G4 A4 Q4 C5"])"), "/patterns/A/lead/1", "token 3 \"Q4\""},
-        {Music(R"("C4*16 | C4*15 |")"), "/patterns/A/lead", "bar has 15 steps"},
-        {Music(R"("- C4")"), "/patterns/A/lead", "hold needs a note"},
+         "\"H4\" is not a note name (like C4, F#3, Bb5)"},
+        {Effect(R"({"wave": "sine"})", R"({"patch": "p", "repeat": {"count": 1e9}})"),
+         "/events/0/repeat/count", "expected an integer from 1 to 1000"},
+        {Effect(R"({"wave": "sine"})",
+                R"({"patch": "p", "scatter": {"count": 2.5, "notes": "C4"}})"),
+         "/events/0/scatter/count", "expected an integer from 1 to 500"},
+        {R"({"type": "effect", "seed": -1, "events": []})", "/seed",
+         "expected an integer from 0 to 2147483647"},
+        {R"({"type": "effect"})", "", "missing key 'events'"},
+        {R"({"type": "sound"})", "/type", "expected one of effect, music"},
+        {"[]", "", "expected an object"},
+        {Music(R"(["C4 D4 E4 F4", "G4 A4 Q4 C5"])"), "/patterns/A/lead/1",
+         "token 3 \"Q4\": not a note name, x, '.', '-' or '|'"},
+        {Music(R"("C4*16 | C4*15 |")"), "/patterns/A/lead",
+         "token 4 \"|\": bar has 15 steps, expected 16"},
+        {Music(R"("- C4")"), "/patterns/A/lead", "token 1 \"-\": a hold needs a note before it"},
         {Music(R"("C4*4")", R"(["A", "A+B"])"), "/song/1", "no pattern named \"B\""},
     };
     for (const auto& c : cases) {
         try {
             ParseClip(c.text, kFile, "Test", {});
             ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const RecipeError& e) {
-            EXPECT_EQ(e.file, kFile);
-            EXPECT_EQ(e.pointer, c.pointer) << e.what();
-            std::string what = e.what();
-            EXPECT_NE(what.find(kFile), std::string::npos) << what;
-            EXPECT_NE(what.find(c.pointer), std::string::npos) << what;
-            EXPECT_NE(what.find(c.message), std::string::npos) << what;
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.file(), kFile);
+            EXPECT_EQ(e.where(), c.pointer) << e.what();
+            EXPECT_EQ(e.what(), std::string(kFile) + ": " +
+                                    (c.pointer.empty() ? "" : c.pointer + ": ") + c.reason);
         }
+    }
+}
+
+TEST(Recipe, TheTypeIsReadBeforeAnythingElse) {
+    EXPECT_EQ(RecipeType(R"({"type": "patches", "patches": {}})", kFile), "patches");
+    try {
+        RecipeType(R"({"kind": "music"})", kFile);
+        ADD_FAILURE();
+    } catch (const DataError& e) {
+        EXPECT_STREQ(e.what(), "audio/sfx/Test.json: missing key 'type'");
+    }
+    try {
+        PatchLibrary library;
+        ParsePatchLibrary(R"({"type": "patches", "patches": {"p": {"layers": []}}})", kFile,
+                          library);
+        ADD_FAILURE();
+    } catch (const DataError& e) {
+        EXPECT_STREQ(e.what(),
+                     "audio/sfx/Test.json: /patches/p/layers: a patch needs at least one layer");
     }
 }
 
@@ -65,8 +95,8 @@ TEST(Recipe, SyntaxErrorsGiveLineAndCommentsAreAllowed) {
     try {
         ParseClip("{\n  \"type\": \"effect\",\n  oops\n}", kFile, "Test", {});
         ADD_FAILURE() << "accepted broken JSON";
-    } catch (const RecipeError& e) {
-        EXPECT_NE(std::string(e.what()).find("line 3"), std::string::npos) << e.what();
+    } catch (const DataError& e) {
+        EXPECT_EQ(e.where(), "line 3, column 3") << e.what();
     }
     Clip clip =
         ParseClip("// a comment\n" + Effect(R"({"wave": "sine"} /* inline */)"), kFile, "Test", {});
