@@ -34,7 +34,8 @@ const char* UsageText() {
     return "usage: plumeguard-sim --scene NAME --seconds S [--seed N] [--fps F] [--autopilot]\n"
            "                      [--state adventure|endless] [--screenshot FILE] [--json]\n"
            "                      [--size WxH] [--trace-allocs] [--record FILE]\n"
-           "       plumeguard-sim --replay FILE [--seed N] [--json]\n";
+           "       plumeguard-sim --replay FILE [--seed N] [--json]\n"
+           "       plumeguard-sim --describe-types\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
@@ -51,6 +52,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         }
         if (a == "--trace-allocs") {
             o.traceAllocs = true;
+            continue;
+        }
+        if (a == "--describe-types") {
+            o.describeTypes = true;
             continue;
         }
         const bool known = a == "--scene" || a == "--seconds" || a == "--seed" || a == "--record" ||
@@ -94,6 +99,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         error =
             "--replay plays the recorded run's own scene and input: "
             "it takes no --scene, --autopilot or --record";
+        return false;
+    }
+    if (o.describeTypes && argc != 1) {
+        error = "--describe-types takes no other option";
         return false;
     }
     return true;

@@ -18,8 +18,9 @@ struct Options {
     bool json = false;
     bool traceAllocs = false;  // call stacks of allocations in steady play
     bool seedGiven = false;
-    std::string record;  // write the run's input and digests here
-    std::string replay;  // play a recorded run's input and check its digests
+    bool describeTypes = false;  // print the type reference instead of playing
+    std::string record;          // write the run's input and digests here
+    std::string replay;          // play a recorded run's input and check its digests
     std::string screenshot;
     int width = 720, height = 1280;  // output pixels: a phone's shape
     std::string state;               // "adventure" or "endless": the mode a screen would have set

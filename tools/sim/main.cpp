@@ -1,12 +1,17 @@
 // plumeguard-sim: plays a scene headless for a number of game seconds with a
-// fixed frame time and seed, and reports what happened.
+// fixed frame time and seed, and reports what happened; or prints the type
+// reference.
 #include <cstdio>
 #include <string>
 
 #include "Options.h"
 #include "Play.h"
+#include "RegisterGame.h"
 #include "Replay.h"
 #include "Report.h"
+#include "TypeReference.h"
+#include "platform/app/RegisterPlatform.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace {
 
@@ -21,6 +26,12 @@ int main(int argc, char** argv) {
     pg::sim::Options o;
     std::string error;
     if (!pg::sim::ParseOptions(argc - 1, argv + 1, o, error)) return Usage(error);
+    if (o.describeTypes) {
+        pg::RegisterPlatformTypes();
+        pg::RegisterGameTypes();
+        std::fputs(pg::sim::DescribeTypes(pg::Types::All()).c_str(), stdout);
+        return 0;
+    }
     pg::ReplayLog log;
     if (!o.replay.empty()) {
         if (!log.Read(o.replay, error)) {

@@ -30,6 +30,7 @@ TEST(SimOptions, EveryOptionIsRead) {
     EXPECT_EQ(o.width, 1080);
     EXPECT_EQ(o.height, 2400);
     EXPECT_EQ(o.record, "run.replay");
+    EXPECT_FALSE(o.describeTypes);
     EXPECT_TRUE(CheckOptions(o, error)) << error;
 }
 
@@ -56,6 +57,7 @@ TEST(SimOptions, UnknownMissingMalformedAndClashingOptionsAreNamed) {
         {{"--replay", "a.replay", "--autopilot"}, "it takes no --scene, --autopilot or --record"},
         {{"--replay", "a.replay", "--scene", "Level1"}, "it takes no --scene"},
         {{"--replay", "a.replay", "--record", "b.replay"}, "it takes no --scene"},
+        {{"--describe-types", "--json"}, "--describe-types takes no other option"},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.error);
