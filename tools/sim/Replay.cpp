@@ -1,10 +1,12 @@
 #include "Replay.h"
 
+#include <algorithm>
 #include <bit>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -26,6 +28,117 @@ struct Hash {
 
 }  // namespace
 
+namespace {
+
+void HashText(Hash& hash, const std::string& s) {
+    hash.U64(s.size());
+    hash.Bytes(s.data(), s.size());
+}
+
+// Where an object sits, the same in every run: names up to the root,
+// with each one's place among its siblings (bullets share a name). Never its
+// address, which differs between runs.
+void HashPlace(Hash& hash, const GameObject& g) {
+    for (const GameObject* at = &g; at; at = at->Parent()) {
+        HashText(hash, at->name);
+        if (const GameObject* parent = at->Parent()) {
+            const auto& siblings = parent->Children();
+            hash.U64(static_cast<uint64_t>(std::find(siblings.begin(), siblings.end(), at) -
+                                           siblings.begin()));
+        }
+    }
+    hash.U64(g.IsTemplate());
+}
+
+// What a reference points at: nothing, an object, or a component of one
+// (its type and its place on the object).
+void HashTarget(Hash& hash, const Object* target) {
+    if (!target) {
+        hash.U64(0);
+    } else if (const auto* g = dynamic_cast<const GameObject*>(target)) {
+        hash.U64(1);
+        HashPlace(hash, *g);
+    } else if (const auto* b = dynamic_cast<const Behaviour*>(target)) {
+        hash.U64(2);
+        HashText(hash, b->Type().name);
+        const auto& components = b->gameObject()->Components();
+        for (size_t i = 0; i < components.size(); ++i)
+            if (components[i].get() == b) hash.U64(i);
+        HashPlace(hash, *b->gameObject());
+    }
+}
+
+// Hashes the value of every field a behaviour describes, descending into
+// lists and nested objects. Allocates nothing.
+class FieldHasher final : public FieldVisitor {
+  public:
+    explicit FieldHasher(Hash& hash) : hash_(hash) {}
+    void Field(const char*, const FieldRef& f) override { Value(f); }
+
+  private:
+    void Value(const FieldRef& f) {
+        hash_.U64(static_cast<uint64_t>(f.kind));
+        switch (f.kind) {
+            case FieldKind::Bool:
+                hash_.U64(*static_cast<const bool*>(f.ptr));
+                break;
+            case FieldKind::Int:
+                hash_.U64(static_cast<uint32_t>(*static_cast<const int32_t*>(f.ptr)));
+                break;
+            case FieldKind::Int64:
+                hash_.U64(static_cast<uint64_t>(*static_cast<const int64_t*>(f.ptr)));
+                break;
+            case FieldKind::Float:
+                hash_.F32(*static_cast<const float*>(f.ptr));
+                break;
+            case FieldKind::Double:
+                hash_.U64(std::bit_cast<uint64_t>(*static_cast<const double*>(f.ptr)));
+                break;
+            case FieldKind::String:
+                HashText(hash_, *static_cast<const std::string*>(f.ptr));
+                break;
+            case FieldKind::Vec2:
+                Floats(static_cast<const float*>(f.ptr), 2);
+                break;
+            case FieldKind::Vec3:
+                Floats(static_cast<const float*>(f.ptr), 3);
+                break;
+            case FieldKind::Vec4:
+                Floats(static_cast<const float*>(f.ptr), 4);
+                break;
+            case FieldKind::Ref:
+                HashTarget(hash_, static_cast<const RefBase*>(f.ptr)->GetObject());
+                break;
+            case FieldKind::Method: {
+                const auto& call = *static_cast<const MethodCall*>(f.ptr);
+                HashTarget(hash_, call.target.Get());
+                HashText(hash_, call.method);
+                hash_.U64(call.hasArg);
+                hash_.U64(static_cast<uint32_t>(call.intArg));
+                hash_.F32(call.floatArg);
+                HashText(hash_, call.stringArg);
+                break;
+            }
+            case FieldKind::Array: {
+                const size_t n = f.array->size(f.ptr);
+                hash_.U64(n);
+                for (size_t i = 0; i < n; ++i) Value(f.array->element(f.ptr, i));
+                break;
+            }
+            case FieldKind::Struct:
+                f.structOps->visit(f.ptr, *this);
+                break;
+        }
+    }
+    void Floats(const float* v, int n) {
+        for (int i = 0; i < n; ++i) hash_.F32(v[i]);
+    }
+
+    Hash& hash_;
+};
+
+}  // namespace
+
 uint64_t GameDigest(const Engine& engine) {
     Hash hash;
     hash.U64(engine.time.frameCount);
@@ -40,6 +153,12 @@ uint64_t GameDigest(const Engine& engine) {
         hash.F32(p.y);
         hash.F32(p.z);
         hash.F32(o->transform.rotationZ());
+        FieldHasher fields(hash);
+        for (const auto& c : o->Components()) {
+            HashText(hash, c->Type().name);
+            hash.U64(c->enabled());
+            c->Fields(fields);
+        }
     }
     return hash.h;
 }

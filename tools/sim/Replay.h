@@ -32,7 +32,9 @@ struct ReplayLog {
 };
 
 // A hash of what the game is doing: the clock, both random streams and
-// every object in play with its place and turn.
+// every object in play with its place and turn, and the value of every
+// field of its components (references by where their target sits, so the
+// same play hashes the same in every run).
 uint64_t GameDigest(const Engine& engine);
 
 }  // namespace pg

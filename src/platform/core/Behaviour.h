@@ -96,6 +96,7 @@ class Behaviour : public Object {
     friend class Engine;
     friend class GameObject;
     friend class Pool;
+    friend class Scheduler;
 
     GameObject* gameObject_ = nullptr;
     const TypeInfo* type_ = nullptr;

@@ -53,10 +53,7 @@ void Engine::OnFreshGame(void (*hook)()) {
 Engine::Engine() : pool(*this), scenes(*this) {
     assert(!current && "one engine at a time");
     current = this;
-    // Room for a busy level's routines, delayed calls and wake-ups, so
-    // play does not grow the lists.
-    routines_.reserve(1024);
-    invokes_.reserve(256);
+    // Room for a busy level's wake-ups, so play does not grow the list.
     pendingStart_.reserve(1024);
     for (auto* hook : FreshGameHooks()) hook();
 }
@@ -67,9 +64,7 @@ Engine::~Engine() {
     for (auto& o : objects_)
         if (!o->parent_) Destroy(o.get());
     FreeDestroyed();
-    for (auto* r : routines_)
-        if (r) Routine::Handle::from_promise(*r).destroy();
-    routines_.clear();
+    scheduler_.DestroyAll();
     services_.clear();
     templates_.clear();
     current = nullptr;
@@ -223,7 +218,7 @@ void Engine::PropagateActive(GameObject* obj, bool parentActive) {
         } else {
             for (size_t i = 0; i < obj->components_.size() && !obj->activeInHierarchy_; ++i) {
                 DisableBehaviour(obj->components_[i].get());
-                StopRoutines(obj->components_[i].get());
+                scheduler_.StopRoutines(obj->components_[i].get());
             }
         }
         if (obj->activeInHierarchy_ != now) return;  // a handler flipped it back
@@ -261,7 +256,7 @@ void Engine::DisableBehaviour(Behaviour* b) {
 }
 
 void Engine::EndAllRoutinesBelow(GameObject* obj) {
-    for (auto& c : obj->components_) StopRoutines(c.get());
+    for (auto& c : obj->components_) scheduler_.StopRoutines(c.get());
     for (GameObject* child : obj->children_) EndAllRoutinesBelow(child);
 }
 
@@ -397,8 +392,8 @@ void Engine::FreeDestroyed() {
             g->freed_ = true;
             for (size_t c = 0; c < g->components_.size(); ++c) {
                 Behaviour* b = g->components_[c].get();
-                StopRoutines(b);
-                if (b->invokeCount_) CancelInvokes(b, -1);
+                scheduler_.StopRoutines(b);
+                if (b->invokeCount_) scheduler_.CancelInvokes(b, -1);
                 if (b->awoken_) {
                     b->awoken_ = false;
                     b->OnDestroy();
@@ -432,147 +427,10 @@ void Engine::FreeDestroyed() {
     }
     objects_.resize(kept);
     dying_.clear();
-    CompactRoutines();
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
-                                  [](const Invocation& i) { return i.dead; }),
-                   invokes_.end());
+    scheduler_.Compact();
 }
 
-// ---- routines ----
-
-uint64_t Engine::PassCount(WaitKind kind) const {
-    switch (kind) {
-        case WaitKind::FixedStep:
-            return fixedPass_;
-        case WaitKind::EndOfFrame:
-            return endPass_;
-        default:
-            return time.frameCount;
-    }
-}
-
-RoutineId Engine::StartRoutine(Behaviour* owner, Routine routine) {
-    Routine::Handle h = routine.Release();
-    if (!h) return {};
-    Routine::promise_type& p = h.promise();
-    p.root = &p;
-    p.owner = owner;
-    p.leaf = h;
-    p.id = nextRoutineId_++;
-    if (nextRoutineId_ == 0) nextRoutineId_ = 1;
-    routines_.push_back(&p);
-    ++owner->routineCount_;
-    const RoutineId id{p.id};
-    ResumeOne(&p);
-    return id;
-}
-
-void Engine::ResumeOne(Routine::promise_type* r) {
-    r->running = true;
-    r->wait = WaitKind::None;
-    ++resumeDepth_;
-    r->leaf.resume();
-    --resumeDepth_;
-    r->running = false;
-    if (r->cancelled || Routine::Handle::from_promise(*r).done()) routinesDirty_ = true;
-}
-
-void Engine::ResumeRoutines(WaitKind kind) {
-    if (kind == WaitKind::FixedStep) ++fixedPass_;
-    if (kind == WaitKind::EndOfFrame) ++endPass_;
-    const size_t n = routines_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Routine::promise_type* r = routines_[i];
-        if (!r || r->running || r->cancelled || Routine::Handle::from_promise(*r).done()) continue;
-        bool due = false;
-        switch (kind) {
-            case WaitKind::FixedStep:
-                due = r->wait == WaitKind::FixedStep && r->frame < fixedPass_;
-                break;
-            case WaitKind::EndOfFrame:
-                due = r->wait == WaitKind::EndOfFrame && r->frame < endPass_;
-                break;
-            default:
-                if (r->frame >= time.frameCount) break;
-                if (r->wait == WaitKind::Frame) due = true;
-                // A little tolerance so sums of frame deltas meet the wake time.
-                if (r->wait == WaitKind::GameTime) due = time.time + 1e-6 >= r->wake;
-                if (r->wait == WaitKind::RealTime) due = time.unscaledTime + 1e-6 >= r->wake;
-                break;
-        }
-        if (due) ResumeOne(r);
-    }
-    if (routinesDirty_ && resumeDepth_ == 0) CompactRoutines();
-}
-
-void Engine::CancelRoutine(size_t index) {
-    Routine::promise_type* r = routines_[index];
-    if (!r) return;
-    if (r->running) {
-        r->cancelled = true;
-        routinesDirty_ = true;
-        return;
-    }
-    --r->owner->routineCount_;
-    routines_[index] = nullptr;
-    routinesDirty_ = true;
-    Routine::Handle::from_promise(*r).destroy();
-}
-
-void Engine::CompactRoutines() {
-    routinesDirty_ = false;
-    for (size_t i = 0; i < routines_.size(); ++i) {
-        Routine::promise_type* r = routines_[i];
-        if (r && !r->running && (r->cancelled || Routine::Handle::from_promise(*r).done())) {
-            --r->owner->routineCount_;
-            routines_[i] = nullptr;
-            Routine::Handle::from_promise(*r).destroy();
-        }
-    }
-    routines_.erase(std::remove(routines_.begin(), routines_.end(), nullptr), routines_.end());
-}
-
-void Engine::StopRoutine(Behaviour* owner, RoutineId id) {
-    if (!id || !owner->routineCount_) return;
-    for (size_t i = 0; i < routines_.size(); ++i)
-        if (routines_[i] && routines_[i]->owner == owner && routines_[i]->id == id.value)
-            CancelRoutine(i);
-}
-
-void Engine::StopRoutines(Behaviour* owner) {
-    if (!owner->routineCount_) return;
-    for (size_t i = 0; i < routines_.size(); ++i)
-        if (routines_[i] && routines_[i]->owner == owner) CancelRoutine(i);
-}
-
-size_t Engine::RunningRoutineCount() const {
-    size_t n = 0;
-    for (auto* r : routines_)
-        if (r && !r->cancelled && !Routine::Handle::from_promise(*r).done()) ++n;
-    return n;
-}
-
-// ---- delayed calls ----
-
-void Engine::AddInvoke(Behaviour* owner, int method, float delay, float repeat) {
-    invokes_.push_back({owner, method, time.time + delay, repeat, false});
-    ++owner->invokeCount_;
-}
-
-void Engine::CancelInvokes(Behaviour* owner, int method) {
-    for (auto& inv : invokes_) {
-        if (!inv.dead && inv.owner == owner && (method < 0 || inv.method == method)) {
-            inv.dead = true;
-            --owner->invokeCount_;
-        }
-    }
-}
-
-bool Engine::HasInvoke(const Behaviour* owner, int method) const {
-    for (const auto& inv : invokes_)
-        if (!inv.dead && inv.owner == owner && inv.method == method) return true;
-    return false;
-}
+// ---- delayed destruction and calls ----
 
 void Engine::RunInvokes() {
     if (!delayedDestroys_.empty()) {
@@ -585,30 +443,7 @@ void Engine::RunInvokes() {
             std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(), due),
             delayedDestroys_.end());
     }
-    const size_t n = invokes_.size();
-    bool anyDead = false;
-    for (size_t i = 0; i < n; ++i) {
-        Invocation& inv = invokes_[i];
-        if (inv.dead || time.time + 1e-6 < inv.when) {
-            anyDead |= inv.dead;
-            continue;
-        }
-        Behaviour* b = inv.owner;
-        const int method = inv.method;
-        if (inv.repeat > 0) {
-            inv.when += inv.repeat;
-        } else {
-            inv.dead = true;
-            --b->invokeCount_;
-            anyDead = true;
-        }
-        // Delayed calls reach only objects still in play.
-        if (b->gameObject_->activeInHierarchy_) b->Type().Methods(*b).At(method).invoke(*b, {});
-    }
-    if (anyDead)
-        invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
-                                      [](const Invocation& i) { return i.dead; }),
-                       invokes_.end());
+    scheduler_.RunInvokes();
 }
 
 }  // namespace pg

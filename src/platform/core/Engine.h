@@ -1,6 +1,7 @@
 #pragma once
-// The world of one running game: its objects, their life, the clocks, timed
-// routines and delayed calls. The Runtime (app/) drives a frame in this order:
+// The world of one running game: its objects, their life, the clocks, and
+// (through its Scheduler) timed routines and delayed calls. The Runtime
+// (app/) drives a frame in this order:
 //   1 input, 2 service events, 3 RunStarts, 4 fixed steps (RunFixedUpdates,
 //   physics, ResumeRoutines(FixedStep)), 5 drag, 6 RunUpdates,
 //   7 ResumeRoutines(Frame) and delayed calls, 8 draw,
@@ -17,6 +18,7 @@
 #include "platform/core/Pool.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Scheduler.h"
 #include "platform/core/Time.h"
 
 namespace pg {
@@ -91,7 +93,8 @@ class Engine {
     void RunStarts();
     void RunFixedUpdates();
     void RunUpdates();
-    void ResumeRoutines(WaitKind kind);
+    void ResumeRoutines(WaitKind kind) { scheduler_.ResumeRoutines(kind); }
+    // Delayed destruction, then delayed calls.
     void RunInvokes();
     void EndFrame();
 
@@ -110,16 +113,24 @@ class Engine {
         return nullptr;
     }
 
-    // Routines and delayed calls (used by Behaviour).
-    RoutineId StartRoutine(Behaviour* owner, Routine routine);
-    void StopRoutine(Behaviour* owner, RoutineId id);
-    void StopRoutines(Behaviour* owner);
-    void AddInvoke(Behaviour* owner, int method, float delay, float repeat);
-    void CancelInvokes(Behaviour* owner, int method);  // -1: all
-    bool HasInvoke(const Behaviour* owner, int method) const;
-    size_t RunningRoutineCount() const;
+    // Routines and delayed calls (used by Behaviour), kept by the scheduler.
+    RoutineId StartRoutine(Behaviour* owner, Routine routine) {
+        return scheduler_.StartRoutine(owner, std::move(routine));
+    }
+    void StopRoutine(Behaviour* owner, RoutineId id) { scheduler_.StopRoutine(owner, id); }
+    void StopRoutines(Behaviour* owner) { scheduler_.StopRoutines(owner); }
+    void AddInvoke(Behaviour* owner, int method, float delay, float repeat) {
+        scheduler_.AddInvoke(owner, method, delay, repeat);
+    }
+    void CancelInvokes(Behaviour* owner, int method) {  // -1: all
+        scheduler_.CancelInvokes(owner, method);
+    }
+    bool HasInvoke(const Behaviour* owner, int method) const {
+        return scheduler_.HasInvoke(owner, method);
+    }
+    size_t RunningRoutineCount() const { return scheduler_.RunningRoutineCount(); }
     // The counter a wait of this kind is compared against.
-    uint64_t PassCount(WaitKind kind) const;
+    uint64_t PassCount(WaitKind kind) const { return scheduler_.PassCount(kind); }
 
     // Lifecycle plumbing for GameObject and Pool.
     void OnComponentAdded(GameObject* obj, Behaviour* b);
@@ -134,14 +145,6 @@ class Engine {
     void ReplaceScene(const std::vector<GameObject*>& incoming);
 
   private:
-    struct Invocation {
-        Behaviour* owner;
-        int method;
-        double when;
-        float repeat;
-        bool dead;
-    };
-
     void Awaken(GameObject* obj);
     void EnableBehaviour(Behaviour* b);
     void DisableBehaviour(Behaviour* b);
@@ -152,24 +155,15 @@ class Engine {
     void WakeComponents(GameObject* obj);
     void DestroyTree(GameObject* obj);
     void FreeDestroyed();
-    void ResumeOne(Routine::promise_type* r);
-    void CancelRoutine(size_t index);
-    void CompactRoutines();
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<std::unique_ptr<GameObject>> dying_;
     std::vector<Behaviour*> pendingStart_;
-    std::vector<Routine::promise_type*> routines_;
-    std::vector<Invocation> invokes_;
+    Scheduler scheduler_{time};
     std::vector<std::pair<Ref<GameObject>, double>> delayedDestroys_;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
-    uint32_t nextRoutineId_ = 1;
-    uint64_t fixedPass_ = 0;
-    uint64_t endPass_ = 0;
-    int resumeDepth_ = 0;
     bool anyDestroyed_ = false;
-    bool routinesDirty_ = false;
 };
 
 }  // namespace pg

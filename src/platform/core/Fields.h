@@ -1,7 +1,8 @@
 #pragma once
 // One description of a class's fields and one of its data-callable methods.
 // The same description fills fields from scene data, remaps references inside
-// template copies, and hashes state for replays; nothing else lists fields.
+// template copies, hashes state for replays and prints the type reference;
+// nothing else lists fields.
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
@@ -190,32 +191,39 @@ struct MethodArg {
 class MethodTable {
   public:
     using Invoker = std::function<void(Behaviour&, const MethodArg&)>;
+    // What a method takes from the call's "arg" (the type reference shows it).
+    enum class Arg : uint8_t { None, Int, Float, String };
     struct Entry {
         std::string name;
         Invoker invoke;
+        Arg arg = Arg::None;
     };
 
     template <class C>
     void Add(const char* name, void (C::*m)()) {
         entries_.push_back(
-            {name, [m](Behaviour& b, const MethodArg&) { (static_cast<C&>(b).*m)(); }});
+            {name, [m](Behaviour& b, const MethodArg&) { (static_cast<C&>(b).*m)(); }, Arg::None});
     }
     template <class C>
     void Add(const char* name, void (C::*m)(int)) {
-        entries_.push_back(
-            {name, [m](Behaviour& b, const MethodArg& a) { (static_cast<C&>(b).*m)(a.i); }});
+        entries_.push_back({name,
+                            [m](Behaviour& b, const MethodArg& a) { (static_cast<C&>(b).*m)(a.i); },
+                            Arg::Int});
     }
     template <class C>
     void Add(const char* name, void (C::*m)(float)) {
-        entries_.push_back(
-            {name, [m](Behaviour& b, const MethodArg& a) { (static_cast<C&>(b).*m)(a.f); }});
+        entries_.push_back({name,
+                            [m](Behaviour& b, const MethodArg& a) { (static_cast<C&>(b).*m)(a.f); },
+                            Arg::Float});
     }
     template <class C>
     void Add(const char* name, void (C::*m)(const std::string&)) {
-        entries_.push_back({name, [m](Behaviour& b, const MethodArg& a) {
+        entries_.push_back({name,
+                            [m](Behaviour& b, const MethodArg& a) {
                                 static const std::string empty;
                                 (static_cast<C&>(b).*m)(a.s ? *a.s : empty);
-                            }});
+                            },
+                            Arg::String});
     }
 
     // Index of a method, or -1.

@@ -29,4 +29,11 @@ const TypeInfo* Types::Find(std::string_view name) {
     return it == Registry().end() ? nullptr : it->second;
 }
 
+std::vector<const TypeInfo*> Types::All() {
+    std::vector<const TypeInfo*> all;
+    all.reserve(Registry().size());
+    for (const auto& [name, info] : Registry()) all.push_back(info);
+    return all;
+}
+
 }  // namespace pg

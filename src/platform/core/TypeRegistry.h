@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/core/Fields.h"
 
@@ -61,6 +62,8 @@ class Types {
         Add(info);
     }
     static const TypeInfo* Find(std::string_view name);
+    // Every registered type, by name (the type reference lists them so).
+    static std::vector<const TypeInfo*> All();
 
   private:
     static void Add(TypeInfo& info);

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "Options.h"
+#include "Replay.h"
+
+namespace pg::sim {
+namespace {
+
+bool Parse(std::vector<const char*> args, Options& o, std::string& error) {
+    return ParseOptions(static_cast<int>(args.size()), args.data(), o, error);
+}
+
+TEST(SimOptions, EveryOptionIsRead) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(
+        Parse({"--scene", "Level5", "--seconds", "2.5", "--seed", "18446744073709551615", "--fps",
+               "30", "--autopilot", "--json", "--trace-allocs", "--state", "endless",
+               "--screenshot", "end.png", "--size", "1080x2400", "--record", "run.replay"},
+              o, error))
+        << error;
+    EXPECT_EQ(o.scene, "Level5");
+    EXPECT_EQ(o.seconds, 2.5);
+    EXPECT_EQ(o.seed, 18446744073709551615ull);
+    EXPECT_TRUE(o.seedGiven);
+    EXPECT_EQ(o.fps, 30);
+    EXPECT_TRUE(o.autopilot && o.json && o.traceAllocs);
+    EXPECT_EQ(o.state, "endless");
+    EXPECT_EQ(o.screenshot, "end.png");
+    EXPECT_EQ(o.width, 1080);
+    EXPECT_EQ(o.height, 2400);
+    EXPECT_EQ(o.record, "run.replay");
+    EXPECT_FALSE(o.describeTypes);
+    EXPECT_TRUE(CheckOptions(o, error)) << error;
+}
+
+struct BadLine {
+    std::vector<const char*> args;
+    const char* error;  // what the message must say
+};
+
+TEST(SimOptions, UnknownMissingMalformedAndClashingOptionsAreNamed) {
+    const std::vector<BadLine> cases = {
+        {{"--scene", "Level1", "--bogus"}, "unknown option '--bogus'"},
+        {{"Level1"}, "unknown option 'Level1'"},
+        {{"--scene"}, "--scene needs a value"},
+        {{"--scene", "Level1", "--seconds"}, "--seconds needs a value"},
+        {{"--seconds", "ten"}, "--seconds: expected a number of seconds, not 'ten'"},
+        {{"--seconds", "5s"}, "--seconds: expected a number of seconds, not '5s'"},
+        {{"--seconds", ""}, "--seconds: expected a number of seconds, not ''"},
+        {{"--seed", "-1"}, "--seed: expected a whole number from 0, not '-1'"},
+        {{"--seed", "1.5"}, "--seed: expected a whole number from 0, not '1.5'"},
+        {{"--fps", "sixty"}, "--fps: expected a number of frames a second, not 'sixty'"},
+        {{"--size", "720"}, "--size: expected WIDTHxHEIGHT in pixels, not '720'"},
+        {{"--size", "720x1280px"}, "--size: expected WIDTHxHEIGHT in pixels, not '720x1280px'"},
+        {{"--size", "x1280"}, "--size: expected WIDTHxHEIGHT in pixels, not 'x1280'"},
+        {{"--replay", "a.replay", "--autopilot"}, "it takes no --scene, --autopilot or --record"},
+        {{"--replay", "a.replay", "--scene", "Level1"}, "it takes no --scene"},
+        {{"--replay", "a.replay", "--record", "b.replay"}, "it takes no --scene"},
+        {{"--describe-types", "--json"}, "--describe-types takes no other option"},
+    };
+    for (const BadLine& c : cases) {
+        SCOPED_TRACE(c.error);
+        Options o;
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, o, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST(SimOptions, ValuesOutOfRangeAreRefusedOnceAReplayIsIn) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* error;  // empty: accepted
+    };
+    const std::vector<Case> cases = {
+        {{"--seconds", "0"}, "--seconds"},
+        {{"--seconds", "-1"}, "--seconds"},
+        {{"--seconds", "inf"}, "--seconds"},
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--fps", "0"}, "--fps"},
+        {{"--size", "15x1280"}, "--size"},
+        {{"--size", "720x8193"}, "--size"},
+        {{"--size", "16x8192"}, ""},
+        {{"--state", "story"}, "--state: expected adventure or endless, not 'story'"},
+        {{"--state", "adventure"}, ""},
+        {{}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "no options" : c.args[0]);
+        Options o;
+        std::string error;
+        ASSERT_TRUE(Parse(c.args, o, error)) << error;
+        EXPECT_EQ(CheckOptions(o, error), *c.error == '\0');
+        if (*c.error) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
+}
+
+TEST(SimOptions, AReplayStartsWhereItsRunDidUnlessASeedIsGiven) {
+    ReplayLog log;
+    log.scene = "Level5";
+    log.state = "adventure";
+    log.seed = 7;
+    log.fps = 30;
+    log.frames = 90;
+    for (const bool seedGiven : {false, true}) {
+        Options o;
+        std::string error;
+        if (seedGiven) {
+            ASSERT_TRUE(Parse({"--replay", "a.replay", "--seed", "99"}, o, error));
+        } else {
+            ASSERT_TRUE(Parse({"--replay", "a.replay"}, o, error));
+        }
+        TakeFromReplay(log, o);
+        EXPECT_EQ(o.scene, "Level5");
+        EXPECT_EQ(o.state, "adventure");
+        EXPECT_EQ(o.seed, seedGiven ? 99u : 7u);
+        EXPECT_EQ(o.fps, 30);
+        EXPECT_EQ(o.seconds, 3);
+    }
+}
+
+}  // namespace
+}  // namespace pg::sim

@@ -1,0 +1,134 @@
+#include "Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "Replay.h"
+
+namespace pg::sim {
+namespace {
+
+// The whole of `text` as a number, or false.
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [at, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && at == end && !text.empty();
+}
+
+// "WxH" in whole pixels.
+bool ParseSize(std::string_view text, int& width, int& height) {
+    const size_t x = text.find('x');
+    return x != std::string_view::npos && ParseNumber(text.substr(0, x), width) &&
+           ParseNumber(text.substr(x + 1), height);
+}
+
+std::string Quoted(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "usage: plumeguard-sim --scene NAME --seconds S [--seed N] [--fps F] [--autopilot]\n"
+           "                      [--state adventure|endless] [--screenshot FILE] [--json]\n"
+           "                      [--size WxH] [--trace-allocs] [--record FILE]\n"
+           "       plumeguard-sim --replay FILE [--seed N] [--json]\n"
+           "       plumeguard-sim --describe-types\n";
+}
+
+bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        // Flags first; every other option takes the argument after it.
+        if (a == "--autopilot") {
+            o.autopilot = true;
+            continue;
+        }
+        if (a == "--json") {
+            o.json = true;
+            continue;
+        }
+        if (a == "--trace-allocs") {
+            o.traceAllocs = true;
+            continue;
+        }
+        if (a == "--describe-types") {
+            o.describeTypes = true;
+            continue;
+        }
+        const bool known = a == "--scene" || a == "--seconds" || a == "--seed" || a == "--record" ||
+                           a == "--replay" || a == "--fps" || a == "--screenshot" ||
+                           a == "--size" || a == "--state";
+        if (!known) {
+            error = "unknown option " + Quoted(a);
+            return false;
+        }
+        if (i + 1 >= argc) {
+            error = std::string(a) + " needs a value";
+            return false;
+        }
+        const std::string_view v = argv[++i];
+        auto malformed = [&](const char* expected) {
+            error = std::string(a) + ": expected " + expected + ", not " + Quoted(v);
+            return false;
+        };
+        if (a == "--scene") {
+            o.scene = v;
+        } else if (a == "--seconds") {
+            if (!ParseNumber(v, o.seconds)) return malformed("a number of seconds");
+        } else if (a == "--seed") {
+            if (!ParseNumber(v, o.seed)) return malformed("a whole number from 0");
+            o.seedGiven = true;
+        } else if (a == "--record") {
+            o.record = v;
+        } else if (a == "--replay") {
+            o.replay = v;
+        } else if (a == "--fps") {
+            if (!ParseNumber(v, o.fps)) return malformed("a number of frames a second");
+        } else if (a == "--screenshot") {
+            o.screenshot = v;
+        } else if (a == "--size") {
+            if (!ParseSize(v, o.width, o.height)) return malformed("WIDTHxHEIGHT in pixels");
+        } else if (a == "--state") {
+            o.state = v;
+        }
+    }
+    if (!o.replay.empty() && (o.autopilot || !o.record.empty() || !o.scene.empty())) {
+        error =
+            "--replay plays the recorded run's own scene and input: "
+            "it takes no --scene, --autopilot or --record";
+        return false;
+    }
+    if (o.describeTypes && argc != 1) {
+        error = "--describe-types takes no other option";
+        return false;
+    }
+    return true;
+}
+
+void TakeFromReplay(const ReplayLog& log, Options& o) {
+    o.scene = log.scene;
+    o.state = log.state;
+    if (!o.seedGiven) o.seed = log.seed;
+    o.fps = log.fps;
+    o.seconds = static_cast<double>(log.frames) / log.fps;
+}
+
+bool CheckOptions(const Options& o, std::string& error) {
+    if (!(o.seconds > 0) || !std::isfinite(o.seconds)) {
+        error = "--seconds: the run must last more than 0 seconds";
+    } else if (!(o.fps > 0) || !std::isfinite(o.fps)) {
+        error = "--fps: expected more than 0 frames a second";
+    } else if (o.width < 16 || o.height < 16 || o.width > 8192 || o.height > 8192) {
+        error = "--size: each side must be 16 to 8192 pixels";
+    } else if (!o.state.empty() && o.state != "adventure" && o.state != "endless") {
+        error = "--state: expected adventure or endless, not " + Quoted(o.state);
+    } else {
+        return true;
+    }
+    return false;
+}
+
+}  // namespace pg::sim

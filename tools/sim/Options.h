@@ -1,0 +1,45 @@
+#pragma once
+// The simulator's command line: what to play and how to report it.
+#include <cstdint>
+#include <string>
+
+namespace pg {
+struct ReplayLog;
+}
+
+namespace pg::sim {
+
+struct Options {
+    std::string scene;
+    double seconds = 10;
+    uint64_t seed = 1;
+    double fps = 60;
+    bool autopilot = false;
+    bool json = false;
+    bool traceAllocs = false;  // call stacks of allocations in steady play
+    bool seedGiven = false;
+    bool describeTypes = false;  // print the type reference instead of playing
+    std::string record;          // write the run's input and digests here
+    std::string replay;          // play a recorded run's input and check its digests
+    std::string screenshot;
+    int width = 720, height = 1280;  // output pixels: a phone's shape
+    std::string state;               // "adventure" or "endless": the mode a screen would have set
+};
+
+// Reads the arguments after the program's name. False with `error` saying
+// which option is unknown, lacks its value, has a malformed one, or does
+// not go with another.
+bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error);
+
+// A replay starts where the recorded run did; a seed given as well
+// overrides the recorded one (which makes the replay diverge).
+void TakeFromReplay(const ReplayLog& log, Options& o);
+
+// False with `error` set when a value is out of range; checked once a
+// replay's own values are in.
+bool CheckOptions(const Options& o, std::string& error);
+
+// The lines that say how the simulator is called.
+const char* UsageText();
+
+}  // namespace pg::sim
