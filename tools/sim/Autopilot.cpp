@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "levelplay/SceneNames.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
@@ -26,8 +27,8 @@ Kind KindOf(const GameObject& g) {
         if (t == "EffectTNT") return Kind::BigThreat;
         if (t == "MoveItem" || t == "CoinController") return Kind::Pickup;
     }
-    if (g.CompareTag("enemy") || g.CompareTag("boss")) return Kind::Enemy;
-    if (g.CompareTag("Clover")) return Kind::Pickup;
+    if (g.CompareTag(Tags::enemy) || g.CompareTag(Tags::boss)) return Kind::Enemy;
+    if (g.CompareTag(Tags::Clover)) return Kind::Pickup;
     return Kind::None;
 }
 
@@ -79,7 +80,7 @@ void Autopilot::Gather(Engine& engine, float dt) {
                 // A chicken low on the screen or moving fast is diving: keep clear.
                 // Those above in formation are what we shoot at.
                 if (p.y < kHighY + 1.5f || glm::length(v) > 2.5f) {
-                    threats_.push_back({p, v, g.CompareTag("boss") ? 1.4f : 0.55f});
+                    threats_.push_back({p, v, g.CompareTag(Tags::boss) ? 1.4f : 0.55f});
                 } else {
                     targets_.push_back(p);
                 }
@@ -119,7 +120,7 @@ float Autopilot::Cost(glm::vec2 c, glm::vec2 from) const {
 void Autopilot::Steer(Engine& engine, float dt) {
     ++frame_;
     Gather(engine, dt);
-    GameObject* ship = engine.Find("Player_ingame");
+    GameObject* ship = engine.Find(SceneNames::Player_ingame);
     Camera* cam = Camera::main();
     if (!ship || !cam) {
         if (pressed_) {

@@ -28,6 +28,8 @@ std::string Quoted(std::string_view s) {
     return "'" + std::string(s) + "'";
 }
 
+constexpr double kMaxSeconds = 24 * 3600;
+
 }  // namespace
 
 const char* UsageText() {
@@ -117,10 +119,12 @@ void TakeFromReplay(const ReplayLog& log, Options& o) {
 }
 
 bool CheckOptions(const Options& o, std::string& error) {
-    if (!(o.seconds > 0) || !std::isfinite(o.seconds)) {
-        error = "--seconds: the run must last more than 0 seconds";
-    } else if (!(o.fps > 0) || !std::isfinite(o.fps)) {
-        error = "--fps: expected more than 0 frames a second";
+    // A day of play at most, and a frame rate a screen could have: the
+    // frame count stays a small whole number.
+    if (!(o.seconds > 0 && o.seconds <= kMaxSeconds)) {
+        error = "--seconds: expected more than 0 and at most 86400 seconds";
+    } else if (!(o.fps >= 1 && o.fps <= 1000)) {
+        error = "--fps: expected 1 to 1000 frames a second";
     } else if (o.width < 16 || o.height < 16 || o.width > 8192 || o.height > 8192) {
         error = "--size: each side must be 16 to 8192 pixels";
     } else if (!o.state.empty() && o.state != "adventure" && o.state != "endless") {

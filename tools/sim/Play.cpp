@@ -110,6 +110,11 @@ bool Play(const Options& o, const ReplayLog& log, const char* programPath, RunRe
         if (traced) TraceAllocations(true);
         runtime.Frame(dt);
         if (traced) TraceAllocations(false);
+        if (!engine.scenes.RefusedLoad().empty()) {
+            // The game would stay where it was; a test run stops and says why.
+            error = engine.scenes.RefusedLoad();
+            return false;
+        }
         const auto t1 = std::chrono::steady_clock::now();
         const int64_t allocs = HeapAllocations() - a0;
         if ((frame + 1) % ReplayLog::kDigestEvery == 0) {

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <bit>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/data/JsonReader.h"
+#include "platform/store/FileSystem.h"
 
 namespace pg {
 namespace {
@@ -176,22 +175,29 @@ bool ReplayLog::Write(const std::string& path) const {
                       static_cast<int>(e.key), e.amount});
     auto& dg = j["digests"] = nlohmann::json::array();
     for (const auto& [frame, d] : digests) dg.push_back({frame, d});
-    std::ofstream out(path);
-    out << j.dump() << "\n";
-    out.close();  // the last bytes reach the disk here; a failure must show
-    return !out.fail();
+    return WriteWholeFile(path, BytesOf(j.dump() + "\n"));
 }
 
 bool ReplayLog::Read(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = DataError(path, "", "cannot be read").what();
-        return false;
+    // Only a plain file is read (a pipe would hold the run), and only so much.
+    constexpr size_t kMaxReplayBytes = 256u << 20;
+    std::vector<std::uint8_t> bytes;
+    switch (RealFileSystem::Instance().ReadFile(path, kMaxReplayBytes, bytes)) {
+        case ReadStatus::Ok:
+            break;
+        case ReadStatus::TooLarge:
+            error = DataError(path, "", "larger than a replay can be").what();
+            return false;
+        case ReadStatus::NotRegular:
+            error = DataError(path, "", "not a regular file").what();
+            return false;
+        default:
+            error = DataError(path, "", "cannot be read").what();
+            return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     try {
-        const nlohmann::json doc = ParseDataFile(text.str(), path);
+        const nlohmann::json doc = ParseDataFile(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
         JsonObject j(JsonValue(doc, path),
                      {"scene", "state", "seed", "fps", "frames", "input", "digests"});
         scene = j.Required("scene").String();
@@ -232,6 +238,12 @@ bool ReplayLog::Read(const std::string& path, std::string& error) {
             const long frame = frameOf(d.Item(0), digests.empty() ? 0 : digests.back().first);
             digests.emplace_back(frame, d.Item(1).Integer<uint64_t>());
         }
+        // A recording takes a digest every kDigestEvery frames, so its length
+        // follows from them: a file claiming more would replay unchecked.
+        const long covered = (digests.empty() ? 0 : digests.back().first + 1) + kDigestEvery;
+        if (frames >= covered)
+            j.Required("frames").Fail("the digests cover at most " + std::to_string(covered - 1) +
+                                      " frames");
     } catch (const DataError& e) {
         error = e.what();
         return false;
