@@ -33,6 +33,14 @@ std::string TypeName(const TypeInfo& type) {
     return status == 0 && demangled ? std::string(demangled.get()) : type.name;
 }
 
+// Levels below `g`, itself counted; templates are built within the limit,
+// so this walk is never deeper than it.
+int Height(const GameObject& g) {
+    int most = 0;
+    for (const GameObject* child : g.Children()) most = std::max(most, Height(*child));
+    return most + 1;
+}
+
 bool IsArrayOf2Or3(const nlohmann::json& v) {
     return v.is_array() && (v.size() == 2 || v.size() == 3);
 }
@@ -63,6 +71,11 @@ GameObject* ObjectBuilder::Build(const JsonValue& value, GameObject* parent, int
         if (!templateName->Json().is_string()) templateName->Fail("expected a template name");
         GameObject* proto =
             templates_.ForInstance(templateName->String(), file_, templateName->Pointer());
+        // The limit holds for the tree in play, template levels included.
+        if (depth + Height(*proto) - 1 > kMaxDepth)
+            templateName->Fail("objects nested more than " + std::to_string(kMaxDepth) +
+                               " levels deep, counting those of template '" +
+                               templateName->String() + "'");
         g = engine_.CloneTree(*proto, parent, asTemplate_);
     } else {
         g = engine_.CreateDormant(defaultName, parent, asTemplate_);

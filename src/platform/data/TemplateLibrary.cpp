@@ -47,12 +47,21 @@ GameObject* TemplateLibrary::TryGet(const std::string& name) {
     }
 }
 
+void TemplateLibrary::CheckChain(const std::string& name, const std::string& file,
+                                 const std::string& pointer) const {
+    if (loading_.size() >= kMaxChain && !loaded_.contains(name))
+        throw DataError(file, pointer,
+                        "templates loading templates more than " + std::to_string(kMaxChain) +
+                            " deep: " + ChainFrom(0, name));
+}
+
 GameObject* TemplateLibrary::ForInstance(const std::string& name, const std::string& file,
                                          const std::string& pointer) {
     if (!IsValidName(name)) throw DataError(file, pointer, "unknown template '" + name + "'");
     for (size_t i = 0; i < loading_.size(); ++i)
         if (loading_[i].name == name)
             throw DataError(file, pointer, "template cycle: " + ChainFrom(i, name));
+    CheckChain(name, file, pointer);
     GameObject* g = Obtain(name);
     if (!g) throw DataError(file, pointer, "unknown template '" + name + "'");
     return g;
@@ -70,6 +79,7 @@ GameObject* TemplateLibrary::ForReference(const std::string& name, const std::st
                         "template '" + name +
                             "' is referenced before its root is built: " + ChainFrom(i, name));
     }
+    CheckChain(name, file, pointer);
     GameObject* g = Obtain(name);
     if (!g) throw DataError(file, pointer, "unknown template '" + name + "'");
     return g;

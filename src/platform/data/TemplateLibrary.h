@@ -15,6 +15,10 @@ class ObjectBuilder;
 
 class TemplateLibrary : public EngineService {
   public:
+    // Templates may instance or point at templates that do the same, this
+    // many deep at most; far past what real data needs.
+    static constexpr size_t kMaxChain = 32;
+
     TemplateLibrary() = default;
 
     // The prototype of a template, loaded if needed. Throws DataError when the
@@ -49,6 +53,11 @@ class TemplateLibrary : public EngineService {
     GameObject* Load(const std::string& name);
     void NoteRoot(GameObject* root) { loading_.back().root = root; }
     std::string ChainFrom(size_t index, const std::string& name) const;
+    // A template whose load would make the chain of templates loading
+    // templates longer than kMaxChain is a data error, so no file can
+    // recurse the loader off its stack.
+    void CheckChain(const std::string& name, const std::string& file,
+                    const std::string& pointer) const;
 
     // The loader builds dormant trees whose active flags must be set without
     // waking anything; GameObject lets this class do that.

@@ -1,8 +1,11 @@
 // Every kind of bad data stops the load with the file, the JSON pointer of
 // the fault and what was expected, in exactly these words.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
@@ -253,6 +256,62 @@ TEST(DataErrorFiles, MissingSceneAndBuildListFaults) {
         EXPECT_STREQ(e.what(), "assets/scenes/Nowhere.json: no such scene file");
     }
     EXPECT_THROW(engine.Get<TemplateLibrary>().Get("nope"), DataError);
+}
+
+// Templates written to a scratch asset root: "t<i>" is `levels` objects
+// deep, its deepest one an instance of "t<i+1>"; the last is a plain object.
+struct TemplateChain {
+    std::filesystem::path root =
+        std::filesystem::path(::testing::TempDir()) / ("pg_chain_" + std::to_string(::getpid()));
+    TemplateChain(int templates, int levels) {
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "templates");
+        for (int i = 0; i < templates; ++i) {
+            std::string tree = i + 1 < templates
+                                   ? "{\"template\": \"t" + std::to_string(i + 1) + "\"}"
+                                   : "{\"name\": \"leaf\"}";
+            for (int level = 1; level < levels; ++level)
+                tree = "{\"name\": \"n\", \"children\": [" + tree + "]}";
+            std::ofstream(root / "templates" / ("t" + std::to_string(i) + ".json")) << tree;
+        }
+        Assets::SetRoots({root.string()});
+    }
+    ~TemplateChain() { std::filesystem::remove_all(root); }
+};
+
+// Hostile nesting is a clear error, never a stack overflow: the depth limit
+// holds across template instances, and the chain of templates loading
+// templates has a limit of its own.
+TEST(DataErrorNesting, DepthCountsTemplateLevelsAndTheChainIsBounded) {
+    RegisterDataTestTypes();
+    struct Case {
+        int templates, levels;
+        std::string file, reason;  // empty: it loads
+    };
+    const Case cases[] = {
+        {4, 25, "", ""},  // 97 levels in all, under the limit
+        {5, 30, "assets/templates/t1.json: /children/0/",
+         "/template: objects nested more than 100 levels deep, counting those of template 't2'"},
+        {40, 1, "assets/templates/t31.json: /template: ",
+         "templates loading templates more than 32 deep: t0 -> t1 -> "},
+        // As found: 95 templates, each 99 levels deep.
+        {95, 99, "assets/templates/t31.json: /children/0/",
+         "/template: templates loading templates more than 32 deep: t0 -> t1 -> "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.templates) + " templates of " + std::to_string(c.levels));
+        TemplateChain chain(c.templates, c.levels);
+        Engine engine;
+        try {
+            LoadObjectsFromString(engine, R"({"objects": [{"template": "t0"}]})", "inline.json");
+            EXPECT_TRUE(c.reason.empty()) << "loaded";
+        } catch (const DataError& e) {
+            const std::string what = e.what();
+            EXPECT_FALSE(c.reason.empty()) << what;
+            EXPECT_EQ(what.rfind(c.file, 0), 0u) << what;
+            EXPECT_NE(what.find(c.reason), std::string::npos) << what;
+        }
+    }
 }
 
 }  // namespace
