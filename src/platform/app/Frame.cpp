@@ -25,7 +25,8 @@ void RunFrame(Engine& e, double realDelta, const std::vector<InputEvent>& events
     e.BeginFrame(realDelta);
     e.Get<Input>().BeginFrame(events);
     e.Get<UiSystem>().ProcessPointer();
-    // 2. service events are delivered by their services' own hooks.
+    // 2. service events (adverts, store, push) reach the game
+    e.DeliverServiceEvents();
     // 3. starts
     e.RunStarts();
     // 4. physics steps

@@ -371,6 +371,11 @@ void Engine::EndFrame() {
     if (scenes.HasPendingLoad()) scenes.ApplyPending();
 }
 
+void Engine::DeliverServiceEvents() {
+    // By index: a handler may make a service, which grows the list.
+    for (size_t i = 0; i < services_.size(); ++i) services_[i].second->DeliverEvents();
+}
+
 void Engine::ReplaceScene(const std::vector<GameObject*>& incoming) {
     for (auto& [type, svc] : services_) svc->OnSceneUnload();
     for (auto& o : objects_)

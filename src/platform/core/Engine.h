@@ -33,6 +33,11 @@ class EngineService {
     virtual ~EngineService() = default;
     // Called before the objects of the old scene are destroyed.
     virtual void OnSceneUnload() {}
+    // Called at the frame's service-event step, after input and before any
+    // Start: a service hands the game what its back end reported since the
+    // last frame. Never from inside the call that caused the event, so game
+    // code sees service events only at this one moment of the frame.
+    virtual void DeliverEvents() {}
 };
 
 class Engine {
@@ -90,6 +95,8 @@ class Engine {
 
     // Frame steps, in the order above.
     void BeginFrame(double realDelta) { time.BeginFrame(realDelta); }
+    // Each service's DeliverEvents, in the order the services were made.
+    void DeliverServiceEvents();
     void RunStarts();
     void RunFixedUpdates();
     void RunUpdates();
