@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "platform/core/Log.h"
+#include "platform/services/Clock.h"
 
 namespace pg::DateTimeCode {
 namespace {
@@ -37,11 +38,9 @@ int64_t TicksOf(int year, int month, int day, int hour, int minute, int second) 
 }
 
 int64_t LocalOffsetAt(int64_t utcTicks) {
-    const std::time_t t =
-        static_cast<std::time_t>(FloorDiv(utcTicks - kUnixEpochTicks, kTicksPerSecond));
-    std::tm local{};
-    if (!localtime_r(&t, &local)) return 0;
-    return static_cast<int64_t>(local.tm_gmtoff) * kTicksPerSecond;
+    const std::chrono::seconds sinceEpoch(FloorDiv(utcTicks - kUnixEpochTicks, kTicksPerSecond));
+    const Clock::TimePoint utc{std::chrono::duration_cast<Clock::TimePoint::duration>(sinceEpoch)};
+    return Clock::Current().LocalOffsetAt(utc).count() * kTicksPerSecond;
 }
 
 int64_t UtcToLocal(int64_t utcTicks) {
@@ -59,7 +58,7 @@ int64_t LocalToUtc(int64_t localTicks) {
 int64_t NowLocal() {
     using namespace std::chrono;
     const int64_t sinceEpoch = duration_cast<duration<int64_t, std::ratio<1, kTicksPerSecond>>>(
-                                   system_clock::now().time_since_epoch())
+                                   Clock::Current().UtcNow().time_since_epoch())
                                    .count();
     return UtcToLocal(kUnixEpochTicks + sinceEpoch);
 }

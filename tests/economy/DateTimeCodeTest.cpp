@@ -5,7 +5,9 @@
 #include <string>
 
 #include "economy/DateTimeCode.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/services/Clock.h"
 
 namespace pg {
 namespace {
@@ -100,6 +102,24 @@ TEST(DateTimeCode, DamagedEntriesReadAsNowAndAreLogged) {
     ReadOrNow("k", "");  // absent is no fault: not logged
     EXPECT_TRUE(CapturedLog().empty());
     CaptureLog(false);
+}
+
+// Reward times read the engine's clock, which a test sets and moves; the
+// system's clock and zone serve only when nothing is set.
+TEST(DateTimeCode, NowIsTheEnginesClockInItsZone) {
+    Engine engine;
+    Clock& clock = engine.Get<Clock>();
+    using namespace std::chrono;
+    clock.Set(Clock::TimePoint(sys_days(year(2026) / December / 24) + hours(23) + minutes(30)));
+    clock.SetZoneOffset(hours(2));
+    EXPECT_EQ(NowLocal(), TicksOf(2026, 12, 25, 1, 30));
+    clock.Advance(minutes(45));
+    EXPECT_EQ(NowLocal(), TicksOf(2026, 12, 25, 2, 15));
+    EXPECT_EQ(Decode(Encode(NowLocal())), NowLocal());
+    EXPECT_EQ(LocalToUtc(NowLocal()), TicksOf(2026, 12, 25, 0, 15));
+    clock.SetZoneOffset(std::nullopt);
+    clock.Follow();
+    EXPECT_GT(NowLocal(), TicksOf(2026, 1, 1)) << "the system clock again";
 }
 
 TEST(DateTimeCode, NowRoundTripsThroughTheSavedForm) {

@@ -1,0 +1,29 @@
+#include "platform/services/Clock.h"
+
+#include <ctime>
+
+namespace pg {
+
+Clock& Clock::Current() {
+    if (Engine::HasCurrent()) return Engine::Current().Get<Clock>();
+    static Clock system;
+    return system;
+}
+
+Clock::TimePoint Clock::UtcNow() const {
+    return set_ ? *set_ : std::chrono::system_clock::now();
+}
+
+std::chrono::seconds Clock::LocalOffsetAt(TimePoint utc) const {
+    if (zone_) return *zone_;
+    const std::time_t t = std::chrono::system_clock::to_time_t(utc);
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return std::chrono::seconds(0);
+    return std::chrono::seconds(local.tm_gmtoff);
+}
+
+void Clock::Advance(std::chrono::system_clock::duration by) {
+    set_ = UtcNow() + by;
+}
+
+}  // namespace pg
