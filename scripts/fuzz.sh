@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 DURATION=${1:?usage: scripts/fuzz.sh SECONDS}
 BUILD_DIR=build-fuzz
 
-CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -DPLUMEGUARD_FUZZ=ON \
+CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -DPLUMEGUARD_FUZZ=ON -DPLUMEGUARD_WERROR=ON \
     -DPLUMEGUARD_TESTS=OFF -DPLUMEGUARD_BENCH=OFF >/dev/null
 mapfile -t TARGETS < <(cmake --build "$BUILD_DIR" --target help |
     grep -oE '\b[A-Za-z0-9_]+_fuzz\b' | sort -u)

@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Turns, Banner,
                          ::testing::Values(BannerCase{"Adventure3", GameState::AdventureScene, 3},
                                            BannerCase{"Adventure1", GameState::AdventureScene, 1},
                                            BannerCase{"Endless3", GameState::EndlessScene, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(Level, ABannerShownSoonAfterAnotherStillGetsItsTwoSeconds) {
     GameManagerBehavior* gm = OpenLevel(GameState::AdventureScene);
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"EndlessVictory", GameState::EndlessScene, true, 25},
                       EndCase{"EndlessDefeat", GameState::EndlessScene, false, 2},
                       EndCase{"AdventureDefeat", GameState::AdventureScene, false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(Level, AContinueForfeitsTheCoinsOnTheNextFrameAndRestartsTheClock) {
     GameManagerBehavior* gm = OpenLevel(GameState::AdventureScene);

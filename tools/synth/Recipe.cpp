@@ -16,12 +16,12 @@ namespace pg::synth {
 
 using Json = nlohmann::json;
 
-RecipeError::RecipeError(const std::string& file, const std::string& pointer,
+RecipeError::RecipeError(const std::string& inFile, const std::string& atPointer,
                          const std::string& message)
-    : std::runtime_error(pointer.empty() ? fmt::format("{}: {}", file, message)
-                                         : fmt::format("{}: {}: {}", file, pointer, message)),
-      file(file),
-      pointer(pointer) {}
+    : std::runtime_error(atPointer.empty() ? fmt::format("{}: {}", inFile, message)
+                                           : fmt::format("{}: {}: {}", inFile, atPointer, message)),
+      file(inFile),
+      pointer(atPointer) {}
 
 namespace {
 

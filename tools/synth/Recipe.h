@@ -102,7 +102,8 @@ struct Clip {
 // A broken recipe: which file, where in it (JSON pointer) and what is wrong.
 class RecipeError : public std::runtime_error {
   public:
-    RecipeError(const std::string& file, const std::string& pointer, const std::string& message);
+    RecipeError(const std::string& inFile, const std::string& atPointer,
+                const std::string& message);
     std::string file;
     std::string pointer;
 };

@@ -91,8 +91,8 @@ void Renderer::Draw(RenderDevice& device) {
         const glm::vec3 c = cam->transform().position();
         WorldView view;
         view.camera = {c.x, c.y};
-        if (const auto* device = Engine::Current().TryGet<Handheld>())
-            view.camera += device->ShakeOffset(Engine::Current().time.unscaledTime);
+        if (const auto* handheld = Engine::Current().TryGet<Handheld>())
+            view.camera += handheld->ShakeOffset(Engine::Current().time.unscaledTime);
         view.pixelsPerUnit = vp.width / (2 * ScreenState::kWorldHalfWidth);
         view.viewport = vp;
         view.outputHeight = static_cast<float>(out.y);

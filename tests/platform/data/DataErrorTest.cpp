@@ -205,9 +205,9 @@ TEST_P(DataErrorTest, NamesFilePointerAndFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DataErrorTest, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
+                         [](const ::testing::TestParamInfo<Case>& tested) {
                              std::string name;
-                             for (char ch : info.param.what)
+                             for (char ch : tested.param.what)
                                  name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return name;
                          });
