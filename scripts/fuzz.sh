@@ -2,7 +2,7 @@
 # Builds every libFuzzer target (named *_fuzz) with clang into build-fuzz/ and
 # runs each for the given number of seconds. Exits non-zero when a target
 # crashes; the crashing input is left in build-fuzz/artifacts/<target>/.
-# Usage: scripts/fuzz.sh SECONDS
+# Usage: scripts/fuzz.sh SECONDS (JOBS sets the build's parallelism).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 DURATION=${1:?usage: scripts/fuzz.sh SECONDS}
@@ -16,7 +16,7 @@ if ((${#TARGETS[@]} == 0)); then
     echo "fuzz.sh: no *_fuzz targets" >&2
     exit 1
 fi
-cmake --build "$BUILD_DIR" -j"$(nproc)" --target "${TARGETS[@]}"
+cmake --build "$BUILD_DIR" -j"${JOBS:-$(nproc)}" --target "${TARGETS[@]}"
 
 failed=()
 for target in "${TARGETS[@]}"; do
