@@ -1,6 +1,7 @@
 // The level state driven through the engine on a fixture level: the play
 // clock, the wave banners, the end of play and its gold, the continue, the
 // first-run defaults and the level's music.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -69,7 +70,7 @@ TEST_P(Banner, ShowsEachTurnThenHidesAfterTwoSeconds) {
     GameManagerBehavior* gm = OpenLevel(c.state);
     Step();
     gm->SetMaxWave(c.turns);
-    EXPECT_EQ(Label("/Canvas_InGame/WaveMax")->text, "/" + std::to_string(c.turns));
+    EXPECT_EQ(Label("/Canvas_InGame/WaveMax")->text, fmt::format("/{}", c.turns));
     // Whatever the scene left showing, endless mode hides the turn count.
     Obj("/Canvas_InGame/WaveMax")->SetActive(true);
     const bool adventure = c.state == GameState::AdventureScene;
