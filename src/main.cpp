@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     pg::Assets::SetRoots(pg::Assets::DefaultRoots(argv[0]));
     pg::RegisterGameTypes();
     std::string scene;
+    uint64_t frames = 0;  // 0: until the window closes
     // Each launch plays its own draws; --seed repeats one (the log names it).
     uint64_t seed = (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
     for (int i = 1; i < argc; ++i) {
@@ -28,8 +29,12 @@ int main(int argc, char** argv) {
             scene = argv[++i];
         } else if (a == "--seed" && i + 1 < argc) {
             seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (a == "--frames" && i + 1 < argc) {
+            // For checks without a person at the window, e.g. an installed
+            // copy under SDL's dummy drivers.
+            frames = std::strtoull(argv[++i], nullptr, 10);
         } else {
-            std::fprintf(stderr, "usage: plumeguard [--scene NAME] [--seed N]\n");
+            std::fprintf(stderr, "usage: plumeguard [--scene NAME] [--seed N] [--frames N]\n");
             return 2;
         }
     }
@@ -44,6 +49,8 @@ int main(int argc, char** argv) {
 
     pg::Runtime runtime(*backend, seed);
     pg::DeviceLog().info("random seed {}", seed);
+    for (const std::string& root : pg::Assets::Roots())
+        pg::DeviceLog().info("assets from {}", pg::EscapeForLog(root));
     const std::string saveFolder = pg::SdlSaveFolder();
     if (!saveFolder.empty()) runtime.engine().Get<pg::Prefs>().Open(saveFolder);
     try {
@@ -52,5 +59,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "plumeguard: %s\n", e.what());
         return 1;
     }
-    return runtime.Run();
+    return runtime.Run(frames);
 }
