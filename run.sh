@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the game.
+# Installs what is missing, builds the game (not the tests), and starts it.
+# JOBS sets the build's parallelism (default: one job per core).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
-scripts/build.sh
-exec build/plumeguard "$@"
+scripts/build.sh plumeguard
+exec "${BUILD_DIR:-build}/plumeguard" "$@"

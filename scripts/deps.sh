@@ -5,7 +5,8 @@ PKGS=(build-essential cmake pkg-config
       libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
       nlohmann-json3-dev libspdlog-dev libfmt-dev libglm-dev
       libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
-      xvfb xauth)
+      xvfb xauth
+      desktop-file-utils appstream)  # the install check's validators
 missing=()
 for p in "${PKGS[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,13 +2,13 @@
 # Builds every libFuzzer target (named *_fuzz) with clang into build-fuzz/ and
 # runs each for the given number of seconds. Exits non-zero when a target
 # crashes; the crashing input is left in build-fuzz/artifacts/<target>/.
-# Usage: scripts/fuzz.sh SECONDS
+# Usage: scripts/fuzz.sh SECONDS (JOBS sets the build's parallelism).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 DURATION=${1:?usage: scripts/fuzz.sh SECONDS}
 BUILD_DIR=build-fuzz
 
-CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -DPLUMEGUARD_FUZZ=ON \
+CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -DPLUMEGUARD_FUZZ=ON -DPLUMEGUARD_WERROR=ON \
     -DPLUMEGUARD_TESTS=OFF -DPLUMEGUARD_BENCH=OFF >/dev/null
 mapfile -t TARGETS < <(cmake --build "$BUILD_DIR" --target help |
     grep -oE '\b[A-Za-z0-9_]+_fuzz\b' | sort -u)
@@ -16,7 +16,7 @@ if ((${#TARGETS[@]} == 0)); then
     echo "fuzz.sh: no *_fuzz targets" >&2
     exit 1
 fi
-cmake --build "$BUILD_DIR" -j"$(nproc)" --target "${TARGETS[@]}"
+cmake --build "$BUILD_DIR" -j"${JOBS:-$(nproc)}" --target "${TARGETS[@]}"
 
 failed=()
 for target in "${TARGETS[@]}"; do

@@ -16,10 +16,33 @@
 #include "platform/data/DataError.h"
 #include "platform/store/Prefs.h"
 
+namespace {
+
+// Runs the game until its window closes; the engine, with every save the
+// game makes as it ends, is gone when this returns.
+int Play(pg::SdlBackend& backend, uint64_t seed, const std::string& scene, uint64_t frames) {
+    pg::Runtime runtime(backend, seed);
+    pg::DeviceLog().info("random seed {}", seed);
+    for (const std::string& root : pg::Assets::Roots())
+        pg::DeviceLog().info("assets from {}", pg::EscapeForLog(root));
+    const std::string saveFolder = pg::SdlSaveFolder();
+    if (!saveFolder.empty()) runtime.engine().Get<pg::Prefs>().Open(saveFolder);
+    try {
+        runtime.Boot(scene);
+    } catch (const pg::DataError& e) {
+        std::fprintf(stderr, "plumeguard: %s\n", e.what());
+        return 1;
+    }
+    return runtime.Run(frames);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     pg::Assets::SetRoots(pg::Assets::DefaultRoots(argv[0]));
     pg::RegisterGameTypes();
     std::string scene;
+    uint64_t frames = 0;  // 0: until the window closes
     // Each launch plays its own draws; --seed repeats one (the log names it).
     uint64_t seed = (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
     for (int i = 1; i < argc; ++i) {
@@ -28,8 +51,12 @@ int main(int argc, char** argv) {
             scene = argv[++i];
         } else if (a == "--seed" && i + 1 < argc) {
             seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (a == "--frames" && i + 1 < argc) {
+            // For checks without a person at the window, e.g. an installed
+            // copy under SDL's dummy drivers.
+            frames = std::strtoull(argv[++i], nullptr, 10);
         } else {
-            std::fprintf(stderr, "usage: plumeguard [--scene NAME] [--seed N]\n");
+            std::fprintf(stderr, "usage: plumeguard [--scene NAME] [--seed N] [--frames N]\n");
             return 2;
         }
     }
@@ -41,16 +68,16 @@ int main(int argc, char** argv) {
     // Silence is better than no game: without a sound device, play on.
     auto audio = pg::SdlAudioDevice::Open();
     backend->SetAudio(audio.get());
+    const int code = Play(*backend, seed, scene, frames);
 
-    pg::Runtime runtime(*backend, seed);
-    pg::DeviceLog().info("random seed {}", seed);
-    const std::string saveFolder = pg::SdlSaveFolder();
-    if (!saveFolder.empty()) runtime.engine().Get<pg::Prefs>().Open(saveFolder);
-    try {
-        runtime.Boot(scene);
-    } catch (const pg::DataError& e) {
-        std::fprintf(stderr, "plumeguard: %s\n", e.what());
-        return 1;
-    }
-    return runtime.Run();
+    // The game and its saves are done with. Closing the sound device waits
+    // for its buffers to drain, though only silence is left: SDL's audio
+    // thread sleeps two buffer lengths, its ALSA output two more, and the
+    // device or sound server behind can hold the close longer. So the
+    // process ends without closing it and the system takes the device back.
+    // The window goes first, so it vanishes at once.
+    if (audio) audio->SetPaused(true);
+    backend.reset();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }

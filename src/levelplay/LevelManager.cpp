@@ -58,8 +58,8 @@ void LevelManager::PrewarmFlock() {
         for (const auto& [house, n] : turnHouses)
             house->ReserveChildren(house->Children().size() + n);
     }
-    for (const auto& [proto, count] : need) {
-        Engine::Current().pool.Prewarm(proto, count);
+    for (const auto& [proto, copies] : need) {
+        Engine::Current().pool.Prewarm(proto, copies);
         // A boss's guns and its music.
         if (auto* boss = proto->GetComponentInChildren<BulletBossControl>(/*includeInactive=*/true))
             boss->Prewarm();

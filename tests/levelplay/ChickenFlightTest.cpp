@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
     Loops, FourPoints,
     ::testing::Values(PathCase{"StopsOnTheLast", false, {1, 2, 3}},
                       PathCase{"GoesBackToTheSecond", true, {1, 2, 3, 1, 2, 3, 1, 2, 3, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 // --- the dive and the way back -----------------------------------------------
 
@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HuntCase{"FortySendsTheFirstThirtyFive", 40, -1, Slots(0, 35)},
                       HuntCase{"AnEmptySlotIsSkippedAtOnce", 5, 1, Slots(0, 5, 1)},
                       HuntCase{"FiftyIsNotGathered", 50, -1, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(Flock, HuntersWaitWhileTheShipIsDown) {
     MoveEnemy* me = Settled({0, 3, 0});
@@ -422,7 +422,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RamCase{"ShieldedByABoss", true, "boss", 0, false},
                       // Rams are not stopped by the end of play.
                       RamCase{"ShieldedAfterTheEnd", true, "enemy", 0, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace pg::test

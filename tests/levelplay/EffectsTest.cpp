@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TurnCase{"Up", {0, 4}, 0}, TurnCase{"Right", {4, 0}, -90},
                       TurnCase{"Left", {-4, 0}, 90}, TurnCase{"Down", {0, -4}, 180},
                       TurnCase{"UpRight", {3, 3}, -45}, TurnCase{"DownLeft", {-3, -3}, 135}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(Effects, AHomingBulletLivesItsTimeWhetherOrNotTheShipIsThere) {
     for (const bool shipThere : {false, true}) {

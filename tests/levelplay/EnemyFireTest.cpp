@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FlightCase{"PastTheLeftEdge", {-3, 0, 0}, {-5, 0, 0}, 2, 0.2},
                       FlightCase{
                           "Slanted", {0, 0, 0}, {3, -4, 0}, 2.5, 2.0}),  // on its target, x 3 is in
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(EnemyFire, EachAttemptDrawsTheChanceThenTheChickenTheLookAndTheSpeed) {
     Boot();
@@ -297,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DropCase{"CapOfTwoUnderCertainPower", 99, 15, 2, 300},
                       DropCase{"ZeroRatesStillOneInAHundred", 0, 0, 1000, 1500},
                       DropCase{"EvenOdds", 50, 50, 40, 600}, DropCase{"NoCap", 30, 99, 0, 300}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(EnemyFire, ARateOfFifteenGivesSixteenInAHundred) {
     const int kills = 20000;
@@ -365,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(Bought, Booster,
                                            BoosterCase{"MoreItems", 1, 15, 0, false},
                                            BoosterCase{"PowerAtStart", 2, 10, 0, true},
                                            BoosterCase{"ShieldIsTheShips", 3, 10, 3, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace pg::test

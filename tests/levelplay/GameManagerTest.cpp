@@ -1,6 +1,7 @@
 // The level state driven through the engine on a fixture level: the play
 // clock, the wave banners, the end of play and its gold, the continue, the
 // first-run defaults and the level's music.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -69,7 +70,7 @@ TEST_P(Banner, ShowsEachTurnThenHidesAfterTwoSeconds) {
     GameManagerBehavior* gm = OpenLevel(c.state);
     Step();
     gm->SetMaxWave(c.turns);
-    EXPECT_EQ(Label("/Canvas_InGame/WaveMax")->text, "/" + std::to_string(c.turns));
+    EXPECT_EQ(Label("/Canvas_InGame/WaveMax")->text, fmt::format("/{}", c.turns));
     // Whatever the scene left showing, endless mode hides the turn count.
     Obj("/Canvas_InGame/WaveMax")->SetActive(true);
     const bool adventure = c.state == GameState::AdventureScene;
@@ -99,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Turns, Banner,
                          ::testing::Values(BannerCase{"Adventure3", GameState::AdventureScene, 3},
                                            BannerCase{"Adventure1", GameState::AdventureScene, 1},
                                            BannerCase{"Endless3", GameState::EndlessScene, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(Level, ABannerShownSoonAfterAnotherStillGetsItsTwoSeconds) {
     GameManagerBehavior* gm = OpenLevel(GameState::AdventureScene);
@@ -164,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"EndlessVictory", GameState::EndlessScene, true, 25},
                       EndCase{"EndlessDefeat", GameState::EndlessScene, false, 2},
                       EndCase{"AdventureDefeat", GameState::AdventureScene, false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(Level, AContinueForfeitsTheCoinsOnTheNextFrameAndRestartsTheClock) {
     GameManagerBehavior* gm = OpenLevel(GameState::AdventureScene);

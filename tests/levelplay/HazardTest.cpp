@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HazardCase{"BossBullet", "bullet_boss", Kind::Straight},
                       HazardCase{"HomingBullet", "bullet_homing", Kind::Homing},
                       HazardCase{"Blast", "blast", Kind::Blast}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace pg::test

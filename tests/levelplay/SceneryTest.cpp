@@ -1,5 +1,6 @@
 // The decorations' helpers through the engine: the scrolling layer's loop,
 // the spinner under the time scale and the grid snap's rounding.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "levelplay/GameFixture.h"
@@ -72,7 +73,7 @@ TEST_F(Scenery, EditorGridSnapsToTheNearestMultipleHalvesToEven) {
         const std::string cell = c.cell > 0 ? R"(, "cell_size": )" + std::to_string(c.cell) : "";
         GameObject* deco =
             One(engine, R"({ "type": "EditorGrid")" + cell + " }",
-                ("[" + std::to_string(c.x) + ", " + std::to_string(c.y) + ", 3]").c_str());
+                fmt::format("[{}, {}, 3]", std::to_string(c.x), std::to_string(c.y)).c_str());
         Step(0.02);
         const glm::vec3 p = deco->transform.position();
         EXPECT_FLOAT_EQ(p.x, c.wantX);

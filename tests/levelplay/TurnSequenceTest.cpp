@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Delays, FirstChicken,
                          ::testing::Values(FirstCase{"Default", "", 0.5},
                                            FirstCase{"Longer", R"(, "timeBeginWaves": 1.25)", 1.25},
                                            FirstCase{"None", R"(, "timeBeginWaves": 0)", 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(Sequencer, FourChickensComeAboutTimeSpawnApartAndTheLastEndsTheSpawning) {
     Level({Turn("T1", 4, R"(, "timeSpawn": 0.7)")});
@@ -267,13 +267,13 @@ INSTANTIATE_TEST_SUITE_P(
     Holds, Held,
     ::testing::Values(
         // The last chicken rammed the ship: the turn waits for a continue.
-        HoldCase{"ShipDown", [](Sequencer& t) { t.Obj("/Player_ingame")->SetActive(false); },
-                 [](Sequencer& t) { t.Obj("/Player_ingame")->SetActive(true); }},
-        HoldCase{"BossLeft", [](Sequencer& t) { Tagged(t, "boss"); },
+        HoldCase{"ShipDown", [](Sequencer& seq) { seq.Obj("/Player_ingame")->SetActive(false); },
+                 [](Sequencer& seq) { seq.Obj("/Player_ingame")->SetActive(true); }},
+        HoldCase{"BossLeft", [](Sequencer& seq) { Tagged(seq, "boss"); },
                  [](Sequencer&) { Remove("boss"); }},
-        HoldCase{"EnemyLeft", [](Sequencer& t) { Tagged(t, "enemy"); },
+        HoldCase{"EnemyLeft", [](Sequencer& seq) { Tagged(seq, "enemy"); },
                  [](Sequencer&) { Remove("enemy"); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace pg::test

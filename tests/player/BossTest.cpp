@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{9, Join({From(kr, kF7), From(kl, kF7), Aimed(kc)})},
         PatternCase{10, Join({Aimed(kc), Aimed(kl), Aimed(kr)})}, PatternCase{11, From(kC, kF7)},
         PatternCase{12, Aimed(kC)}, PatternCase{13, From(kC, kF7)}),
-    [](const auto& info) { return "Pattern" + std::to_string(info.param.pattern); });
+    [](const auto& tested) { return "Pattern" + std::to_string(tested.param.pattern); });
 
 TEST_F(Boss, AStraightDownBulletIsTurnedHalfRound) {
     Open({5, 5});
@@ -361,8 +361,8 @@ TEST_P(Sweep, OneBulletEvery70MsAndTheLastEndsThePhase) {
 INSTANTIATE_TEST_SUITE_P(Boss, Sweep,
                          ::testing::Values(SweepCase{3, kO, kW24}, SweepCase{4, kO, W32()},
                                            SweepCase{14, kC, kW24}),
-                         [](const auto& info) {
-                             return "Pattern" + std::to_string(info.param.pattern);
+                         [](const auto& tested) {
+                             return "Pattern" + std::to_string(tested.param.pattern);
                          });
 
 TEST_F(Boss, SwitchingThePhaseOffStopsItsSweep) {
@@ -524,7 +524,7 @@ TEST_P(RealBoss, HealthBarFollowsTheBossHealth) {
 INSTANTIATE_TEST_SUITE_P(Boss, RealBoss,
                          ::testing::Values(BossTemplateCase{"boss_hen", "BossHen"},
                                            BossTemplateCase{"boss_rooster", "BossRooster"}),
-                         [](const auto& info) { return std::string(info.param.root); });
+                         [](const auto& tested) { return std::string(tested.param.root); });
 
 }  // namespace
 }  // namespace pg::test

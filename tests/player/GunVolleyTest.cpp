@@ -185,8 +185,9 @@ TEST_P(Volleys, EachLevelFiresItsTableInOrder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Volleys, ::testing::ValuesIn(AllVolleys()), [](const auto& info) {
-    return "Style" + std::to_string(info.param.style) + "Level" + std::to_string(info.param.level);
+INSTANTIATE_TEST_SUITE_P(Table, Volleys, ::testing::ValuesIn(AllVolleys()), [](const auto& tested) {
+    return "Style" + std::to_string(tested.param.style) + "Level" +
+           std::to_string(tested.param.level);
 });
 
 // Every bullet in flight at the busiest levels comes from what the ship made
@@ -217,9 +218,9 @@ TEST_P(BusiestLevel, FiresOnlyFromTheInstancesMadeAtTheStart) {
 INSTANTIATE_TEST_SUITE_P(Styles, BusiestLevel,
                          ::testing::Values(std::pair{1, 12}, std::pair{2, 12}, std::pair{3, 9},
                                            std::pair{3, 12}),
-                         [](const auto& info) {
-                             return "Style" + std::to_string(info.param.first) + "Level" +
-                                    std::to_string(info.param.second);
+                         [](const auto& tested) {
+                             return "Style" + std::to_string(tested.param.first) + "Level" +
+                                    std::to_string(tested.param.second);
                          });
 
 struct NoVolley : Guns, ::testing::WithParamInterface<std::pair<int, int>> {};
@@ -238,9 +239,9 @@ TEST_P(NoVolley, LevelsOutsideTheTableFireNothingButKeepTheClock) {
 INSTANTIATE_TEST_SUITE_P(Levels, NoVolley,
                          ::testing::Values(std::pair{1, 0}, std::pair{1, 13}, std::pair{2, 0},
                                            std::pair{2, 13}, std::pair{3, 0}, std::pair{3, 13}),
-                         [](const auto& info) {
-                             return "Style" + std::to_string(info.param.first) + "Level" +
-                                    std::to_string(info.param.second);
+                         [](const auto& tested) {
+                             return "Style" + std::to_string(tested.param.first) + "Level" +
+                                    std::to_string(tested.param.second);
                          });
 
 TEST_F(Guns, StyleTwoAtTwelveFiresAgainAsSoonAsItsRateHasPassed) {

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FallCase{"LevelStartPowerEndsAtMinusSix", {0, 6, 1}, {0, -6, 1}, true},
                       FallCase{"KillDropFallsFifteen", {1, 2, 1}, {1, -13, 1}, false},
                       FallCase{"ShortFallStopsAboveTheEdge", {-2, 1, 1}, {-2, -4, 1}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(Pickups, AnItemActsOnlyOnTheShipAndShowsItsPickup) {
     Open();

@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FlightCase{"OnItsTarget", {0, 0, 0}, {0, 2, 0}, 4, 0.5},
                       FlightCase{"PastTheRightEdge", {3, 0, 0}, {5, 10, 0}, 5, 0.4 / 5 * 5.099},
                       FlightCase{"PastTheLeftEdge", {-3, 0, 0}, {-5, 10, 0}, 5, 0.4 / 5 * 5.099}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 // --- hits on chickens ---------------------------------------------------------
 
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Hits, ChickenHit,
                          ::testing::Values(HitCase{"Wounds", 5, 2, false},
                                            HitCase{"KillsAtZero", 2, 2, true},
                                            HitCase{"KillsBelowZero", 1, 3, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(Bullets, TheDeathSoundFollowsTheKindOfEnemy) {
     struct Case {

@@ -83,9 +83,10 @@ void Runtime::Frame(double realDelta) {
     FollowApplication();
 }
 
-int Runtime::Run() {
+int Runtime::Run(uint64_t frameLimit) {
     double last = backend_.Now();
-    while (!quit_) {
+    const uint64_t end = frameLimit > 0 ? frames() + frameLimit : 0;
+    while (!quit_ && (end == 0 || frames() < end)) {
         const double now = backend_.Now();
         Frame(now - last);
         last = now;

@@ -23,8 +23,9 @@ class Runtime {
     void Boot(const std::string& scene = "");
     // One frame of the given real length.
     void Frame(double realDelta);
-    // Frames in real time until the back end or the game asks to quit.
-    int Run();
+    // Frames in real time until the back end or the game asks to quit, or
+    // until frameLimit frames have run (0: no limit).
+    int Run(uint64_t frameLimit = 0);
     // Called by the game's quit action.
     void RequestQuit() { quit_ = true; }
     bool QuitRequested() const { return quit_; }

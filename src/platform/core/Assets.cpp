@@ -4,6 +4,11 @@
 #include <fstream>
 #include <sstream>
 
+// The data folder of an install, from the binary's folder (set by the build).
+#ifndef PG_INSTALLED_ASSETS
+#define PG_INSTALLED_ASSETS "../share/plumeguard"
+#endif
+
 namespace pg::Assets {
 namespace fs = std::filesystem;
 namespace {
@@ -47,15 +52,15 @@ bool Read(const std::string& relative, std::string& out) {
 
 std::vector<std::string> DefaultRoots(const std::string& executablePath) {
     std::error_code ec;
-    fs::path exe = fs::weakly_canonical(fs::path(executablePath), ec);
-    fs::path dir = exe.parent_path();
+    // Started through PATH, argv[0] is a bare name: the system knows better.
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = fs::weakly_canonical(fs::path(executablePath), ec);
+    const fs::path dir = exe.parent_path();
     std::vector<std::string> roots;
-    for (const fs::path& p :
-         {dir / "generated", dir / "assets", dir / ".." / "share" / "plumeguard" / "assets"})
+    // The build tree keeps rendered clips in generated/ and links assets/ to
+    // the sources; an install puts everything under one data folder.
+    for (const fs::path& p : {dir / "generated", dir / "assets", dir / PG_INSTALLED_ASSETS})
         if (fs::is_directory(p, ec)) roots.push_back(p.lexically_normal().string());
-#ifdef PG_SOURCE_ASSETS
-    roots.push_back(PG_SOURCE_ASSETS);
-#endif
     return roots;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Finds asset files: next to the executable (assets/), under its
-// ../share/plumeguard/assets, then in the source tree the build came from.
-// Clips made at build time live in a "generated" root searched first.
+// Finds asset files below a list of roots. A game binary's roots are found
+// from where it lies: beside it (generated/ for the clips made at build time,
+// then assets/) or, once installed, its data folder (../share/plumeguard).
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +16,8 @@ const std::vector<std::string>& Roots();
 std::optional<std::string> Find(const std::string& relative);
 // Reads a whole asset file; false when it is missing or unreadable.
 bool Read(const std::string& relative, std::string& out);
-// The roots for an executable at argv0's path.
+// The roots for the running executable (argv[0] when the system cannot say
+// where it is), those that exist.
 std::vector<std::string> DefaultRoots(const std::string& executablePath);
 }  // namespace Assets
 

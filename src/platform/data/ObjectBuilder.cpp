@@ -220,7 +220,7 @@ GameObject* ObjectBuilder::FindObject(const std::string& path, const PendingRef&
         if (!obj)
             Fail(at,
                  "no top-level object '" + std::string(first) + "' (reference '" + r.text + "')");
-        walked = "/" + std::string(first);
+        walked.assign("/").append(first);
         rest = first.size() < rest.size() ? rest.substr(first.size() + 1) : std::string_view{};
     } else {
         Fail(at,
@@ -240,7 +240,7 @@ GameObject* ObjectBuilder::FindObject(const std::string& path, const PendingRef&
             Fail(at, "no object '" + std::string(part) + "' under '" + walked + "' (reference '" +
                          r.text + "')");
         obj = next;
-        walked += "/" + std::string(part);
+        walked.append("/").append(part);
         rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
     }
     return obj;

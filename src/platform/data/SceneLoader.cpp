@@ -28,7 +28,7 @@ std::vector<GameObject*> LoadObjectsFromString(Engine& engine, std::string_view 
         builder.ResolveReferences();
     } catch (...) {
         // Nothing has woken yet, so destroying runs no handler of the scene.
-        for (GameObject* root : builder.Roots()) engine.Destroy(root);
+        for (GameObject* made : builder.Roots()) engine.Destroy(made);
         throw;
     }
     if (wake) engine.ActivateTogether(builder.Roots());

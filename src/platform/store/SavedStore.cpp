@@ -16,7 +16,8 @@ constexpr int kMaxKeptAside = 1000;
 
 }  // namespace
 
-SavedStore::SavedStore(std::string folder, FileSystem& fs) : folder(std::move(folder)), fs(fs) {}
+SavedStore::SavedStore(std::string saveFolder, FileSystem& files)
+    : folder(std::move(saveFolder)), fs(files) {}
 
 std::string SavedStore::PathOf(std::string_view name) const {
     if (folder.empty()) return std::string(name);

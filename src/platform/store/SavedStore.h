@@ -23,7 +23,7 @@ class SavedStore {
     static constexpr std::string_view kBackupName = "prefs.bak";
     static constexpr std::string_view kTempName = "prefs.tmp";
 
-    explicit SavedStore(std::string folder, FileSystem& fs = RealFileSystem::Instance());
+    explicit SavedStore(std::string saveFolder, FileSystem& files = RealFileSystem::Instance());
 
     // Replaces the entries with the saved snapshot: the main file, else the
     // backup. False when neither was good and the store starts empty.

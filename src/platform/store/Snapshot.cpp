@@ -52,7 +52,7 @@ std::uint64_t GetLe(std::span<const std::uint8_t> bytes, std::size_t offset, int
 // Bounds-checked cursor over the payload.
 class Reader {
   public:
-    explicit Reader(std::span<const std::uint8_t> bytes) : bytes(bytes) {}
+    explicit Reader(std::span<const std::uint8_t> payload) : bytes(payload) {}
 
     std::size_t Remaining() const { return bytes.size() - pos; }
 

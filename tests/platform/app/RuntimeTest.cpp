@@ -183,6 +183,19 @@ TEST_F(RuntimeFixture, TheGameCanQuitAndOpenWebAddressesThroughTheBackEnd) {
     EXPECT_TRUE(runtime.QuitRequested()) << "the main loop ends after this frame";
 }
 
+TEST_F(RuntimeFixture, RunEndsAfterItsFrameLimitOrAtAQuit) {
+    runtime.Boot();
+    EXPECT_EQ(runtime.Run(5), 0);
+    EXPECT_EQ(runtime.frames(), 5u);
+    runtime.Run(3);  // a limit counts from where the run starts
+    EXPECT_EQ(runtime.frames(), 8u);
+    // The back end's quit ends the run within the frame that reads it.
+    backend.RequestQuit();
+    runtime.Run(100);
+    EXPECT_EQ(runtime.frames(), 9u);
+    EXPECT_TRUE(runtime.QuitRequested());
+}
+
 TEST(Application, OnlyPlainWebAddressesAreOpened) {
     Engine engine;
     const char* refused[] = {

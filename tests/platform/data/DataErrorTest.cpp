@@ -228,9 +228,9 @@ TEST_P(DataErrorTest, NamesFilePointerAndFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DataErrorTest, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
+                         [](const ::testing::TestParamInfo<Case>& tested) {
                              std::string name;
-                             for (char ch : info.param.what)
+                             for (char ch : tested.param.what)
                                  name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return name;
                          });
@@ -284,11 +284,11 @@ struct TemplateChain {
 // templates has a limit of its own.
 TEST(DataErrorNesting, DepthCountsTemplateLevelsAndTheChainIsBounded) {
     RegisterDataTestTypes();
-    struct Case {
+    struct Chain {
         int templates, levels;
         std::string file, reason;  // empty: it loads
     };
-    const Case cases[] = {
+    const Chain cases[] = {
         {4, 25, "", ""},  // 97 levels in all, under the limit
         {5, 30, "assets/templates/t1.json: /children/0/",
          "/template: objects nested more than 100 levels deep, counting those of template 't2'"},
@@ -298,7 +298,7 @@ TEST(DataErrorNesting, DepthCountsTemplateLevelsAndTheChainIsBounded) {
         {95, 99, "assets/templates/t31.json: /children/0/",
          "/template: templates loading templates more than 32 deep: t0 -> t1 -> "},
     };
-    for (const Case& c : cases) {
+    for (const Chain& c : cases) {
         SCOPED_TRACE(std::to_string(c.templates) + " templates of " + std::to_string(c.levels));
         TemplateChain chain(c.templates, c.levels);
         Engine engine;

@@ -88,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
              {842.5f, 720},
              {3.6f, 6.4f},
              {438, 0, 405, 720}}),
-    [](const ::testing::TestParamInfo<Case>& info) {
-        std::string n = info.param.name;
+    [](const ::testing::TestParamInfo<Case>& tested) {
+        std::string n = tested.param.name;
         for (char& ch : n)
             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;

@@ -76,9 +76,9 @@ class RecordingDevice final : public RenderDevice {
     bool SavePng(const std::string&) override { return false; }
 
   private:
-    TextureId Add(std::string name, glm::ivec2 size) {
+    TextureId Add(std::string name, glm::ivec2 extent) {
         names_.push_back(std::move(name));
-        sizes_.push_back(size);
+        sizes_.push_back(extent);
         return static_cast<TextureId>(names_.size());
     }
     std::vector<std::string> names_;

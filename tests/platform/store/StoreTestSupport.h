@@ -39,7 +39,7 @@ enum class FsCall { Read, Create, Write, Flush, Close, Rename, Remove, FlushDire
 // (counted from FailCall) fails without reaching it.
 class FaultyFileSystem final : public FileSystem {
   public:
-    explicit FaultyFileSystem(FileSystem& inner) : inner(inner) {}
+    explicit FaultyFileSystem(FileSystem& wrapped) : inner(wrapped) {}
 
     void FailCall(FsCall call, int nth);
     void Heal() { failing = false; }

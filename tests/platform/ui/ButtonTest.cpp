@@ -136,13 +136,13 @@ INSTANTIATE_TEST_SUITE_P(
              0},
         Case{"label_child_is_part_of_the_button",
              [](ButtonScene& s) {
-                 auto* t = s.Element("caption", s.button->gameObject(), {0, 0}, {200, 100})
-                               ->AddComponent<Text>();
-                 t->raycastTarget = true;
+                 auto* caption = s.Element("caption", s.button->gameObject(), {0, 0}, {200, 100})
+                                     ->AddComponent<Text>();
+                 caption->raycastTarget = true;
              },
              {{E::PointerDown(kOn)}, {E::PointerUp(kOn)}},
              1}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Case>& tested) { return std::string(tested.param.name); });
 
 TEST(Button, TurningInteractableOffWhileHeldCancelsTheClick) {
     ButtonScene s;

@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
              90,
              {335, 590},
              {385, 690}}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Case>& tested) { return std::string(tested.param.name); });
 
 TEST(Anchoring, CanvasHeightFollowsTheScreenShape) {
     test::UiScene ui;
