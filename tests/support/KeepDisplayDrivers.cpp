@@ -13,8 +13,8 @@ namespace {
 
 struct KeepDisplayDrivers {
     KeepDisplayDrivers() {
-        for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libGLX.so.0",
-                                "libGLX_mesa.so.0"})
+        for (const char* lib :
+             {"libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0"})
             dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
         // Mesa's software driver sits in the dri/ folder beside its EGL library.
         void* egl = dlopen("libEGL_mesa.so.0", RTLD_LAZY | RTLD_NOLOAD);
