@@ -1,5 +1,6 @@
 // Plumeguard for the desktop: an SDL window, the mouse as the finger, Escape
 // as the back key.
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -45,19 +46,32 @@ int main(int argc, char** argv) {
     uint64_t frames = 0;  // 0: until the window closes
     // Each launch plays its own draws; --seed repeats one (the log names it).
     uint64_t seed = (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
+    const auto usage = [](const std::string& error) {
+        std::fprintf(stderr,
+                     "plumeguard: %s\nusage: plumeguard [--scene NAME] [--seed N] [--frames N]\n",
+                     error.c_str());
+        return 2;
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--scene" && i + 1 < argc) {
-            scene = argv[++i];
-        } else if (a == "--seed" && i + 1 < argc) {
-            seed = std::strtoull(argv[++i], nullptr, 10);
-        } else if (a == "--frames" && i + 1 < argc) {
-            // For checks without a person at the window, e.g. an installed
-            // copy under SDL's dummy drivers.
-            frames = std::strtoull(argv[++i], nullptr, 10);
-        } else {
-            std::fprintf(stderr, "usage: plumeguard [--scene NAME] [--seed N] [--frames N]\n");
-            return 2;
+        const bool known = a == "--scene" || a == "--seed" || a == "--frames";
+        if (!known) return usage("unknown option '" + a + "'");
+        if (i + 1 >= argc) return usage(a + " needs a value");
+        const std::string v = argv[++i];
+        // The whole text as a whole number from 0, or the option is refused.
+        const auto whole = [&](uint64_t& out) {
+            const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+            return ec == std::errc() && end == v.data() + v.size() && !v.empty();
+        };
+        if (a == "--scene") {
+            scene = v;
+        } else if (a == "--seed") {
+            if (!whole(seed))
+                return usage("--seed: expected a whole number from 0, not '" + v + "'");
+        } else if (!whole(frames)) {
+            // --frames: for checks without a person at the window, e.g. an
+            // installed copy under SDL's dummy drivers.
+            return usage("--frames: expected a whole number from 0, not '" + v + "'");
         }
     }
     auto backend = pg::SdlBackend::Create();

@@ -4,9 +4,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/core/Log.h"
 #include "platform/input/InputEvent.h"
 
 namespace pg {
@@ -47,6 +51,33 @@ class SdlBackendTest : public ::testing::Test {
     std::unique_ptr<SdlBackend> backend;
     bool alive = true;
 };
+
+// Without a display SDL falls back to its offscreen driver; the game must not
+// run there unseen unless that driver was asked for.
+TEST(SdlBackendNoDisplay, RefusesToRunUnseenUnlessAskedTo) {
+    const auto keep = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    const auto display = keep("DISPLAY"), wayland = keep("WAYLAND_DISPLAY");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    CaptureLog(true);
+    ClearCapturedLog();
+    const bool opened = SdlBackend::Create() != nullptr;
+    const auto& log = CapturedLog();
+    const bool said = std::any_of(log.begin(), log.end(), [](const std::string& line) {
+        return line.find("no display to open a window on") != std::string::npos;
+    });
+    CaptureLog(false);
+    if (display) setenv("DISPLAY", display->c_str(), 1);
+    if (wayland) setenv("WAYLAND_DISPLAY", wayland->c_str(), 1);
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(said);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    EXPECT_NE(SdlBackend::Create(), nullptr) << "asked for by name, it serves";
+}
 
 TEST_F(SdlBackendTest, WindowAndOutput) {
     // 540x960 unless the display is too small for it; portrait either way.

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
@@ -65,6 +66,19 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         DeviceLog().error("no video: {}", EscapeForLog(SDL_GetError()));
+        return nullptr;
+    }
+    // With no display SDL falls back to a driver that draws nowhere, and the
+    // game would run unseen as fast as the machine goes. Those drivers serve
+    // only when asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        DeviceLog().error(
+            "no display to open a window on (set DISPLAY or WAYLAND_DISPLAY; "
+            "SDL_VIDEODRIVER={} runs without one on purpose)",
+            driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     std::unique_ptr<SdlBackend> b(new SdlBackend());
