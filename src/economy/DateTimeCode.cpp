@@ -38,8 +38,8 @@ int64_t TicksOf(int year, int month, int day, int hour, int minute, int second) 
 }
 
 int64_t LocalOffsetAt(int64_t utcTicks) {
-    const std::chrono::seconds sinceEpoch(FloorDiv(utcTicks - kUnixEpochTicks, kTicksPerSecond));
-    const Clock::TimePoint utc{std::chrono::duration_cast<Clock::TimePoint::duration>(sinceEpoch)};
+    const std::chrono::sys_seconds utc{
+        std::chrono::seconds(FloorDiv(utcTicks - kUnixEpochTicks, kTicksPerSecond))};
     return Clock::Current().LocalOffsetAt(utc).count() * kTicksPerSecond;
 }
 

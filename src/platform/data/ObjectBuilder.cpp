@@ -18,6 +18,11 @@ namespace {
 // Deep enough for any real hierarchy; stops hostile files from exhausting the
 // stack in the recursive build (and in the engine's own tree walks).
 constexpr int kMaxDepth = 100;
+// Builds nest inside builds (a template loaded for an instance builds its
+// own tree, which may load another): this many levels in all, whatever the
+// files, so the loader stays far from the end of the stack.
+constexpr int kMaxBuildNesting = 256;
+int building = 0;  // levels of Build under way, across every builder
 
 constexpr std::string_view kObjectKeys[] = {
     "name",  "tag",      "active",     "position", "rotation",
@@ -61,9 +66,16 @@ GameObject* ObjectBuilder::BuildTopLevel(const JsonValue& value, const std::stri
 
 GameObject* ObjectBuilder::Build(const JsonValue& value, GameObject* parent, int depth,
                                  const std::string& defaultName) {
+    struct Nesting {
+        Nesting() { ++building; }
+        ~Nesting() { --building; }
+    } nesting;
     JsonObject j(value, kObjectKeys);
     if (depth > kMaxDepth)
         j.Fail("objects nested more than " + std::to_string(kMaxDepth) + " levels deep");
+    if (building > kMaxBuildNesting)
+        j.Fail("objects and templates nested more than " + std::to_string(kMaxBuildNesting) +
+               " levels deep in all");
 
     GameObject* g = nullptr;
     const auto templateName = j.Optional("template");

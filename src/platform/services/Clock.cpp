@@ -14,9 +14,9 @@ Clock::TimePoint Clock::UtcNow() const {
     return set_ ? *set_ : std::chrono::system_clock::now();
 }
 
-std::chrono::seconds Clock::LocalOffsetAt(TimePoint utc) const {
+std::chrono::seconds Clock::LocalOffsetAt(std::chrono::sys_seconds utc) const {
     if (zone_) return *zone_;
-    const std::time_t t = std::chrono::system_clock::to_time_t(utc);
+    const std::time_t t = static_cast<std::time_t>(utc.time_since_epoch().count());
     std::tm local{};
     if (!localtime_r(&t, &local)) return std::chrono::seconds(0);
     return std::chrono::seconds(local.tm_gmtoff);

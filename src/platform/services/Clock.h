@@ -19,8 +19,9 @@ class Clock : public EngineService {
     static Clock& Current();
 
     TimePoint UtcNow() const;
-    // The local zone's offset from UTC at a UTC moment.
-    std::chrono::seconds LocalOffsetAt(TimePoint utc) const;
+    // The local zone's offset from UTC at a UTC moment (in whole seconds,
+    // so any date of the calendar fits).
+    std::chrono::seconds LocalOffsetAt(std::chrono::sys_seconds utc) const;
 
     // Stops the clock at `utc`; Advance moves it on.
     void Set(TimePoint utc) { set_ = utc; }

@@ -183,7 +183,10 @@ TEST_F(SchedulerTest, DestroyingAnObjectEndsItsRoutinesAndCalls) {
     Stepper* b = MakeStepper(e, "b");
     auto* c = b->gameObject()->AddComponent<Caller>();
     c->InvokeRepeating("Early", 0.02f, 0.02f);
-    a->onResume = [b](int) { Destroy(b->gameObject()); };
+    // A handle, since b is gone by a's next resume.
+    a->onResume = [target = Ref<GameObject>(b->gameObject())](int) {
+        if (target) Destroy(target.Get());
+    };
     a->Go(3);
     b->Go(3);
     StepFrame(e, 0.02);

@@ -295,8 +295,8 @@ TEST(DataErrorNesting, DepthCountsTemplateLevelsAndTheChainIsBounded) {
         {40, 1, "assets/templates/t31.json: /template: ",
          "templates loading templates more than 32 deep: t0 -> t1 -> "},
         // As found: 95 templates, each 99 levels deep.
-        {95, 99, "assets/templates/t31.json: /children/0/",
-         "/template: templates loading templates more than 32 deep: t0 -> t1 -> "},
+        {95, 99, "assets/templates/t2.json: /children/0/",
+         ": objects and templates nested more than 256 levels deep in all"},
     };
     for (const Chain& c : cases) {
         SCOPED_TRACE(std::to_string(c.templates) + " templates of " + std::to_string(c.levels));
