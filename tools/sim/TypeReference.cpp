@@ -1,9 +1,7 @@
 #include "TypeReference.h"
 
-#include <cxxabi.h>
 #include <fmt/format.h>
 
-#include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -14,20 +12,8 @@
 namespace pg::sim {
 namespace {
 
-// A registered type by its data name; another (an abstract base) by its
-// C++ class name without its namespaces.
-std::string TypeName(const TypeInfo& type) {
-    if (Types::Find(type.name) == &type) return type.name;
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(type.name.c_str(), nullptr, nullptr, &status), std::free);
-    const std::string name = status == 0 && demangled ? demangled.get() : type.name;
-    const size_t scope = name.rfind("::");
-    return scope == std::string::npos ? name : name.substr(scope + 2);
-}
-
 const char* Article(const TypeInfo& type) {
-    const std::string name = TypeName(type);
+    const std::string name = Types::ReadableName(type);
     const bool vowel =
         !name.empty() && std::string_view("AEIOU").find(name[0]) != std::string_view::npos;
     return vowel ? "reference to an" : "reference to a";
@@ -78,8 +64,8 @@ std::string Kind(const FieldRef& f, bool plural) {
         case FieldKind::Ref:
             if (!f.refType) return plural ? "references to objects" : "reference to an object";
             return fmt::format("{} `{}` component{}",
-                               plural ? "references to" : Article(*f.refType), TypeName(*f.refType),
-                               s);
+                               plural ? "references to" : Article(*f.refType),
+                               Types::ReadableName(*f.refType), s);
         case FieldKind::Method:
             return fmt::format("method call{} {{target, method, arg}}", s);
         case FieldKind::Struct:

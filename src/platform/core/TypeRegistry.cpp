@@ -1,5 +1,8 @@
 #include "platform/core/TypeRegistry.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <map>
 
 #include "platform/core/Behaviour.h"
@@ -34,6 +37,16 @@ std::vector<const TypeInfo*> Types::All() {
     all.reserve(Registry().size());
     for (const auto& [name, info] : Registry()) all.push_back(info);
     return all;
+}
+
+std::string Types::ReadableName(const TypeInfo& type) {
+    if (Find(type.name) == &type) return type.name;
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name.c_str(), nullptr, nullptr, &status), std::free);
+    const std::string name = status == 0 && demangled ? demangled.get() : type.name;
+    const size_t scope = name.rfind("::");
+    return scope == std::string::npos ? name : name.substr(scope + 2);
 }
 
 }  // namespace pg

@@ -64,6 +64,9 @@ class Types {
     static const TypeInfo* Find(std::string_view name);
     // Every registered type, by name (the type reference lists them so).
     static std::vector<const TypeInfo*> All();
+    // The name a person reads: a registered type's data name, any other (an
+    // abstract base such as Behaviour) its C++ class name without namespaces.
+    static std::string ReadableName(const TypeInfo& type);
 
   private:
     static void Add(TypeInfo& info);

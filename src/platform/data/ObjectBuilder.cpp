@@ -1,10 +1,6 @@
 #include "platform/data/ObjectBuilder.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 
 #include "platform/core/Engine.h"
 #include "platform/data/DataError.h"
@@ -27,16 +23,6 @@ int building = 0;  // levels of Build under way, across every builder
 constexpr std::string_view kObjectKeys[] = {
     "name",  "tag",      "active",     "position", "rotation",
     "scale", "template", "components", "children", "dontDestroyOnLoad"};
-
-// Registered types by their data name; a base class used only in C++ (a
-// Ref<Behaviour>) by its C++ name.
-std::string TypeName(const TypeInfo& type) {
-    if (Types::Find(type.name) == &type) return type.name;
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(type.name.c_str(), nullptr, nullptr, &status), std::free);
-    return status == 0 && demangled ? std::string(demangled.get()) : type.name;
-}
 
 // Levels below `g`, itself counted; templates are built within the limit,
 // so this walk is never deeper than it.
@@ -287,7 +273,7 @@ void ObjectBuilder::Resolve(const PendingRef& r) {
         if (!found) Fail(at, "no " + typeName + " component on '" + path + "'");
         if (!r.type->IsInstance(found))
             Fail(at, "'" + r.text + "' is a " + typeName + ", but this field needs a " +
-                         TypeName(*r.type));
+                         Types::ReadableName(*r.type));
     } else if (r.call) {
         // A method call without a type goes to the first component that has the method.
         for (const auto& c : obj->Components())
@@ -300,11 +286,11 @@ void ObjectBuilder::Resolve(const PendingRef& r) {
                  "no component on '" + path + "' has a method '" + r.call->method + "'");
     } else {
         found = obj->GetComponent(*r.type);
-        if (!found) Fail(at, "no " + TypeName(*r.type) + " component on '" + path + "'");
+        if (!found) Fail(at, "no " + Types::ReadableName(*r.type) + " component on '" + path + "'");
     }
     if (r.call && found->Type().Methods(*found).Find(r.call->method) < 0)
         Fail(PointerTo(r.pointer, "method"),
-             "no method '" + r.call->method + "' on " + TypeName(found->Type()));
+             "no method '" + r.call->method + "' on " + Types::ReadableName(found->Type()));
     SetRef(*r.ref, found, path);
 }
 
