@@ -152,7 +152,6 @@ class Engine {
     void ReplaceScene(const std::vector<GameObject*>& incoming);
 
   private:
-    void Awaken(GameObject* obj);
     void EnableBehaviour(Behaviour* b);
     void DisableBehaviour(Behaviour* b);
     void PropagateActive(GameObject* obj, bool parentActive);
@@ -160,7 +159,6 @@ class Engine {
     static bool InPlay(const GameObject& g, bool parentActive);
     // Awake (once) and enable every component of an object now in play.
     void WakeComponents(GameObject* obj);
-    void DestroyTree(GameObject* obj);
     void FreeDestroyed();
 
     std::vector<std::unique_ptr<GameObject>> objects_;
