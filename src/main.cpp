@@ -2,64 +2,111 @@
 // as the back key.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 
 #include "RegisterGame.h"
 #include "platform/app/Runtime.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/backend/desktop/DesktopNotifier.h"
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlPaths.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/data/DataError.h"
+#include "platform/services/Messaging.h"
+#include "platform/store/FileSystem.h"
 #include "platform/store/Prefs.h"
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: plumeguard [--scene NAME] [--seed N] [--frames N] [--save-folder DIR]\n"
+    "  --scene NAME        open this scene of assets/scenes/build.json first\n"
+    "  --seed N            play with this random seed (each launch logs its own)\n"
+    "  --frames N          quit by itself after N frames\n"
+    "  --save-folder DIR   keep progress, analytics.jsonl and the push inbox/ in DIR\n"
+    "                      (default ~/.local/share/plumeguard/)\n"
+    "  --help              print this and quit\n";
+
+struct Options {
+    std::string scene;
+    uint64_t seed = 0;
+    uint64_t frames = 0;  // 0: until the window closes
+    std::string saveFolder;
+    bool help = false;
+};
+
 // Runs the game until its window closes; the engine, with every save the
 // game makes as it ends, is gone when this returns.
-int Play(pg::SdlBackend& backend, uint64_t seed, const std::string& scene, uint64_t frames) {
-    pg::Runtime runtime(backend, seed);
-    pg::DeviceLog().info("random seed {}", seed);
+int Play(pg::SdlBackend& backend, const Options& o) {
+    pg::Runtime runtime(backend, o.seed);
+    pg::DeviceLog().info("random seed {}", o.seed);
     for (const std::string& root : pg::Assets::Roots())
         pg::DeviceLog().info("assets from {}", pg::EscapeForLog(root));
-    const std::string saveFolder = pg::SdlSaveFolder();
+    if (!o.saveFolder.empty() && !pg::RealFileSystem::Instance().MakeFolder(o.saveFolder)) {
+        std::fprintf(stderr, "plumeguard: --save-folder: cannot use %s\n", o.saveFolder.c_str());
+        return 1;
+    }
+    const std::string saveFolder = o.saveFolder.empty() ? pg::SdlSaveFolder() : o.saveFolder;
     if (!saveFolder.empty()) runtime.engine().Get<pg::Prefs>().Open(saveFolder);
+    // Push messages with a notification also show on the desktop.
+    runtime.engine().Get<pg::MessagingService>().UseNotifier(
+        std::make_unique<pg::DesktopNotifier>("Plumeguard", "io.github.plumeguard.Plumeguard"));
     try {
-        runtime.Boot(scene);
+        runtime.Boot(o.scene);
     } catch (const pg::DataError& e) {
         std::fprintf(stderr, "plumeguard: %s\n", e.what());
         return 1;
     }
-    return runtime.Run(frames);
+    return runtime.Run(o.frames);
+}
+
+// False, with the reason printed, when the command line is not one of ours.
+bool ParseArgs(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--scene" && hasValue) {
+            o.scene = argv[++i];
+        } else if (a == "--seed" && hasValue) {
+            o.seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (a == "--frames" && hasValue) {
+            // For checks without a person at the window, e.g. an installed
+            // copy under SDL's dummy drivers.
+            o.frames = std::strtoull(argv[++i], nullptr, 10);
+        } else if (a == "--help") {
+            o.help = true;
+        } else if (a == "--save-folder" && hasValue) {
+            o.saveFolder = argv[++i];
+            if (o.saveFolder.empty()) {
+                std::fprintf(stderr, "plumeguard: --save-folder needs a folder\n%s", kUsage);
+                return false;
+            }
+        } else {
+            std::fprintf(stderr, "plumeguard: unknown option or missing value: %s\n%s", a.c_str(),
+                         kUsage);
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    Options options;
+    // Each launch plays its own draws; --seed repeats one (the log names it).
+    options.seed = (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
+    if (!ParseArgs(argc, argv, options)) return 2;
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     pg::Assets::SetRoots(pg::Assets::DefaultRoots(argv[0]));
     pg::RegisterGameTypes();
-    std::string scene;
-    uint64_t frames = 0;  // 0: until the window closes
-    // Each launch plays its own draws; --seed repeats one (the log names it).
-    uint64_t seed = (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--scene" && i + 1 < argc) {
-            scene = argv[++i];
-        } else if (a == "--seed" && i + 1 < argc) {
-            seed = std::strtoull(argv[++i], nullptr, 10);
-        } else if (a == "--frames" && i + 1 < argc) {
-            // For checks without a person at the window, e.g. an installed
-            // copy under SDL's dummy drivers.
-            frames = std::strtoull(argv[++i], nullptr, 10);
-        } else {
-            std::fprintf(stderr, "usage: plumeguard [--scene NAME] [--seed N] [--frames N]\n");
-            return 2;
-        }
-    }
     auto backend = pg::SdlBackend::Create();
     if (!backend) {
         std::fprintf(stderr, "plumeguard: no window could be opened (see the log above)\n");
@@ -68,7 +115,7 @@ int main(int argc, char** argv) {
     // Silence is better than no game: without a sound device, play on.
     auto audio = pg::SdlAudioDevice::Open();
     backend->SetAudio(audio.get());
-    const int code = Play(*backend, seed, scene, frames);
+    const int code = Play(*backend, options);
 
     // The game and its saves are done with. Closing the sound device waits
     // for its buffers to drain, though only silence is left: SDL's audio
