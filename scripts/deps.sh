@@ -4,6 +4,7 @@ set -euo pipefail
 PKGS=(build-essential cmake pkg-config
       libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
       nlohmann-json3-dev libspdlog-dev libfmt-dev libglm-dev
+      libglib2.0-dev dbus-daemon  # desktop notifications over D-Bus; the bus for their test
       libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
       xvfb xauth
       desktop-file-utils appstream)  # the install check's validators

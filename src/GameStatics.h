@@ -5,6 +5,7 @@
 // to its start value (RegisterGameTypes hands ResetGameStatics to every new
 // engine); a scene load leaves them. A static added to game code belongs
 // here, or a second game in one process starts with the last one's state.
+#include "economy/Analytics.h"
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/TrackingSceneController.h"
@@ -30,6 +31,7 @@ void VisitGameStatics(Visit&& visit) {
     visit("FXSound::THIS", FXSound::THIS);
     visit("Player::instance", Player::instance);
     visit("HealthBar::instance", HealthBar::instance);
+    visit("Analytics::Instance", Analytics::Instance);
 }
 
 // Every static of the list back to 0, false or empty.

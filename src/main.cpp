@@ -3,60 +3,84 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 
 #include "RegisterGame.h"
 #include "platform/app/Runtime.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/backend/desktop/DesktopNotifier.h"
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlPaths.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/data/DataError.h"
+#include "platform/services/Messaging.h"
+#include "platform/store/FileSystem.h"
 #include "platform/store/Prefs.h"
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: plumeguard [--scene NAME] [--seed N] [--frames N] [--save-folder DIR]\n"
+    "  --scene NAME        open this scene of assets/scenes/build.json first\n"
+    "  --seed N            play with this random seed (each launch logs its own)\n"
+    "  --frames N          quit by itself after N frames\n"
+    "  --save-folder DIR   keep progress, analytics.jsonl and the push inbox/ in DIR\n"
+    "                      (default ~/.local/share/plumeguard/)\n"
+    "  --help              print this and quit\n";
+
+struct Options {
+    std::string scene;
+    uint64_t seed = 0;
+    uint64_t frames = 0;  // 0: until the window closes
+    std::string saveFolder;
+    bool help = false;
+};
+
 // Runs the game until its window closes; the engine, with every save the
 // game makes as it ends, is gone when this returns.
-int Play(pg::SdlBackend& backend, uint64_t seed, const std::string& scene, uint64_t frames) {
-    pg::Runtime runtime(backend, seed);
-    pg::DeviceLog().info("random seed {}", seed);
+int Play(pg::SdlBackend& backend, const Options& o) {
+    pg::Runtime runtime(backend, o.seed);
+    pg::DeviceLog().info("random seed {}", o.seed);
     for (const std::string& root : pg::Assets::Roots())
         pg::DeviceLog().info("assets from {}", pg::EscapeForLog(root));
-    const std::string saveFolder = pg::SdlSaveFolder();
+    if (!o.saveFolder.empty() && !pg::RealFileSystem::Instance().MakeFolder(o.saveFolder)) {
+        std::fprintf(stderr, "plumeguard: --save-folder: cannot use %s\n", o.saveFolder.c_str());
+        return 1;
+    }
+    const std::string saveFolder = o.saveFolder.empty() ? pg::SdlSaveFolder() : o.saveFolder;
     if (!saveFolder.empty()) runtime.engine().Get<pg::Prefs>().Open(saveFolder);
+    // Push messages with a notification also show on the desktop.
+    runtime.engine().Get<pg::MessagingService>().UseNotifier(
+        std::make_unique<pg::DesktopNotifier>("Plumeguard", "io.github.plumeguard.Plumeguard"));
     try {
-        runtime.Boot(scene);
+        runtime.Boot(o.scene);
     } catch (const pg::DataError& e) {
         std::fprintf(stderr, "plumeguard: %s\n", e.what());
         return 1;
     }
-    return runtime.Run(frames);
+    return runtime.Run(o.frames);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    pg::Assets::SetRoots(pg::Assets::DefaultRoots(argv[0]));
-    pg::RegisterGameTypes();
-    std::string scene;
-    uint64_t frames = 0;  // 0: until the window closes
-    // Each launch plays its own draws; --seed repeats one (the log names it).
-    uint64_t seed = (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
-    const auto usage = [](const std::string& error) {
-        std::fprintf(stderr,
-                     "plumeguard: %s\nusage: plumeguard [--scene NAME] [--seed N] [--frames N]\n",
-                     error.c_str());
-        return 2;
+// False, with the bad argument named, when the command line is not one of ours.
+bool ParseArgs(int argc, char** argv, Options& o) {
+    const auto refuse = [](const std::string& error) {
+        std::fprintf(stderr, "plumeguard: %s\n%s", error.c_str(), kUsage);
+        return false;
     };
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        const bool known = a == "--scene" || a == "--seed" || a == "--frames";
-        if (!known) return usage("unknown option '" + a + "'");
-        if (i + 1 >= argc) return usage(a + " needs a value");
+        if (a == "--help") {
+            o.help = true;
+            continue;
+        }
+        const bool known =
+            a == "--scene" || a == "--seed" || a == "--frames" || a == "--save-folder";
+        if (!known) return refuse("unknown option '" + a + "'");
+        if (i + 1 >= argc) return refuse(a + " needs a value");
         const std::string v = argv[++i];
         // The whole text as a whole number from 0, or the option is refused.
         const auto whole = [&](uint64_t& out) {
@@ -64,16 +88,36 @@ int main(int argc, char** argv) {
             return ec == std::errc() && end == v.data() + v.size() && !v.empty();
         };
         if (a == "--scene") {
-            scene = v;
+            o.scene = v;
         } else if (a == "--seed") {
-            if (!whole(seed))
-                return usage("--seed: expected a whole number from 0, not '" + v + "'");
-        } else if (!whole(frames)) {
-            // --frames: for checks without a person at the window, e.g. an
-            // installed copy under SDL's dummy drivers.
-            return usage("--frames: expected a whole number from 0, not '" + v + "'");
+            if (!whole(o.seed))
+                return refuse("--seed: expected a whole number from 0, not '" + v + "'");
+        } else if (a == "--frames") {
+            // For checks without a person at the window, e.g. an installed
+            // copy under SDL's dummy drivers.
+            if (!whole(o.frames))
+                return refuse("--frames: expected a whole number from 0, not '" + v + "'");
+        } else {
+            if (v.empty()) return refuse("--save-folder needs a folder");
+            o.saveFolder = v;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    // Each launch plays its own draws; --seed repeats one (the log names it).
+    options.seed = (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
+    if (!ParseArgs(argc, argv, options)) return 2;
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    pg::Assets::SetRoots(pg::Assets::DefaultRoots(argv[0]));
+    pg::RegisterGameTypes();
     auto backend = pg::SdlBackend::Create();
     if (!backend) {
         std::fprintf(stderr, "plumeguard: no window could be opened (see the log above)\n");
@@ -82,7 +126,7 @@ int main(int argc, char** argv) {
     // Silence is better than no game: without a sound device, play on.
     auto audio = pg::SdlAudioDevice::Open();
     backend->SetAudio(audio.get());
-    const int code = Play(*backend, seed, scene, frames);
+    const int code = Play(*backend, options);
 
     // The game and its saves are done with. Closing the sound device waits
     // for its buffers to drain, though only silence is left: SDL's audio

@@ -36,8 +36,13 @@ const char* UsageText() {
     return "usage: plumeguard-sim --scene NAME --seconds S [--seed N] [--fps F] [--autopilot]\n"
            "                      [--state adventure|endless] [--screenshot FILE] [--json]\n"
            "                      [--size WxH] [--trace-allocs] [--record FILE]\n"
-           "       plumeguard-sim --replay FILE [--seed N] [--json]\n"
-           "       plumeguard-sim --describe-types\n";
+           "                      [--save-folder DIR]\n"
+           "       plumeguard-sim --replay FILE [--seed N] [--json] [--save-folder DIR]\n"
+           "       plumeguard-sim --describe-types\n"
+           "       plumeguard-sim --help\n"
+           "The run's analytics.jsonl and push inbox/ are in the save folder\n"
+           "(--save-folder, else ~/.local/share/plumeguard/); its saved store stays in\n"
+           "memory, so every run starts from the game's defaults.\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
@@ -60,9 +65,13 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             o.describeTypes = true;
             continue;
         }
+        if (a == "--help") {
+            o.help = true;
+            continue;
+        }
         const bool known = a == "--scene" || a == "--seconds" || a == "--seed" || a == "--record" ||
                            a == "--replay" || a == "--fps" || a == "--screenshot" ||
-                           a == "--size" || a == "--state";
+                           a == "--size" || a == "--state" || a == "--save-folder";
         if (!known) {
             error = "unknown option " + Quoted(a);
             return false;
@@ -95,6 +104,9 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             if (!ParseSize(v, o.width, o.height)) return malformed("WIDTHxHEIGHT in pixels");
         } else if (a == "--state") {
             o.state = v;
+        } else if (a == "--save-folder") {
+            if (v.empty()) return malformed("a folder");
+            o.saveFolder = v;
         }
     }
     if (!o.replay.empty() && (o.autopilot || !o.record.empty() || !o.scene.empty())) {

@@ -24,6 +24,10 @@ struct Options {
     std::string screenshot;
     int width = 720, height = 1280;  // output pixels: a phone's shape
     std::string state;               // "adventure" or "endless": the mode a screen would have set
+    // Where the services keep their files (analytics.jsonl, the push inbox);
+    // empty: the game's own save folder. The saved store stays in memory.
+    std::string saveFolder;
+    bool help = false;  // print the usage and play nothing
 };
 
 // Reads the arguments after the program's name. False with `error` saying

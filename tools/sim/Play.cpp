@@ -12,9 +12,12 @@
 #include "platform/app/Runtime.h"
 #include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/sdl/SdlPaths.h"
 #include "platform/backend/sdl/SdlRenderDevice.h"
 #include "platform/core/Assets.h"
 #include "platform/data/DataError.h"
+#include "platform/services/Application.h"
+#include "platform/store/FileSystem.h"
 #include "support/AllocCounter.h"
 
 namespace pg::sim {
@@ -59,6 +62,15 @@ bool Play(const Options& o, const ReplayLog& log, const char* programPath, RunRe
     audio.SetRecording(false);
     backend.SetAudio(&audio);
     Runtime runtime(backend, o.seed);
+    // The services keep their files in the save folder, as the game does;
+    // the saved store stays in memory, so every run starts from the game's
+    // defaults and a recorded run replays.
+    const std::string folder = o.saveFolder.empty() ? SdlSaveFolder() : o.saveFolder;
+    if (!o.saveFolder.empty() && !RealFileSystem::Instance().MakeFolder(folder)) {
+        error = "--save-folder: cannot use " + folder;
+        return false;
+    }
+    runtime.engine().Get<Application>().filesFolder = folder;
     try {
         runtime.Boot(o.scene);
     } catch (const DataError& e) {

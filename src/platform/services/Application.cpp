@@ -28,9 +28,17 @@ bool Application::IsWebAddress(std::string_view url) {
     });
 }
 
+std::string Application::SaveFolder() {
+    Engine& engine = Engine::Current();
+    const std::string& named = engine.Get<Application>().filesFolder;
+    if (!named.empty()) return named;
+    const Prefs& prefs = engine.Get<Prefs>();
+    return prefs.IsOpen() ? prefs.Folder() : std::string();
+}
+
 std::string Application::PersistentDataPath() {
-    const Prefs& prefs = Engine::Current().Get<Prefs>();
-    return prefs.IsOpen() ? prefs.Folder() : std::string(".");
+    std::string folder = SaveFolder();
+    return folder.empty() ? std::string(".") : folder;
 }
 
 bool Application::OpenURL(const std::string& url) {

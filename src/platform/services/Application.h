@@ -21,8 +21,14 @@ class Application : public EngineService {
     // it was handed on.
     static bool OpenURL(const std::string& url);
     static bool IsWebAddress(std::string_view url);
+    // The folder the services keep their files in (analytics, the push
+    // inbox, the device's identifiers): `filesFolder` when the app names
+    // one, else the saved store's folder; empty when there is neither
+    // (tests, tools), and then nothing is kept on disk.
+    std::string filesFolder;
+    static std::string SaveFolder();
     // Where the game may keep files of its own: the save folder, or the
-    // working folder when none is open (tests, headless runs).
+    // working folder when there is none.
     static std::string PersistentDataPath();
 };
 

@@ -86,6 +86,32 @@ std::optional<FileHandle> RealFileSystem::CreateForWrite(const std::string& path
     return FileHandle{fd};
 }
 
+std::optional<FileHandle> RealFileSystem::OpenForAppend(const std::string& path,
+                                                        std::uint64_t& size) {
+    // Without blocking, so a pipe planted under the name cannot hold the
+    // open; then checked to be a plain file before anything is written.
+    const int fd = ::open(
+        path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Failed("open for append", path);
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        Failed("stat", path);
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        DeviceLog().warn("file system: {} is not a plain file; nothing is appended to it",
+                         EscapeForLog(path));
+        ::close(fd);
+        return std::nullopt;
+    }
+    size = static_cast<std::uint64_t>(st.st_size);
+    return FileHandle{fd};
+}
+
 bool RealFileSystem::Write(FileHandle file, std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(Fd(file), bytes.data(), bytes.size());

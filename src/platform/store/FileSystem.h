@@ -28,6 +28,11 @@ class FileSystem {
     // already has the name, so a write never lands in a file it did not
     // create or follows a link planted there.
     virtual std::optional<FileHandle> CreateForWrite(const std::string& path) = 0;
+    // Opens a plain file for appending, creating it if missing; `size` is
+    // its length then. Fails for anything else under the name (a link is
+    // not followed, a pipe or a device is not written to).
+    virtual std::optional<FileHandle> OpenForAppend(const std::string& path,
+                                                    std::uint64_t& size) = 0;
     // Appends all of `bytes`, or fails.
     virtual bool Write(FileHandle file, std::span<const std::uint8_t> bytes) = 0;
     // Makes the file's contents durable (fsync). Its name is not durable yet.
@@ -64,6 +69,7 @@ class RealFileSystem final : public FileSystem {
     ReadStatus ReadFile(const std::string& path, std::size_t maxBytes,
                         std::vector<std::uint8_t>& out) override;
     std::optional<FileHandle> CreateForWrite(const std::string& path) override;
+    std::optional<FileHandle> OpenForAppend(const std::string& path, std::uint64_t& size) override;
     bool Write(FileHandle file, std::span<const std::uint8_t> bytes) override;
     bool Flush(FileHandle file) override;
     bool Close(FileHandle file) override;

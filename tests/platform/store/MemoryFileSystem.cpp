@@ -176,6 +176,22 @@ std::optional<FileHandle> MemoryFileSystem::CreateForWrite(const std::string& pa
     return FileHandle{handle};
 }
 
+std::optional<FileHandle> MemoryFileSystem::OpenForAppend(const std::string& path,
+                                                          std::uint64_t& size) {
+    if (!Call()) return std::nullopt;
+    auto it = names.find(path);
+    if (it == names.end()) {
+        const int id = nextInode++;
+        inodes[id];
+        Record({.to = path, .inode = id});
+        it = names.find(path);
+    }
+    const int handle = nextHandle++;
+    size = inodes.at(it->second).current.size();
+    openFiles[handle] = {it->second, static_cast<std::size_t>(size)};
+    return FileHandle{handle};
+}
+
 bool MemoryFileSystem::Write(FileHandle file, std::span<const std::uint8_t> bytes) {
     if (!Call()) return false;
     OpenFile& open = openFiles.at(static_cast<int>(file));

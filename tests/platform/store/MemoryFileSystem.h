@@ -33,6 +33,7 @@ class MemoryFileSystem final : public FileSystem {
     ReadStatus ReadFile(const std::string& path, std::size_t maxBytes,
                         std::vector<std::uint8_t>& out) override;
     std::optional<FileHandle> CreateForWrite(const std::string& path) override;
+    std::optional<FileHandle> OpenForAppend(const std::string& path, std::uint64_t& size) override;
     bool Write(FileHandle file, std::span<const std::uint8_t> bytes) override;
     bool Flush(FileHandle file) override;
     bool Close(FileHandle file) override;

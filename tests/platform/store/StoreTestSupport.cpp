@@ -70,6 +70,12 @@ std::optional<FileHandle> FaultyFileSystem::CreateForWrite(const std::string& pa
     return inner.CreateForWrite(path);
 }
 
+std::optional<FileHandle> FaultyFileSystem::OpenForAppend(const std::string& path,
+                                                          std::uint64_t& size) {
+    if (Fails(FsCall::Append)) return std::nullopt;
+    return inner.OpenForAppend(path, size);
+}
+
 bool FaultyFileSystem::Write(FileHandle file, std::span<const std::uint8_t> bytes) {
     return !Fails(FsCall::Write) && inner.Write(file, bytes);
 }

@@ -33,7 +33,18 @@ class TempFolder {
 std::vector<std::uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
-enum class FsCall { Read, Create, Write, Flush, Close, Rename, Remove, FlushDirectory, Exists };
+enum class FsCall {
+    Read,
+    Create,
+    Append,
+    Write,
+    Flush,
+    Close,
+    Rename,
+    Remove,
+    FlushDirectory,
+    Exists
+};
 
 // Passes calls to another file system, except that the n-th call of one kind
 // (counted from FailCall) fails without reaching it.
@@ -48,6 +59,7 @@ class FaultyFileSystem final : public FileSystem {
     ReadStatus ReadFile(const std::string& path, std::size_t maxBytes,
                         std::vector<std::uint8_t>& out) override;
     std::optional<FileHandle> CreateForWrite(const std::string& path) override;
+    std::optional<FileHandle> OpenForAppend(const std::string& path, std::uint64_t& size) override;
     bool Write(FileHandle file, std::span<const std::uint8_t> bytes) override;
     bool Flush(FileHandle file) override;
     bool Close(FileHandle file) override;

@@ -13,11 +13,18 @@ bool Parse(std::vector<const char*> args, Options& o, std::string& error) {
 TEST(SimOptions, EveryOptionIsRead) {
     Options o;
     std::string error;
-    ASSERT_TRUE(
-        Parse({"--scene", "Level5", "--seconds", "2.5", "--seed", "18446744073709551615", "--fps",
-               "30", "--autopilot", "--json", "--trace-allocs", "--state", "endless",
-               "--screenshot", "end.png", "--size", "1080x2400", "--record", "run.replay"},
-              o, error))
+    ASSERT_TRUE(Parse({"--scene",        "Level5",
+                       "--seconds",      "2.5",
+                       "--seed",         "18446744073709551615",
+                       "--fps",          "30",
+                       "--autopilot",    "--json",
+                       "--trace-allocs", "--state",
+                       "endless",        "--screenshot",
+                       "end.png",        "--size",
+                       "1080x2400",      "--record",
+                       "run.replay",     "--save-folder",
+                       "saves",          "--help"},
+                      o, error))
         << error;
     EXPECT_EQ(o.scene, "Level5");
     EXPECT_EQ(o.seconds, 2.5);
@@ -30,6 +37,8 @@ TEST(SimOptions, EveryOptionIsRead) {
     EXPECT_EQ(o.width, 1080);
     EXPECT_EQ(o.height, 2400);
     EXPECT_EQ(o.record, "run.replay");
+    EXPECT_EQ(o.saveFolder, "saves");
+    EXPECT_TRUE(o.help);
     EXPECT_FALSE(o.describeTypes);
     EXPECT_TRUE(CheckOptions(o, error)) << error;
 }
@@ -61,6 +70,8 @@ TEST(SimOptions, UnknownMissingMalformedAndClashingOptionsAreNamed) {
         {{"--replay", "a.replay", "--scene", "Level1"}, "it takes no --scene"},
         {{"--replay", "a.replay", "--record", "b.replay"}, "it takes no --scene"},
         {{"--describe-types", "--json"}, "--describe-types takes no other option"},
+        {{"--save-folder"}, "--save-folder needs a value"},
+        {{"--save-folder", ""}, "--save-folder: expected a folder, not ''"},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.error);
