@@ -117,6 +117,13 @@ float Autopilot::Cost(glm::vec2 c, glm::vec2 from) const {
     return cost;
 }
 
+void Autopilot::Lift() {
+    if (!pressed_) return;
+    Camera* cam = Camera::main();
+    backend_.PointerUp(glm::vec2(cam ? cam->WorldToScreenPoint({finger_, 0}) : glm::vec3(0)));
+    pressed_ = false;
+}
+
 void Autopilot::Steer(Engine& engine, float dt) {
     ++frame_;
     Gather(engine, dt);

@@ -36,7 +36,8 @@ const char* UsageText() {
     return "usage: plumeguard-sim --scene NAME --seconds S [--seed N] [--fps F] [--autopilot]\n"
            "                      [--state adventure|endless] [--screenshot FILE] [--json]\n"
            "                      [--size WxH] [--trace-allocs] [--record FILE]\n"
-           "       plumeguard-sim --replay FILE [--seed N] [--json]\n"
+           "                      [--script FILE] [--fresh] [--assets DIR]\n"
+           "       plumeguard-sim --replay FILE [--seed N] [--json] [--assets DIR]\n"
            "       plumeguard-sim --describe-types\n";
 }
 
@@ -60,9 +61,13 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             o.describeTypes = true;
             continue;
         }
+        if (a == "--fresh") {
+            o.fresh = true;
+            continue;
+        }
         const bool known = a == "--scene" || a == "--seconds" || a == "--seed" || a == "--record" ||
                            a == "--replay" || a == "--fps" || a == "--screenshot" ||
-                           a == "--size" || a == "--state";
+                           a == "--size" || a == "--state" || a == "--script" || a == "--assets";
         if (!known) {
             error = "unknown option " + Quoted(a);
             return false;
@@ -95,12 +100,17 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             if (!ParseSize(v, o.width, o.height)) return malformed("WIDTHxHEIGHT in pixels");
         } else if (a == "--state") {
             o.state = v;
+        } else if (a == "--script") {
+            o.script = v;
+        } else if (a == "--assets") {
+            o.assets = v;
         }
     }
-    if (!o.replay.empty() && (o.autopilot || !o.record.empty() || !o.scene.empty())) {
+    if (!o.replay.empty() &&
+        (o.autopilot || !o.record.empty() || !o.scene.empty() || !o.script.empty() || o.fresh)) {
         error =
-            "--replay plays the recorded run's own scene and input: "
-            "it takes no --scene, --autopilot or --record";
+            "--replay plays the recorded run's own scene, saved entries and input: "
+            "it takes no --scene, --autopilot, --record, --script or --fresh";
         return false;
     }
     if (o.describeTypes && argc != 1) {

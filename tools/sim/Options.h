@@ -24,6 +24,11 @@ struct Options {
     std::string screenshot;
     int width = 720, height = 1280;  // output pixels: a phone's shape
     std::string state;               // "adventure" or "endless": the mode a screen would have set
+    std::string script;              // timed screen actions to play (see Script.h)
+    // Play on an empty saved store kept in memory, leaving the save folder
+    // as it was; without it the run plays on the save folder's store.
+    bool fresh = false;
+    std::string assets;  // a folder searched before the game's assets (test scenes)
 };
 
 // Reads the arguments after the program's name. False with `error` saying

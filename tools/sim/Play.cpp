@@ -7,14 +7,17 @@
 #include "Autopilot.h"
 #include "RegisterGame.h"
 #include "Replay.h"
+#include "economy/SaveKeys.h"
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/app/Runtime.h"
 #include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/sdl/SdlPaths.h"
 #include "platform/backend/sdl/SdlRenderDevice.h"
 #include "platform/core/Assets.h"
 #include "platform/data/DataError.h"
+#include "platform/store/Prefs.h"
 #include "support/AllocCounter.h"
 
 namespace pg::sim {
@@ -45,11 +48,29 @@ const char* StateName(GameState s) {
     }
 }
 
+// Opens the store the run plays on (see Play.h).
+void OpenStore(const Options& o, const ReplayLog& log, Prefs& prefs) {
+    if (!o.replay.empty()) {
+        SavedStore& store = prefs.Store();
+        for (const auto& [key, value] : log.saved) {
+            if (const auto* i = std::get_if<std::int32_t>(&value))
+                store.SetInt(key, *i);
+            else
+                store.SetString(key, std::get<std::string>(value));
+        }
+    } else if (!o.fresh) {
+        const std::string folder = SdlSaveFolder();
+        if (!folder.empty()) prefs.Open(folder);
+    }
+}
+
 }  // namespace
 
-bool Play(const Options& o, const ReplayLog& log, const char* programPath, RunReport& out,
-          std::string& error) {
-    Assets::SetRoots(Assets::DefaultRoots(programPath));
+bool Play(const Options& o, const ReplayLog& log, const Script& script, const char* programPath,
+          RunReport& out, std::string& error) {
+    std::vector<std::string> roots = Assets::DefaultRoots(programPath);
+    if (!o.assets.empty()) roots.insert(roots.begin(), o.assets);
+    Assets::SetRoots(std::move(roots));
     RegisterGameTypes();
     UseSdlOffscreenDevices();
     HeadlessBackend backend(o.width, o.height, !o.screenshot.empty());
@@ -59,6 +80,9 @@ bool Play(const Options& o, const ReplayLog& log, const char* programPath, RunRe
     audio.SetRecording(false);
     backend.SetAudio(&audio);
     Runtime runtime(backend, o.seed);
+    Prefs& prefs = runtime.engine().Get<Prefs>();
+    OpenStore(o, log, prefs);
+    const StoreEntries startingEntries = prefs.Store().Entries();
     try {
         runtime.Boot(o.scene);
     } catch (const DataError& e) {
@@ -80,7 +104,11 @@ bool Play(const Options& o, const ReplayLog& log, const char* programPath, RunRe
     const double dt = 1.0 / o.fps;
     const bool replaying = !o.replay.empty();
     const long frames = replaying ? log.frames : static_cast<long>(o.seconds * o.fps + 0.5);
-    ReplayLog recorded{o.scene, o.state, o.seed, o.fps, 0, {}, {}};
+    ReplayLog recorded{o.scene, o.state, o.seed, o.fps, 0, startingEntries, {}, {}};
+    ScriptPlayer scripted(script, o.fps);
+    // A run that only watches ends soon after the play does; a script's
+    // screens come after that, so it runs for its seconds.
+    const bool endAfterOutcome = !replaying && script.actions.empty();
     size_t nextInput = 0, nextDigest = 0;
     // The first second warms pools and caches. Allocations count after it
     // and until the play ends: the frame that decides the outcome saves the
@@ -95,9 +123,15 @@ bool Play(const Options& o, const ReplayLog& log, const char* programPath, RunRe
     Outcome outcome;
     long endFrame = -1;  // frames run on after the outcome, so its panel opens
     long frame = 0;
-    for (; frame < frames && !runtime.QuitRequested() && (replaying || frame != endFrame);
+    for (; frame < frames && !runtime.QuitRequested() && (!endAfterOutcome || frame != endFrame);
          ++frame) {
-        if (o.autopilot) pilot.Steer(engine, static_cast<float>(dt));
+        if (o.autopilot) {
+            if (scripted.WantsPointer(frame))
+                pilot.Lift();
+            else
+                pilot.Steer(engine, static_cast<float>(dt));
+        }
+        if (!scripted.Step(frame, engine, backend, error)) return false;
         for (; replaying && nextInput < log.input.size() && log.input[nextInput].first == frame;
              ++nextInput)
             backend.Inject(log.input[nextInput].second);
@@ -141,6 +175,11 @@ bool Play(const Options& o, const ReplayLog& log, const char* programPath, RunRe
         }
     }
     ReadOutcome(outcome);
+    if (const ScriptAction* left = scripted.Unplayed()) {
+        error = script.file + ":" + std::to_string(left->line) + ": the run ended at frame " +
+                std::to_string(frame) + ", before this action";
+        return false;
+    }
     if (replaying && (frame != log.frames || nextDigest != log.digests.size())) {
         error = "replay ended at frame " + std::to_string(frame) + "; the recorded run lasted " +
                 std::to_string(log.frames);
@@ -170,6 +209,8 @@ bool Play(const Options& o, const ReplayLog& log, const char* programPath, RunRe
     out.outcome = outcome;
     out.state = StateName(TrackingSceneController::Current());
     out.replayed = replaying;
+    out.gold = Saved::Gold();
+    out.saved = prefs.Store().Entries();
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/store/Snapshot.h"
+
 namespace pg::sim {
 
 // How the level stands, read off its level state.
@@ -28,6 +30,8 @@ struct RunReport {
     Outcome outcome;
     std::string state;      // the mode the level ran in
     bool replayed = false;  // a replay that matched every digest
+    int gold = 0;           // the saved balance at the end
+    StoreEntries saved;     // every entry of the saved store at the end
 };
 
 // One line of JSON (keys in order), for scripts and tests.

@@ -13,11 +13,19 @@ bool Parse(std::vector<const char*> args, Options& o, std::string& error) {
 TEST(SimOptions, EveryOptionIsRead) {
     Options o;
     std::string error;
-    ASSERT_TRUE(
-        Parse({"--scene", "Level5", "--seconds", "2.5", "--seed", "18446744073709551615", "--fps",
-               "30", "--autopilot", "--json", "--trace-allocs", "--state", "endless",
-               "--screenshot", "end.png", "--size", "1080x2400", "--record", "run.replay"},
-              o, error))
+    ASSERT_TRUE(Parse({"--scene",        "Level5",
+                       "--seconds",      "2.5",
+                       "--seed",         "18446744073709551615",
+                       "--fps",          "30",
+                       "--autopilot",    "--json",
+                       "--trace-allocs", "--state",
+                       "endless",        "--screenshot",
+                       "end.png",        "--size",
+                       "1080x2400",      "--record",
+                       "run.replay",     "--script",
+                       "map.script",     "--fresh",
+                       "--assets",       "fixtures"},
+                      o, error))
         << error;
     EXPECT_EQ(o.scene, "Level5");
     EXPECT_EQ(o.seconds, 2.5);
@@ -30,6 +38,9 @@ TEST(SimOptions, EveryOptionIsRead) {
     EXPECT_EQ(o.width, 1080);
     EXPECT_EQ(o.height, 2400);
     EXPECT_EQ(o.record, "run.replay");
+    EXPECT_EQ(o.script, "map.script");
+    EXPECT_TRUE(o.fresh);
+    EXPECT_EQ(o.assets, "fixtures");
     EXPECT_FALSE(o.describeTypes);
     EXPECT_TRUE(CheckOptions(o, error)) << error;
 }
@@ -57,9 +68,14 @@ TEST(SimOptions, UnknownMissingMalformedAndClashingOptionsAreNamed) {
         {{"--size", "720x1280junk"}, "--size: expected WIDTHxHEIGHT in pixels"},
         {{"--seed", "abc"}, "--seed: expected a whole number from 0, not 'abc'"},
         {{"--seed", "-5"}, "--seed: expected a whole number from 0, not '-5'"},
-        {{"--replay", "a.replay", "--autopilot"}, "it takes no --scene, --autopilot or --record"},
+        {{"--replay", "a.replay", "--autopilot"},
+         "it takes no --scene, --autopilot, --record, --script or --fresh"},
         {{"--replay", "a.replay", "--scene", "Level1"}, "it takes no --scene"},
         {{"--replay", "a.replay", "--record", "b.replay"}, "it takes no --scene"},
+        // A replay's input and store are its own.
+        {{"--replay", "a.replay", "--script", "a.script"}, "it takes no --scene"},
+        {{"--replay", "a.replay", "--fresh"}, "it takes no --scene"},
+        {{"--script"}, "--script needs a value"},
         {{"--describe-types", "--json"}, "--describe-types takes no other option"},
     };
     for (const BadLine& c : cases) {
