@@ -209,6 +209,13 @@ bool Play(const Options& o, const ReplayLog& log, const Script& script, const ch
     out.outcome = outcome;
     out.state = StateName(TrackingSceneController::Current());
     out.replayed = replaying;
+    // The end of the run is the window closing: the runtime's last frame
+    // sees it, as the game's does, and the store ends as the game would
+    // leave it on disk.
+    if (!runtime.QuitRequested()) {
+        backend.RequestQuit();
+        runtime.Frame(dt);
+    }
     out.gold = Saved::Gold();
     out.saved = prefs.Store().Entries();
     return true;

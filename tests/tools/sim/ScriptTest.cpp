@@ -3,6 +3,7 @@
 // clicks and the back key reaching a real scene.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "RegisterGame.h"
@@ -94,6 +95,22 @@ TEST(SimScript, ALineItCannotReadIsNamedByFileAndLine) {
         EXPECT_FALSE(ParseScript(c.text, "s.script", s, error));
         EXPECT_EQ(error, c.error);
     }
+}
+
+// Scripts waiting for screens still to come are read here, so they do not
+// rot meanwhile.
+TEST(SimScript, EveryKeptScriptReads) {
+    int read = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(PG_TEST_DIR "/scripts")) {
+        if (entry.path().extension() != ".script") continue;
+        SCOPED_TRACE(entry.path().string());
+        Script s;
+        std::string error;
+        EXPECT_TRUE(ReadScript(entry.path().string(), s, error)) << error;
+        EXPECT_FALSE(s.actions.empty());
+        ++read;
+    }
+    EXPECT_GT(read, 0);
 }
 
 TEST(SimScript, AMissingFileIsNamed) {
