@@ -122,6 +122,7 @@ bool Play(const Options& o, const ReplayLog& log, const Script& script, const ch
     Autopilot pilot(backend);
     Outcome outcome;
     long endFrame = -1;  // frames run on after the outcome, so its panel opens
+    std::string outcomeScene;
     long frame = 0;
     for (; frame < frames && !runtime.QuitRequested() && (!endAfterOutcome || frame != endFrame);
          ++frame) {
@@ -163,7 +164,10 @@ bool Play(const Options& o, const ReplayLog& log, const Script& script, const ch
             }
         }
         const bool playing = endFrame < 0 && !ReadOutcome(outcome);
-        if (!playing && endFrame < 0) endFrame = frame + static_cast<long>(1.5 * o.fps);
+        if (!playing && endFrame < 0) {
+            endFrame = frame + static_cast<long>(1.5 * o.fps);
+            outcomeScene = engine.scenes.Active().name;
+        }
         if (frame >= warm) {
             logicSeconds += std::chrono::duration<double>(t1 - t0).count();
             ++timed;
@@ -174,7 +178,9 @@ bool Play(const Options& o, const ReplayLog& log, const Script& script, const ch
             }
         }
     }
-    ReadOutcome(outcome);
+    // The figures as the level left them, unless a script went on from it
+    // into another scene, whose level state is another play.
+    if (endFrame < 0 || engine.scenes.Active().name == outcomeScene) ReadOutcome(outcome);
     if (const ScriptAction* left = scripted.Unplayed()) {
         error = script.file + ":" + std::to_string(left->line) + ": the run ended at frame " +
                 std::to_string(frame) + ", before this action";

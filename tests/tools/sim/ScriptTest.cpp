@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "Autopilot.h"
 #include "RegisterGame.h"
 #include "Script.h"
 #include "economy/SaveKeys.h"
@@ -281,6 +282,29 @@ TEST_F(ScriptedScreen, TheBackKeyReachesTheGameInItsFrame) {
     std::string error;
     ASSERT_TRUE(Run("0.5 back\n", 40, error)) << error;
     for (size_t f = 0; f < backPressedAt.size(); ++f) EXPECT_EQ(backPressedAt[f], f == 30) << f;
+}
+
+TEST_F(ScriptedScreen, TheAutopilotNeverPutsItsFingerOnAButton) {
+    // The ship under the sound switch: a press there and the lift that
+    // leaves the finger to a script would click it.
+    for (const bool underButton : {false, true}) {
+        SCOPED_TRACE(underButton);
+        Open({720, 1280});
+        GameObject* ship = runtime->engine().Find("Player_ingame");
+        ASSERT_NE(ship, nullptr);
+        if (underButton) ship->transform.SetPosition({1.2f, 0, 0});
+        Autopilot pilot(*backend);
+        for (int f = 0; f < 10; ++f) {
+            pilot.Steer(runtime->engine(), 1.0f / 60);
+            runtime->Frame(1.0 / 60);
+        }
+        const bool held = runtime->engine().Get<Input>().PointerHeld();
+        EXPECT_EQ(held, !underButton);
+        pilot.Lift();
+        runtime->Frame(1.0 / 60);
+        runtime->Frame(1.0 / 60);
+        EXPECT_EQ(Saved(SaveKeys::Sound), -1);
+    }
 }
 
 }  // namespace
