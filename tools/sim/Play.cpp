@@ -36,16 +36,23 @@ bool ReadOutcome(Outcome& out) {
     return true;
 }
 
-// The mode the level ran in, as --state spells it.
-const char* StateName(GameState s) {
-    switch (s) {
+// The tracker's mode at the end, the two play modes as --state spells them;
+// "none" without a tracker.
+const char* StateName() {
+    if (!TrackingSceneController::THIS) return "none";
+    switch (TrackingSceneController::THIS->gameState) {
+        case GameState::HomeScene:
+            return "home";
         case GameState::AdventureScene:
             return "adventure";
         case GameState::EndlessScene:
             return "endless";
-        default:
-            return "other";
+        case GameState::BeforeStart:
+            return "before-start";
+        case GameState::SettingPopup:
+            return "setting-popup";
     }
+    return "other";
 }
 
 // Opens the store the run plays on (see Play.h).
@@ -213,7 +220,7 @@ bool Play(const Options& o, const ReplayLog& log, const Script& script, const ch
     out.playFrames = playFrames;
     out.objects = engine.LiveObjectCount();
     out.outcome = outcome;
-    out.state = StateName(TrackingSceneController::Current());
+    out.state = StateName();
     out.replayed = replaying;
     // The end of the run is the window closing: the runtime's last frame
     // sees it, as the game's does, and the store ends as the game would
