@@ -277,6 +277,15 @@ TEST_F(ScriptedScreen, AClickOnAButtonNoLongerShownIsAnErrorAtThatMoment) {
     EXPECT_EQ(error, "screen.script:1: click: no active button named 'NoSuchButton'");
 }
 
+TEST_F(ScriptedScreen, ScriptTimesRunOnWhileTheGameClockIsStopped) {
+    Open({720, 1280});
+    runtime->engine().time.timeScale = 0;  // as a pause or an end panel sets it
+    std::string error;
+    ASSERT_TRUE(Run("1 click BtnMusic\n", 70, error)) << error;
+    EXPECT_EQ(Saved(SaveKeys::Music), 1);
+    EXPECT_EQ(runtime->engine().time.time, 0);
+}
+
 TEST_F(ScriptedScreen, TheBackKeyReachesTheGameInItsFrame) {
     Open({720, 1280});
     std::string error;
