@@ -8,6 +8,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/UiSystem.h"
 
 namespace pg {
 namespace {
@@ -117,6 +118,13 @@ float Autopilot::Cost(glm::vec2 c, glm::vec2 from) const {
     return cost;
 }
 
+void Autopilot::Lift() {
+    if (!pressed_) return;
+    Camera* cam = Camera::main();
+    backend_.PointerUp(glm::vec2(cam ? cam->WorldToScreenPoint({finger_, 0}) : glm::vec3(0)));
+    pressed_ = false;
+}
+
 void Autopilot::Steer(Engine& engine, float dt) {
     ++frame_;
     Gather(engine, dt);
@@ -133,9 +141,12 @@ void Autopilot::Steer(Engine& engine, float dt) {
     const glm::vec3 s3 = ship->transform.position();
     const glm::vec2 shipPos{s3.x, s3.y};
     if (!pressed_) {
-        // Put the finger down on the ship: the drag starts there.
+        // Put the finger down on the ship: the drag starts there. Never on
+        // a panel's button over it, which the lift would click.
+        const glm::vec2 at(cam->WorldToScreenPoint({shipPos, 0}));
+        if (engine.Get<UiSystem>().PointerOverUi(at)) return;
         finger_ = shipPos;
-        backend_.PointerDown(glm::vec2(cam->WorldToScreenPoint({finger_, 0})));
+        backend_.PointerDown(at);
         pressed_ = true;
         return;
     }

@@ -16,6 +16,9 @@ class Autopilot {
     explicit Autopilot(HeadlessBackend& backend);
     // Chooses where the finger goes this frame; call before each frame.
     void Steer(Engine& engine, float dt);
+    // Takes the finger off the screen, for a frame it leaves to another
+    // (scripted taps); the next Steer puts it back on the ship.
+    void Lift();
 
   private:
     struct Body {

@@ -36,13 +36,15 @@ const char* UsageText() {
     return "usage: plumeguard-sim --scene NAME --seconds S [--seed N] [--fps F] [--autopilot]\n"
            "                      [--state adventure|endless] [--screenshot FILE] [--json]\n"
            "                      [--size WxH] [--trace-allocs] [--record FILE]\n"
-           "                      [--save-folder DIR]\n"
-           "       plumeguard-sim --replay FILE [--seed N] [--json] [--save-folder DIR]\n"
+           "                      [--script FILE] [--fresh] [--assets DIR] [--save-folder DIR]\n"
+           "       plumeguard-sim --replay FILE [--seed N] [--json] [--assets DIR] [--save-folder "
+           "DIR]\n"
            "       plumeguard-sim --describe-types\n"
            "       plumeguard-sim --help\n"
-           "The run's analytics.jsonl and push inbox/ are in the save folder\n"
-           "(--save-folder, else ~/.local/share/plumeguard/); its saved store stays in\n"
-           "memory, so every run starts from the game's defaults.\n";
+           "A run plays on the saved store of the save folder (--save-folder, else\n"
+           "~/.local/share/plumeguard/) and keeps its analytics.jsonl and push inbox/\n"
+           "there; --fresh plays on an empty store in memory and leaves the saved one\n"
+           "alone; a replay starts from the entries its recording started from.\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
@@ -69,9 +71,14 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             o.help = true;
             continue;
         }
+        if (a == "--fresh") {
+            o.fresh = true;
+            continue;
+        }
         const bool known = a == "--scene" || a == "--seconds" || a == "--seed" || a == "--record" ||
                            a == "--replay" || a == "--fps" || a == "--screenshot" ||
-                           a == "--size" || a == "--state" || a == "--save-folder";
+                           a == "--size" || a == "--state" || a == "--save-folder" ||
+                           a == "--script" || a == "--assets";
         if (!known) {
             error = "unknown option " + Quoted(a);
             return false;
@@ -107,12 +114,17 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (a == "--save-folder") {
             if (v.empty()) return malformed("a folder");
             o.saveFolder = v;
+        } else if (a == "--script") {
+            o.script = v;
+        } else if (a == "--assets") {
+            o.assets = v;
         }
     }
-    if (!o.replay.empty() && (o.autopilot || !o.record.empty() || !o.scene.empty())) {
+    if (!o.replay.empty() &&
+        (o.autopilot || !o.record.empty() || !o.scene.empty() || !o.script.empty() || o.fresh)) {
         error =
-            "--replay plays the recorded run's own scene and input: "
-            "it takes no --scene, --autopilot or --record";
+            "--replay plays the recorded run's own scene, saved entries and input: "
+            "it takes no --scene, --autopilot, --record, --script or --fresh";
         return false;
     }
     if (o.describeTypes && argc != 1) {

@@ -27,7 +27,12 @@ struct Options {
     // Where the services keep their files (analytics.jsonl, the push inbox);
     // empty: the game's own save folder. The saved store stays in memory.
     std::string saveFolder;
-    bool help = false;  // print the usage and play nothing
+    bool help = false;   // print the usage and play nothing
+    std::string script;  // timed screen actions to play (see Script.h)
+    // Play on an empty saved store kept in memory, leaving the save folder
+    // as it was; without it the run plays on the save folder's store.
+    bool fresh = false;
+    std::string assets;  // a folder searched before the game's assets (test scenes)
 };
 
 // Reads the arguments after the program's name. False with `error` saying

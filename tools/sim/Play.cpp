@@ -7,6 +7,7 @@
 #include "Autopilot.h"
 #include "RegisterGame.h"
 #include "Replay.h"
+#include "economy/SaveKeys.h"
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/app/Runtime.h"
@@ -18,6 +19,7 @@
 #include "platform/data/DataError.h"
 #include "platform/services/Application.h"
 #include "platform/store/FileSystem.h"
+#include "platform/store/Prefs.h"
 #include "support/AllocCounter.h"
 
 namespace pg::sim {
@@ -36,23 +38,47 @@ bool ReadOutcome(Outcome& out) {
     return true;
 }
 
-// The mode the level ran in, as --state spells it.
-const char* StateName(GameState s) {
-    switch (s) {
+// The tracker's mode at the end, the two play modes as --state spells them;
+// "none" without a tracker.
+const char* StateName() {
+    if (!TrackingSceneController::THIS) return "none";
+    switch (TrackingSceneController::THIS->gameState) {
+        case GameState::HomeScene:
+            return "home";
         case GameState::AdventureScene:
             return "adventure";
         case GameState::EndlessScene:
             return "endless";
-        default:
-            return "other";
+        case GameState::BeforeStart:
+            return "before-start";
+        case GameState::SettingPopup:
+            return "setting-popup";
+    }
+    return "other";
+}
+
+// Opens the store the run plays on (see Play.h).
+void OpenStore(const Options& o, const ReplayLog& log, const std::string& folder, Prefs& prefs) {
+    if (!o.replay.empty()) {
+        SavedStore& store = prefs.Store();
+        for (const auto& [key, value] : log.saved) {
+            if (const auto* i = std::get_if<std::int32_t>(&value))
+                store.SetInt(key, *i);
+            else
+                store.SetString(key, std::get<std::string>(value));
+        }
+    } else if (!o.fresh && !folder.empty()) {
+        prefs.Open(folder);
     }
 }
 
 }  // namespace
 
-bool Play(const Options& o, const ReplayLog& log, const char* programPath, RunReport& out,
-          std::string& error) {
-    Assets::SetRoots(Assets::DefaultRoots(programPath));
+bool Play(const Options& o, const ReplayLog& log, const Script& script, const char* programPath,
+          RunReport& out, std::string& error) {
+    std::vector<std::string> roots = Assets::DefaultRoots(programPath);
+    if (!o.assets.empty()) roots.insert(roots.begin(), o.assets);
+    Assets::SetRoots(std::move(roots));
     RegisterGameTypes();
     UseSdlOffscreenDevices();
     HeadlessBackend backend(o.width, o.height, !o.screenshot.empty());
@@ -62,15 +88,16 @@ bool Play(const Options& o, const ReplayLog& log, const char* programPath, RunRe
     audio.SetRecording(false);
     backend.SetAudio(&audio);
     Runtime runtime(backend, o.seed);
-    // The services keep their files in the save folder, as the game does;
-    // the saved store stays in memory, so every run starts from the game's
-    // defaults and a recorded run replays.
+    // The services keep their files in the save folder, as the game does.
     const std::string folder = o.saveFolder.empty() ? SdlSaveFolder() : o.saveFolder;
     if (!o.saveFolder.empty() && !RealFileSystem::Instance().MakeFolder(folder)) {
         error = "--save-folder: cannot use " + folder;
         return false;
     }
     runtime.engine().Get<Application>().filesFolder = folder;
+    Prefs& prefs = runtime.engine().Get<Prefs>();
+    OpenStore(o, log, folder, prefs);
+    const StoreEntries startingEntries = prefs.Store().Entries();
     try {
         runtime.Boot(o.scene);
     } catch (const DataError& e) {
@@ -92,7 +119,11 @@ bool Play(const Options& o, const ReplayLog& log, const char* programPath, RunRe
     const double dt = 1.0 / o.fps;
     const bool replaying = !o.replay.empty();
     const long frames = replaying ? log.frames : static_cast<long>(o.seconds * o.fps + 0.5);
-    ReplayLog recorded{o.scene, o.state, o.seed, o.fps, 0, {}, {}};
+    ReplayLog recorded{o.scene, o.state, o.seed, o.fps, 0, startingEntries, {}, {}};
+    ScriptPlayer scripted(script, o.fps);
+    // A run that only watches ends soon after the play does; a script's
+    // screens come after that, so it runs for its seconds.
+    const bool endAfterOutcome = !replaying && script.actions.empty();
     size_t nextInput = 0, nextDigest = 0;
     // The first second warms pools and caches. Allocations count after it
     // and until the play ends: the frame that decides the outcome saves the
@@ -106,10 +137,17 @@ bool Play(const Options& o, const ReplayLog& log, const char* programPath, RunRe
     Autopilot pilot(backend);
     Outcome outcome;
     long endFrame = -1;  // frames run on after the outcome, so its panel opens
+    std::string outcomeScene;
     long frame = 0;
-    for (; frame < frames && !runtime.QuitRequested() && (replaying || frame != endFrame);
+    for (; frame < frames && !runtime.QuitRequested() && (!endAfterOutcome || frame != endFrame);
          ++frame) {
-        if (o.autopilot) pilot.Steer(engine, static_cast<float>(dt));
+        if (o.autopilot) {
+            if (scripted.WantsPointer(frame))
+                pilot.Lift();
+            else
+                pilot.Steer(engine, static_cast<float>(dt));
+        }
+        if (!scripted.Step(frame, engine, backend, error)) return false;
         for (; replaying && nextInput < log.input.size() && log.input[nextInput].first == frame;
              ++nextInput)
             backend.Inject(log.input[nextInput].second);
@@ -141,7 +179,10 @@ bool Play(const Options& o, const ReplayLog& log, const char* programPath, RunRe
             }
         }
         const bool playing = endFrame < 0 && !ReadOutcome(outcome);
-        if (!playing && endFrame < 0) endFrame = frame + static_cast<long>(1.5 * o.fps);
+        if (!playing && endFrame < 0) {
+            endFrame = frame + static_cast<long>(1.5 * o.fps);
+            outcomeScene = engine.scenes.Active().name;
+        }
         if (frame >= warm) {
             logicSeconds += std::chrono::duration<double>(t1 - t0).count();
             ++timed;
@@ -152,7 +193,14 @@ bool Play(const Options& o, const ReplayLog& log, const char* programPath, RunRe
             }
         }
     }
-    ReadOutcome(outcome);
+    // The figures as the level left them, unless a script went on from it
+    // into another scene, whose level state is another play.
+    if (endFrame < 0 || engine.scenes.Active().name == outcomeScene) ReadOutcome(outcome);
+    if (const ScriptAction* left = scripted.Unplayed()) {
+        error = script.file + ":" + std::to_string(left->line) + ": the run ended at frame " +
+                std::to_string(frame) + ", before this action";
+        return false;
+    }
     if (replaying && (frame != log.frames || nextDigest != log.digests.size())) {
         error = "replay ended at frame " + std::to_string(frame) + "; the recorded run lasted " +
                 std::to_string(log.frames);
@@ -180,8 +228,17 @@ bool Play(const Options& o, const ReplayLog& log, const char* programPath, RunRe
     out.playFrames = playFrames;
     out.objects = engine.LiveObjectCount();
     out.outcome = outcome;
-    out.state = StateName(TrackingSceneController::Current());
+    out.state = StateName();
     out.replayed = replaying;
+    // The end of the run is the window closing: the runtime's last frame
+    // sees it, as the game's does, and the store ends as the game would
+    // leave it on disk.
+    if (!runtime.QuitRequested()) {
+        backend.RequestQuit();
+        runtime.Frame(dt);
+    }
+    out.gold = Saved::Gold();
+    out.saved = prefs.Store().Entries();
     return true;
 }
 

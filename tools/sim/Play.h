@@ -5,6 +5,7 @@
 
 #include "Options.h"
 #include "Report.h"
+#include "Script.h"
 
 namespace pg {
 struct ReplayLog;
@@ -13,9 +14,14 @@ struct ReplayLog;
 namespace pg::sim {
 
 // Plays the run and fills `out` while the game is still up. False with
-// `error` set when the scene cannot be played, a replay diverges, or a
-// file cannot be written. `log` is read only when the options replay.
-bool Play(const Options& o, const ReplayLog& log, const char* programPath, RunReport& out,
-          std::string& error);
+// `error` set when the scene cannot be played, a replay diverges, a script's
+// action cannot be done, or a file cannot be written. `log` is read only when
+// the options replay; `script` may have no actions.
+//
+// The saved store: a replay's own entries, in memory; with --fresh an empty
+// one in memory; otherwise the save folder's, as the game opens it, so what
+// the run saves is there for the next run and the game.
+bool Play(const Options& o, const ReplayLog& log, const Script& script, const char* programPath,
+          RunReport& out, std::string& error);
 
 }  // namespace pg::sim

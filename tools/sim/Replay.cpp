@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
@@ -10,6 +11,7 @@
 #include "platform/core/Random.h"
 #include "platform/data/JsonReader.h"
 #include "platform/store/FileSystem.h"
+#include "platform/store/Prefs.h"
 
 namespace pg {
 namespace {
@@ -144,6 +146,19 @@ uint64_t GameDigest(const Engine& engine) {
     hash.U64(std::bit_cast<uint64_t>(engine.time.time));
     hash.U64(Random::Gameplay().State());
     hash.U64(Random::Cosmetic().State());
+    // What the game has written to its store, so a replay that started from
+    // other entries, or saved other values, is caught.
+    // (Reading services is not const on the engine; nothing is changed.)
+    if (Prefs* prefs = const_cast<Engine&>(engine).TryGet<Prefs>()) {
+        for (const auto& [key, value] : prefs->Store().Entries()) {
+            HashText(hash, key);
+            hash.U64(value.index());
+            if (const auto* i = std::get_if<std::int32_t>(&value))
+                hash.U64(static_cast<uint32_t>(*i));
+            else
+                HashText(hash, std::get<std::string>(value));
+        }
+    }
     for (const auto& o : engine.Objects()) {
         if (!o->activeInHierarchy() || o->IsDestroyed()) continue;
         hash.Bytes(o->name.data(), o->name.size());
@@ -169,6 +184,13 @@ bool ReplayLog::Write(const std::string& path) const {
     j["seed"] = seed;
     j["fps"] = fps;
     j["frames"] = frames;
+    auto& kept = j["saved"] = nlohmann::json::object();
+    for (const auto& [key, value] : saved) {
+        if (const auto* i = std::get_if<std::int32_t>(&value))
+            kept[key] = *i;
+        else
+            kept[key] = std::get<std::string>(value);
+    }
     auto& in = j["input"] = nlohmann::json::array();
     for (const auto& [frame, e] : input)
         in.push_back({frame, static_cast<int>(e.type), e.position.x, e.position.y, e.pointerId,
@@ -199,7 +221,7 @@ bool ReplayLog::Read(const std::string& path, std::string& error) {
         const nlohmann::json doc = ParseDataFile(
             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
         JsonObject j(JsonValue(doc, path),
-                     {"scene", "state", "seed", "fps", "frames", "input", "digests"});
+                     {"scene", "state", "seed", "fps", "frames", "saved", "input", "digests"});
         scene = j.Required("scene").String();
         state = j.Required("state").String();
         seed = j.Required("seed").Integer<uint64_t>();
@@ -213,6 +235,18 @@ bool ReplayLog::Read(const std::string& path, std::string& error) {
             if (frame < previous) v.Fail("expected frames in order");
             return frame;
         };
+        // Recordings from before the store was kept start from an empty one.
+        saved.clear();
+        if (std::optional<JsonValue> kept = j.Optional("saved")) {
+            for (auto& [key, v] : JsonObject(*kept).Members()) {
+                if (v.Json().is_string())
+                    saved.emplace(key, v.String());
+                else if (v.Json().is_number_integer())
+                    saved.emplace(key, v.Integer<std::int32_t>());
+                else
+                    v.Fail("expected a whole number or a text");
+            }
+        }
         input.clear();
         const JsonValue events = j.Required("input");
         for (size_t i = 0; i < events.Size(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
-// A recorded run: where it started (scene, mode, seed, frame rate), every
+// A recorded run: where it started (scene, mode, seed, frame rate, the
+// saved store's entries), every
 // input event with the frame it arrived in, and a digest of the game state
 // every kDigestEvery frames. Replaying the input must reproduce every digest;
 // the first one that differs names the frame where the game stopped being
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/input/InputEvent.h"
+#include "platform/store/Snapshot.h"
 
 namespace pg {
 
@@ -23,6 +25,9 @@ struct ReplayLog {
     uint64_t seed = 1;
     double fps = 60;
     long frames = 0;
+    // The saved store as the run found it: its replay starts from the same
+    // entries, whatever the save folder holds by then.
+    StoreEntries saved;
     std::vector<std::pair<long, InputEvent>> input;  // frame, event
     std::vector<std::pair<long, uint64_t>> digests;  // frame, digest after it
 
@@ -31,8 +36,8 @@ struct ReplayLog {
     bool Read(const std::string& path, std::string& error);
 };
 
-// A hash of what the game is doing: the clock, both random streams and
-// every object in play with its place and turn, and the value of every
+// A hash of what the game is doing: the clock, both random streams, the
+// saved store's entries and every object in play with its place and turn, and the value of every
 // field of its components (references by where their target sits, so the
 // same play hashes the same in every run).
 uint64_t GameDigest(const Engine& engine);

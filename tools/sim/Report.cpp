@@ -22,6 +22,14 @@ std::string JsonReport(const RunReport& r) {
     j["time"] = r.outcome.time;
     j["wave"] = r.outcome.wave;
     j["state"] = r.state;
+    j["gold"] = r.gold;
+    auto& saved = j["saved"] = nlohmann::json::object();
+    for (const auto& [key, value] : r.saved) {
+        if (const auto* i = std::get_if<std::int32_t>(&value))
+            saved[key] = *i;
+        else
+            saved[key] = std::get<std::string>(value);
+    }
     if (r.replayed) j["replay"] = "match";
     return j.dump() + "\n";
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/store/Snapshot.h"
+
 namespace pg::sim {
 
 // How the level stands, read off its level state.
@@ -26,8 +28,10 @@ struct RunReport {
     long playFrames = 0;  // the frames the two above are over
     size_t objects = 0;   // live at the end
     Outcome outcome;
-    std::string state;      // the mode the level ran in
+    std::string state;      // the scene tracker's mode at the end
     bool replayed = false;  // a replay that matched every digest
+    int gold = 0;           // the saved balance at the end
+    StoreEntries saved;     // every entry of the saved store at the end
 };
 
 // One line of JSON (keys in order), for scripts and tests.

@@ -9,6 +9,7 @@
 #include "RegisterGame.h"
 #include "Replay.h"
 #include "Report.h"
+#include "Script.h"
 #include "TypeReference.h"
 #include "platform/app/RegisterPlatform.h"
 #include "platform/core/TypeRegistry.h"
@@ -45,8 +46,13 @@ int main(int argc, char** argv) {
         pg::sim::TakeFromReplay(log, o);
     }
     if (!pg::sim::CheckOptions(o, error)) return Usage(error);
+    pg::sim::Script script;
+    if (!o.script.empty() && !pg::sim::ReadScript(o.script, script, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
     pg::sim::RunReport report;
-    if (!pg::sim::Play(o, log, argv[0], report, error)) {
+    if (!pg::sim::Play(o, log, script, argv[0], report, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }

@@ -8,6 +8,7 @@
 
 #include "Replay.h"
 #include "platform/core/Engine.h"
+#include "platform/store/Prefs.h"
 #include "support/AllocCounter.h"
 
 namespace pg::test {
@@ -62,7 +63,8 @@ class Tracked : public Behaviour {
 };
 
 // A ship with two eggs of the same name under it; the ship aims at the
-// first egg and its buddy is the first egg's component.
+// first egg and its buddy is the first egg's component. The store holds a
+// balance and a name.
 struct Scene {
     Tracked* ship;
     Tracked* egg1;
@@ -78,7 +80,14 @@ Scene Build(Engine& e) {
     s.ship->buddy = s.egg1;
     s.ship->onHit.target = s.egg1;
     s.ship->onHit.method = "Hit";
+    SavedStore& store = e.Get<Prefs>().Store();
+    store.SetInt("GOLD", 5);
+    store.SetString("Name", "ace");
     return s;
+}
+
+SavedStore& Store() {
+    return Engine::Current().Get<Prefs>().Store();
 }
 
 struct Change {
@@ -116,6 +125,11 @@ TEST(GameDigest, ChangesWithEveryKindOfFieldValue) {
         {"a list inside a nested object", [](Scene& s) { s.ship->stats.marks[0] = 0; }},
         {"a list of nested objects", [](Scene& s) { s.ship->history.emplace_back(); }},
         {"a component switched off", [](Scene& s) { s.egg1->SetEnabled(false); }},
+        {"a saved number", [](Scene&) { Store().SetInt("GOLD", 6); }},
+        {"a saved text", [](Scene&) { Store().SetString("Name", "acf"); }},
+        {"a saved entry's kind", [](Scene&) { Store().SetString("GOLD", "5"); }},
+        {"a saved entry more", [](Scene&) { Store().SetInt("Level", 0); }},
+        {"a saved entry deleted", [](Scene&) { Store().DeleteKey("Name"); }},
     };
     uint64_t unchanged = 0;
     {

@@ -23,7 +23,10 @@ TEST(SimOptions, EveryOptionIsRead) {
                        "end.png",        "--size",
                        "1080x2400",      "--record",
                        "run.replay",     "--save-folder",
-                       "saves",          "--help"},
+                       "saves",          "--help",
+                       "--script",       "map.script",
+                       "--fresh",        "--assets",
+                       "fixtures"},
                       o, error))
         << error;
     EXPECT_EQ(o.scene, "Level5");
@@ -39,6 +42,9 @@ TEST(SimOptions, EveryOptionIsRead) {
     EXPECT_EQ(o.record, "run.replay");
     EXPECT_EQ(o.saveFolder, "saves");
     EXPECT_TRUE(o.help);
+    EXPECT_EQ(o.script, "map.script");
+    EXPECT_TRUE(o.fresh);
+    EXPECT_EQ(o.assets, "fixtures");
     EXPECT_FALSE(o.describeTypes);
     EXPECT_TRUE(CheckOptions(o, error)) << error;
 }
@@ -66,9 +72,14 @@ TEST(SimOptions, UnknownMissingMalformedAndClashingOptionsAreNamed) {
         {{"--size", "720x1280junk"}, "--size: expected WIDTHxHEIGHT in pixels"},
         {{"--seed", "abc"}, "--seed: expected a whole number from 0, not 'abc'"},
         {{"--seed", "-5"}, "--seed: expected a whole number from 0, not '-5'"},
-        {{"--replay", "a.replay", "--autopilot"}, "it takes no --scene, --autopilot or --record"},
+        {{"--replay", "a.replay", "--autopilot"},
+         "it takes no --scene, --autopilot, --record, --script or --fresh"},
         {{"--replay", "a.replay", "--scene", "Level1"}, "it takes no --scene"},
         {{"--replay", "a.replay", "--record", "b.replay"}, "it takes no --scene"},
+        // A replay's input and store are its own.
+        {{"--replay", "a.replay", "--script", "a.script"}, "it takes no --scene"},
+        {{"--replay", "a.replay", "--fresh"}, "it takes no --scene"},
+        {{"--script"}, "--script needs a value"},
         {{"--describe-types", "--json"}, "--describe-types takes no other option"},
         {{"--save-folder"}, "--save-folder needs a value"},
         {{"--save-folder", ""}, "--save-folder: expected a folder, not ''"},

@@ -20,6 +20,8 @@ RunReport Sample() {
     r.objects = 89;
     r.outcome = {"victory", 2000, 16, 28, 3};
     r.state = "adventure";
+    r.gold = 340;
+    r.saved = {{"GOLD", 340}, {"Name", std::string("Ace \"1\"")}};
     return r;
 }
 
@@ -27,16 +29,19 @@ TEST(SimReport, JsonHoldsEveryFigureInKeyOrderAndMarksAMatchedReplay) {
     RunReport r = Sample();
     const std::string played =
         "{\"allocating_frames\":7,\"allocs_per_frame\":0.08027380211574363,\"coins\":16,"
-        "\"frames\":1757,\"game_seconds\":29.28333333333295,\"ms_per_frame\":0.00612345,"
-        "\"objects\":89,\"outcome\":\"victory\",\"play_frames\":1607,\"scene\":\"Level1\","
+        "\"frames\":1757,\"game_seconds\":29.28333333333295,\"gold\":340,"
+        "\"ms_per_frame\":0.00612345,\"objects\":89,\"outcome\":\"victory\",\"play_frames\":1607,"
+        "\"saved\":{\"GOLD\":340,\"Name\":\"Ace \\\"1\\\"\"},\"scene\":\"Level1\","
         "\"score\":2000,\"seed\":2,\"state\":\"adventure\",\"time\":28,\"wave\":3}\n";
     EXPECT_EQ(JsonReport(r), played);
     r.replayed = true;
     const std::string replayed =
         "{\"allocating_frames\":7,\"allocs_per_frame\":0.08027380211574363,\"coins\":16,"
-        "\"frames\":1757,\"game_seconds\":29.28333333333295,\"ms_per_frame\":0.00612345,"
-        "\"objects\":89,\"outcome\":\"victory\",\"play_frames\":1607,\"replay\":\"match\","
-        "\"scene\":\"Level1\",\"score\":2000,\"seed\":2,\"state\":\"adventure\",\"time\":28,"
+        "\"frames\":1757,\"game_seconds\":29.28333333333295,\"gold\":340,"
+        "\"ms_per_frame\":0.00612345,\"objects\":89,\"outcome\":\"victory\",\"play_frames\":1607,"
+        "\"replay\":\"match\",\"saved\":{\"GOLD\":340,\"Name\":\"Ace "
+        "\\\"1\\\"\"},\"scene\":\"Level1\",\"score\":2000,\"seed\":2,\"state\":\"adventure\","
+        "\"time\":28,"
         "\"wave\":3}\n";
     EXPECT_EQ(JsonReport(r), replayed);
 }
