@@ -12,6 +12,9 @@ inline constexpr const char* ChickenHouse = "ChickenHouse";    // the formation 
 inline constexpr const char* GameManager = "GameManager";      // the level state
 inline constexpr const char* LevelManager = "LevelManager";    // the turn sequencer
 inline constexpr const char* Canvas_InGame = "Canvas_InGame";  // the in-level HUD
+// Scenes the screens load by name.
+inline constexpr const char* Map_Level = "Map_Level";  // the level map
+inline constexpr const char* Main = "Main";            // the home screen
 }  // namespace SceneNames
 
 namespace Tags {

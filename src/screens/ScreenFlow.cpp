@@ -1,0 +1,61 @@
+#include "screens/ScreenFlow.h"
+
+#include <charconv>
+
+#include "levelplay/HudText.h"
+#include "levelplay/SceneNames.h"
+#include "levelplay/TrackingSceneController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "screens/FXSound.h"
+
+namespace pg::ScreenFlow {
+
+void StopEffects() {
+    FXSound* fx = FXSound::THIS.Get();
+    if (fx && fx->fxSound) fx->fxSound->Stop();
+}
+
+int LabelValue(const Text* label) {
+    if (!label) return 0;
+    const std::string& s = label->text;
+    int value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    return ec == std::errc() && end == s.data() + s.size() ? value : 0;
+}
+
+void ShowValue(Text* label, int value) {
+    Hud::SetNumber(label, value);
+}
+
+void Show(Text* label, bool on) {
+    Hud::Show(label, on);
+}
+
+bool LoadPending() {
+    return Engine::Current().scenes.HasPendingLoad();
+}
+
+void Leave(const char* scene, GameState state) {
+    SceneManager::LoadScene(scene);
+    if (TrackingSceneController::THIS) TrackingSceneController::THIS->gameState = state;
+}
+
+bool LeaveLevel() {
+    switch (TrackingSceneController::Current()) {
+        case GameState::AdventureScene:
+            Leave(SceneNames::Map_Level, GameState::BeforeStart);
+            return true;
+        case GameState::EndlessScene:
+            Leave(SceneNames::Main, GameState::HomeScene);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void ReloadScene() {
+    SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex);
+}
+
+}  // namespace pg::ScreenFlow
