@@ -104,6 +104,13 @@ void Victory::Update() {
         // A fiftieth of the score, not of the total.
         ShowValue(text_Total.Get(), LabelValue(text_Total.Get()) + Step(score, 50));
     } else {
+        // A total of 0 or less skips the total phase: its exact figures are
+        // written here too.
+        ShowValue(text_Bonus.Get(), bonusScore);
+        ShowValue(text_Time.Get(), time);
+        ScreenFlow::Show(text_Bonus.Get(), true);
+        ScreenFlow::Show(text_Time.Get(), true);
+        ScreenFlow::Show(text_Total.Get(), true);
         ShowValue(text_Total.Get(), totalScore);
         const int gold = Saved::Gold();
         if (LabelValue(text_GOLD.Get()) < gold) {
