@@ -152,14 +152,7 @@ void Defeat::OnClick_Replay() {
     switch (TrackingSceneController::Current()) {
         case GameState::AdventureScene:
             PanelAds::ShowAd();
-            if (panel_BeforePlay) {
-                if (panel_Defeat) panel_Defeat->SetActive(false);
-                panel_BeforePlay->SetActive(true);
-            } else {
-                // A level without its own before-play panel starts again as
-                // the panel's start would: afresh, in adventure mode.
-                ScreenFlow::ReloadScene();
-            }
+            ScreenFlow::ReplayLevel(panel_Defeat.Get(), panel_BeforePlay.Get());
             ScreenFlow::StopEffects();
             break;
         case GameState::EndlessScene:

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "levelplay/HudText.h"
+#include "levelplay/LevelManager.h"
 #include "levelplay/SceneNames.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/core/Engine.h"
@@ -45,17 +46,34 @@ bool LeaveLevel() {
     switch (TrackingSceneController::Current()) {
         case GameState::AdventureScene:
             Leave(SceneNames::Map_Level, GameState::BeforeStart);
-            return true;
+            break;
         case GameState::EndlessScene:
             Leave(SceneNames::Main, GameState::HomeScene);
-            return true;
+            break;
         default:
             return false;
     }
+    EndPlay();
+    return true;
 }
 
 void ReloadScene() {
     SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex);
+    EndPlay();
+}
+
+void ReplayLevel(GameObject* endPanel, GameObject* beforePlay) {
+    if (!beforePlay) {
+        ReloadScene();
+        return;
+    }
+    if (endPanel) endPanel->SetActive(false);
+    beforePlay->SetActive(true);
+    EndPlay();
+}
+
+void EndPlay() {
+    LevelManager::CheckBuyHeath = 0;
 }
 
 }  // namespace pg::ScreenFlow

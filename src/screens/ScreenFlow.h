@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "levelplay/GameState.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 
 namespace pg::ScreenFlow {
@@ -26,5 +27,13 @@ void Leave(const char* scene, GameState state);
 bool LeaveLevel();
 // Reloads the active scene by its build index.
 void ReloadScene();
+// An adventure level played again: its end panel gives way to the level's
+// own before-play panel; a level without one starts afresh, as that
+// panel's start would.
+void ReplayLevel(GameObject* endPanel, GameObject* beforePlay);
+// The play of a level is over (left, or to be played again): a health
+// booster bought for it and not used is gone with it, so the next play
+// gets no free continue it did not buy.
+void EndPlay();
 
 }  // namespace pg::ScreenFlow

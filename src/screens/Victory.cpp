@@ -133,14 +133,7 @@ void Victory::OnClick_Replay() {
     FXSound::PlayClick();
     switch (TrackingSceneController::Current()) {
         case GameState::AdventureScene:
-            if (panel_BeforePlay) {
-                if (panel_Victory) panel_Victory->SetActive(false);
-                panel_BeforePlay->SetActive(true);
-            } else {
-                // A level without its own before-play panel starts again as
-                // the panel's start would: afresh, in adventure mode.
-                ScreenFlow::ReloadScene();
-            }
+            ScreenFlow::ReplayLevel(panel_Victory.Get(), panel_BeforePlay.Get());
             break;
         case GameState::EndlessScene:
             ScreenFlow::ReloadScene();

@@ -210,6 +210,37 @@ TEST_F(DefeatPanel, ButtonsLeadWhereTheModeSays) {
     }
 }
 
+// A health booster belongs to the play it was bought for: left unused, it
+// does not carry a free continue into the next play.
+TEST_F(DefeatPanel, AnUnusedHealthBoosterEndsWithItsPlay) {
+    struct Case {
+        bool won;
+        const char* button;
+    } cases[] = {
+        {true, "/Canvas_InGame/Panel_Victory/btn_Next"},
+        {true, "/Canvas_InGame/Panel_Victory/btn_Replay"},
+        {false, "/Canvas_InGame/Panel_Defeat/btn_Back"},
+        {false, "/Canvas_InGame/Panel_Defeat/btn_Replay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Play();
+        LevelManager::CheckBuyHeath = 1;
+        if (c.won)
+            Win(800, 20);
+        else
+            Lose(800, 20);
+        Tap(Obj(c.button));
+        EXPECT_EQ(LevelManager::CheckBuyHeath, 0);
+    }
+    Play();
+    LevelManager::CheckBuyHeath = 1;
+    Tap(Obj("/Canvas_InGame/PauseBtn"));
+    Step();
+    Obj("/Canvas_InGame/Panel_Pause/Board/btn_Home")->GetComponent<Button>()->Click();
+    EXPECT_EQ(LevelManager::CheckBuyHeath, 0);
+}
+
 TEST_F(DefeatPanel, TheBackKeyOnThePanelGoesBack) {
     Play();
     Lose(800, 20);
