@@ -20,6 +20,9 @@ using ScreenFlow::ShowValue;
 
 void Defeat::Awake() {
     gameManager = GameManagerBehavior::InScene();
+    // The HUD is shared by every level, so its data cannot name the
+    // level's own before-play panel.
+    if (!panel_BeforePlay) panel_BeforePlay = ScreenFlow::LevelBeforePlay();
     if (!Player_Ingame) {
         // The ship is off by the time this panel first opens, so it is not
         // found by name now; the canvas the panel belongs to found it at

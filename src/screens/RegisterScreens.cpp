@@ -1,8 +1,6 @@
 #include "platform/core/TypeRegistry.h"
 #include "screens/Defeat.h"
 #include "screens/EndlessCoinEarn.h"
-#include "screens/EscapeEvent.h"
-#include "screens/EscapeEventBack.h"
 #include "screens/FXSound.h"
 #include "screens/Music.h"
 #include "screens/PauseInGame.h"
@@ -24,8 +22,6 @@ void RegisterScreensTypes() {
     Types::Register<Victory>("Victory");
     Types::Register<Defeat>("Defeat");
     Types::Register<EndlessCoinEarn>("EndlessCoinEarn");
-    Types::Register<EscapeEvent>("EscapeEvent");
-    Types::Register<EscapeEventBack>("EscapeEventBack");
 }
 
 }  // namespace pg

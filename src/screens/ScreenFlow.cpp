@@ -72,6 +72,15 @@ void ReplayLevel(GameObject* endPanel, GameObject* beforePlay) {
     EndPlay();
 }
 
+GameObject* LevelBeforePlay() {
+    // Switched off, so not found by name the usual way.
+    for (const auto& o : Engine::Current().Objects())
+        if (!o->Parent() && !o->IsDestroyed() && !o->IsTemplate() &&
+            o->name == SceneNames::BeforePlayPanel)
+            return o.get();
+    return nullptr;
+}
+
 void EndPlay() {
     LevelManager::CheckBuyHeath = 0;
 }

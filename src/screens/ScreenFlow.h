@@ -31,6 +31,9 @@ void ReloadScene();
 // own before-play panel; a level without one starts afresh, as that
 // panel's start would.
 void ReplayLevel(GameObject* endPanel, GameObject* beforePlay);
+// The level scene's own before-play panel (a top-level object, switched
+// off until a replay opens it), or null in a level without one.
+GameObject* LevelBeforePlay();
 // The play of a level is over (left, or to be played again): a health
 // booster bought for it and not used is gone with it, so the next play
 // gets no free continue it did not buy.

@@ -32,6 +32,9 @@ int SavedBest(int level) {
 
 void Victory::Awake() {
     gameManager = GameManagerBehavior::InScene();
+    // The HUD is shared by every level, so its data cannot name the
+    // level's own before-play panel.
+    if (!panel_BeforePlay) panel_BeforePlay = ScreenFlow::LevelBeforePlay();
 }
 
 void Victory::Start() {

@@ -167,10 +167,9 @@ TEST_F(DefeatPanel, AContinueOnlyWhileThePanelIsOpenAndOncePerPlay) {
 
 TEST_F(DefeatPanel, ClosingThePanelDropsAWaitingAdvertReward) {
     Play();
-    GameObject* beforePlay = engine.CreateObject("BeforePlayStandIn");
+    GameObject* beforePlay = engine.CreateObject(SceneNames::BeforePlayPanel);
     beforePlay->SetActive(false);
     Lose(800, 20);
-    TheDefeat()->panel_BeforePlay = beforePlay;
     Tap(Obj(kTakeHeath));
     ASSERT_EQ(Defeat::isTakeHeath, 1);
     Tap(Obj("/Canvas_InGame/Panel_Defeat/btn_Replay"));

@@ -1,13 +1,10 @@
-// The pause of a level and the back key: pausing by the button or the key,
-// resuming with the sound started again, going home, the key on each
-// panel, and the back-key behaviours of the other screens.
+// The pause of a level and its back key: pausing by the button or the key,
+// resuming with the sound started again, going home, the key while paused.
 #include <gtest/gtest.h>
 
 #include "platform/core/SceneManager.h"
 #include "platform/services/Application.h"
 #include "player/Player.h"
-#include "screens/EscapeEvent.h"
-#include "screens/EscapeEventBack.h"
 #include "screens/PanelsFixture.h"
 
 namespace pg::test {
@@ -183,81 +180,6 @@ TEST_F(Pause, ChangeStypeCyclesTheGunAndUpLevelBringsTheShipBack) {
     hud->UpLevel();
     EXPECT_TRUE(shipRoot->activeInHierarchy());
     EXPECT_EQ(shipRoot->transform.position(), glm::vec3(0, -3, 0));
-}
-
-// The back-key behaviours other screens carry.
-struct BackKeyBehaviours : PanelsFixture {
-    GameObject* dialog = nullptr;
-    GameObject* panel = nullptr;
-    GameObject* mapView = nullptr;
-    void SetUp() override {
-        PanelsFixture::SetUp();
-        Boot();
-        Load("Map_Level");
-        dialog = engine.CreateObject("Dialog");
-        dialog->SetActive(false);
-        panel = engine.CreateObject("Panel");
-        mapView = engine.CreateObject("MapView");
-    }
-};
-
-TEST_F(BackKeyBehaviours, EscapeEventShowsItsDialogOrLoadsItsScene) {
-    GameObject* g = engine.CreateObject("Back");
-    auto* back = g->AddComponent<EscapeEvent>();
-    back->dialog_load = dialog;
-    Step();
-    BackKey();
-    EXPECT_FALSE(dialog->activeInHierarchy()) << "without leaveTheApplication, no dialog";
-    EXPECT_EQ(engine.scenes.Active().name, "Map_Level");
-
-    back->leaveTheApplication = true;
-    BackKey();
-    EXPECT_TRUE(dialog->activeInHierarchy());
-
-    back->sceneName = "Level1";
-    BackKey();
-    EXPECT_EQ(engine.scenes.Active().name, "Level1");
-}
-
-TEST_F(BackKeyBehaviours, ASecondPressWhileALoadIsPendingStartsNoSecondLoad) {
-    GameObject* g = engine.CreateObject("Back");
-    auto* back = g->AddComponent<EscapeEvent>();
-    back->sceneName = "Level1";
-    Step();
-    back->OnClick();
-    const auto first = back->async;
-    ASSERT_NE(first, nullptr);
-    first->allowSceneActivation = false;  // the load takes its time
-    Step();
-    BackKey();
-    back->OnClick();
-    EXPECT_EQ(back->async, first) << "still the first load";
-    first->allowSceneActivation = true;
-    Step();
-    EXPECT_EQ(engine.scenes.Active().name, "Level1");
-    EXPECT_TRUE(first->isDone);
-}
-
-TEST_F(BackKeyBehaviours, EscapeEventBackSwapsItsPanelForTheMap) {
-    Time::SetTimeScale(0);
-    GameObject* g = engine.CreateObject("PanelBack");
-    g->SetActive(false);
-    auto* back = g->AddComponent<EscapeEventBack>();
-    back->Panel = panel;
-    back->mapView = mapView;
-    g->SetActive(true);
-    EXPECT_FALSE(mapView->activeInHierarchy()) << "the map hides while the panel is up";
-    Step();
-
-    BackKey();  // neither flag nor scene: only the time scale
-    EXPECT_EQ(Time::timeScale(), 1);
-    EXPECT_TRUE(panel->activeInHierarchy());
-    EXPECT_FALSE(mapView->activeInHierarchy());
-
-    back->leaveTheApplication = true;
-    BackKey();
-    EXPECT_FALSE(panel->activeInHierarchy());
-    EXPECT_TRUE(mapView->activeInHierarchy());
 }
 
 }  // namespace

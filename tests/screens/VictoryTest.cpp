@@ -159,13 +159,14 @@ TEST_F(VictoryPanel, NextAlwaysAsksForAnAdvertBackEverySecondTimeOnAverage) {
 
 TEST_F(VictoryPanel, ReplayOpensTheLevelsOwnBeforePlayPanelWhenItHasOne) {
     Play();
-    GameObject* beforePlay = engine.CreateObject("BeforePlayStandIn");
+    // As a level scene holds it: a top-level object, switched off.
+    GameObject* beforePlay = engine.CreateObject(SceneNames::BeforePlayPanel);
     beforePlay->SetActive(false);
     Win(2000, 10);
-    TheVictory()->panel_BeforePlay = beforePlay;
+    EXPECT_EQ(TheVictory()->panel_BeforePlay.Get(), beforePlay);
     Tap(Obj("/Canvas_InGame/Panel_Victory/btn_Replay"));
     EXPECT_EQ(SceneAfterFrame(), "Level1");
-    EXPECT_EQ(Obj("/BeforePlayStandIn"), beforePlay) << "no scene load";
+    EXPECT_EQ(Obj("/BeforePlayPanel"), beforePlay) << "no scene load";
     EXPECT_TRUE(beforePlay->activeInHierarchy());
     EXPECT_FALSE(Shown("/Canvas_InGame/Panel_Victory"));
     EXPECT_EQ(TrackingSceneController::Current(), GameState::AdventureScene);
