@@ -8,6 +8,7 @@
 #include "levelplay/TrackingSceneController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 #include "screens/FXSound.h"
 
 namespace pg::ScreenFlow {
@@ -38,6 +39,8 @@ bool LoadPending() {
 }
 
 void Leave(const char* scene, GameState state) {
+    // The next screen starts at full speed, whatever the level's pace was.
+    Time::SetTimeScale(1);
     SceneManager::LoadScene(scene);
     if (TrackingSceneController::THIS) TrackingSceneController::THIS->gameState = state;
 }

@@ -201,6 +201,7 @@ TEST_F(DefeatPanel, ButtonsLeadWhereTheModeSays) {
         Tap(Obj("/Canvas_InGame/Panel_Defeat/" + std::string(c.button)));
         EXPECT_EQ(SceneAfterFrame(), c.scene);
         EXPECT_EQ(TrackingSceneController::Current(), c.after);
+        EXPECT_EQ(Time::timeScale(), 1);
         // Replay always asks for an advert; Back only when drawn so.
         EXPECT_EQ(Requests("ShowAd"), std::string(c.button) == "btn_Replay" ? 1 : 0);
         if (std::string(c.scene) == "Level1") {

@@ -118,6 +118,15 @@ TEST_F(Pause, HomeLeavesByTheMode) {
     }
 }
 
+TEST_F(Pause, HomeTappedLeavesAtFullSpeed) {
+    Play();
+    Tap(Obj("/Canvas_InGame/PauseBtn"));
+    Step();
+    Tap(Obj("/Canvas_InGame/Panel_Pause/Board/btn_Home"));
+    ASSERT_EQ(engine.scenes.Active().name, "Map_Level");
+    EXPECT_EQ(Time::timeScale(), 1) << "the finger lifted off Home does not slow the map";
+}
+
 TEST_F(Pause, MoreGamesStaysInTheGame) {
     Play();
     Tap(Obj("/Canvas_InGame/PauseBtn"));

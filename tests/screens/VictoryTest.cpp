@@ -132,6 +132,8 @@ TEST_F(VictoryPanel, ButtonsLeadWhereTheModeSays) {
         Tap(Obj("/Canvas_InGame/Panel_Victory/" + std::string(c.button)));
         EXPECT_EQ(SceneAfterFrame(), c.scene);
         EXPECT_EQ(TrackingSceneController::Current(), c.after);
+        // The lifted finger of the tap slows no screen after the level.
+        EXPECT_EQ(Time::timeScale(), 1);
         if (std::string(c.scene) == "Level1") {
             EXPECT_NE(Obj("/GameManager"), before) << "the level is loaded afresh";
             EXPECT_FALSE(Shown("/Canvas_InGame/Panel_Victory"));
