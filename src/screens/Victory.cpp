@@ -151,8 +151,8 @@ void Victory::OnClick_Next() {
     if (ScreenFlow::LoadPending()) return;
     PanelAds::ShowAd();
     FXSound::PlayClick();
-    ScreenFlow::StopEffects();
-    ScreenFlow::LeaveLevel();
+    // Outside a mode of play Next only clicks.
+    if (ScreenFlow::LeaveLevel()) ScreenFlow::StopEffects();
 }
 
 void Victory::OnClick_Back() {
