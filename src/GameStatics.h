@@ -11,6 +11,7 @@
 #include "levelplay/TrackingSceneController.h"
 #include "player/HealthBar.h"
 #include "player/Player.h"
+#include "screens/Defeat.h"
 #include "screens/FXSound.h"
 #include "screens/Music.h"
 #include "screens/PlayScenes.h"
@@ -25,6 +26,7 @@ void VisitGameStatics(Visit&& visit) {
     visit("GameManagerBehavior::CoinsEarn", GameManagerBehavior::CoinsEarn);
     visit("LevelManager::CheckBuyHeath", LevelManager::CheckBuyHeath);
     visit("PlayScenes::CheckPaused", PlayScenes::CheckPaused);
+    visit("Defeat::isTakeHeath", Defeat::isTakeHeath);
     visit("UnhideChickenMain::CheckVibrate", UnhideChickenMain::CheckVibrate);
     visit("TrackingSceneController::THIS", TrackingSceneController::THIS);
     visit("Music::THIS", Music::THIS);

@@ -114,6 +114,9 @@ void Player::Update() {
         }
     }
 
+    // A tap that leaves the level (a button of an end panel or of the pause
+    // panel) must not hand its slow-down on to the next screen.
+    if (Engine::Current().scenes.HasPendingLoad()) return;
     // Half speed while no finger is on the screen; a release that ended a
     // press on the pause button keeps the game frozen. A lift and a new
     // press can land in one frame: each counts, in the order they came, so

@@ -10,6 +10,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/services/Application.h"
 #include "platform/services/Device.h"
+#include "platform/store/Prefs.h"
 #include "platform/ui/UiSystem.h"
 
 namespace pg {
@@ -42,6 +43,19 @@ void Runtime::FollowFocus() {
     if (focused == !focusPaused_) return;
     focusPaused_ = !focused;
     engine_.Get<AudioSystem>().SetPaused(focusPaused_);
+    // A phone may end an app it has sent to the background without warning.
+    if (focusPaused_) SaveStore();
+}
+
+void Runtime::SaveOnQuit() {
+    if (savedOnQuit_) return;
+    savedOnQuit_ = true;
+    SaveStore();
+}
+
+void Runtime::SaveStore() {
+    Prefs& prefs = engine_.Get<Prefs>();
+    if (prefs.IsOpen()) prefs.Store().Save();
 }
 
 void Runtime::FollowDeviceSettings() {
@@ -54,6 +68,7 @@ void Runtime::FollowDeviceSettings() {
 void Runtime::FollowApplication() {
     Application& app = engine_.Get<Application>();
     if (app.quitRequested) quit_ = true;
+    if (quit_) SaveOnQuit();
     for (const std::string& url : app.urlsToOpen)
         if (!backend_.OpenUrl(url))
             DeviceLog().warn("application: could not open {}", EscapeForLog(url));
@@ -65,7 +80,11 @@ void Runtime::Frame(double realDelta) {
     CurrentScreen().width = size.x;
     CurrentScreen().height = size.y;
     events_.clear();
-    if (!backend_.Poll(events_)) quit_ = true;
+    if (!backend_.Poll(events_)) {
+        // The window is closing: the process may end as soon as this returns.
+        quit_ = true;
+        SaveOnQuit();
+    }
     FollowFocus();
     if (focusPaused_) {
         // Shown as it stands (a window uncovered meanwhile is redrawn), not run.
@@ -91,6 +110,7 @@ int Runtime::Run(uint64_t frameLimit) {
         Frame(now - last);
         last = now;
     }
+    if (quit_) SaveOnQuit();
     return 0;
 }
 

@@ -35,12 +35,17 @@ class Runtime {
     void FollowFocus();
     void FollowDeviceSettings();
     void FollowApplication();
+    // Writes the saved store out when the game is left (quit, focus lost),
+    // so an entry written without a save of its own is not lost.
+    void SaveStore();
+    void SaveOnQuit();  // once
 
     Backend& backend_;
     Engine engine_;
     std::vector<InputEvent> events_;
     bool quit_ = false;
     bool focusPaused_ = false;
+    bool savedOnQuit_ = false;
     int sleepTimeout_ = -2;
 };
 
