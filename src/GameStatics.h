@@ -11,6 +11,7 @@
 #include "player/HealthBar.h"
 #include "player/Player.h"
 #include "screens/FXSound.h"
+#include "screens/MapCalls.h"
 #include "screens/Music.h"
 #include "screens/PlayScenes.h"
 #include "screens/UnhideChickenMain.h"
@@ -30,6 +31,8 @@ void VisitGameStatics(Visit&& visit) {
     visit("FXSound::THIS", FXSound::THIS);
     visit("Player::instance", Player::instance);
     visit("HealthBar::instance", HealthBar::instance);
+    visit("MapCalls::adsRequester", MapCalls::adsRequester);
+    visit("MapCalls::analyticsLogger", MapCalls::analyticsLogger);
 }
 
 // Every static of the list back to 0, false or empty.

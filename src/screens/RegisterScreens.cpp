@@ -1,6 +1,14 @@
 #include "platform/core/TypeRegistry.h"
+#include "screens/BeforePlay.h"
+#include "screens/BeforePlayAnimation1.h"
+#include "screens/BeforePlayControl.h"
+#include "screens/EscapeEvent.h"
+#include "screens/EscapeEventBack.h"
 #include "screens/FXSound.h"
+#include "screens/Loading.h"
 #include "screens/Music.h"
+#include "screens/ScrollMain.h"
+#include "screens/SelectLevel.h"
 #include "screens/Settings.h"
 #include "screens/StartLevelDirect.h"
 
@@ -12,6 +20,14 @@ void RegisterScreensTypes() {
     Types::Register<FXSound>("FXSound");
     Types::Register<Settings>("Settings");
     Types::Register<StartLevelDirect>("StartLevelDirect");
+    Types::Register<SelectLevel>("SelectLevel");
+    Types::Register<ScrollMain>("ScrollMain");
+    Types::Register<Loading>("Loading");
+    Types::Register<BeforePlay>("BeforePlay");
+    Types::Register<BeforePlayControl>("BeforePlayControl");
+    Types::Register<BeforePlayAnimation1>("BeforePlayAnimation1");
+    Types::Register<EscapeEvent>("EscapeEvent");
+    Types::Register<EscapeEventBack>("EscapeEventBack");
 }
 
 }  // namespace pg
