@@ -3,6 +3,8 @@
 // leave behind; on the map and in a level scene.
 #include <gtest/gtest.h>
 
+#include "levelplay/RandomBulletEnemy.h"
+#include "player/Player.h"
 #include "screens/MapFixture.h"
 
 namespace pg::test {
@@ -109,6 +111,27 @@ TEST_F(BeforePlayPanel, StartChargesTheBoosterAndOpensTheLevel) {
         ASSERT_NE(Manager(), nullptr);
         EXPECT_EQ(Manager()->scenesValue, 1);
         EXPECT_EQ(DiskInt(SaveKeys::GOLD), buy ? 3000 : 5000) << "the level leaves it";
+    }
+}
+
+TEST_F(BeforePlayPanel, TheLevelAppliesTheBoosterBoughtOnTheMapOnce) {
+    for (int item :
+         {BeforePlay::kNone, BeforePlay::kBullet, BeforePlay::kPower, BeforePlay::kHeath}) {
+        SCOPED_TRACE("booster " + std::to_string(item));
+        OpenPanel(20000, 0);
+        if (item != BeforePlay::kNone) Buy(Booster(item));
+        Panel()->btn_Start->Click();
+        Step();  // the level loads at the end of this frame
+        Step();  // and starts on the next
+        ASSERT_EQ(SceneName(), "Level1");
+        auto* fire = Obj("/ChickenHouse")->GetComponent<RandomBulletEnemy>();
+        ASSERT_NE(fire, nullptr);
+        ASSERT_TRUE(Player::instance);
+        EXPECT_EQ(fire->rateSpawnItem == 15, item == BeforePlay::kBullet);
+        EXPECT_EQ(Player::instance->saveZone, item == BeforePlay::kHeath);
+        EXPECT_EQ(LevelManager::CheckBuyHeath, item == BeforePlay::kHeath ? 1 : 0);
+        EXPECT_EQ(Saved::GetInt(SaveKeys::BoughtItem), 0) << "applied once";
+        EXPECT_EQ(DiskInt(SaveKeys::GOLD), 20000 - BeforePlay::PriceOf(item));
     }
 }
 

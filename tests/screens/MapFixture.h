@@ -90,6 +90,12 @@ struct MapFixture : GameFixture {
     }
     bool PanelShown() const { return Shown("/BeforePlayPanel"); }
     std::string PanelGold() const { return Panel()->text_Gold->text; }
+    // Where an element's centre is for a pointer: the canvas is the screen at
+    // the default 720 x 1280.
+    glm::vec2 UiCentre(GameObject* g) const {
+        const glm::vec2 c = g->GetComponent<RectTransform>()->CanvasRect().centre();
+        return c;
+    }
     void Tap(int levelIndex) { LevelButton(levelIndex)->Click(); }
     void Buy(Button* booster) { booster->Click(); }
 

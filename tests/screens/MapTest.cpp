@@ -61,6 +61,24 @@ TEST_F(LevelMap, ProgressOpensMarksAndScrollsTheButtons) {
     }
 }
 
+TEST_F(LevelMap, ATapOpensOnlyAnOpenLevelAndNothingThroughThePanel) {
+    OpenMap(1);  // levels 1 and 2 open; 3 locked
+    const auto tap = [this](int index) {
+        const glm::vec2 at = UiCentre(LevelButton(index)->gameObject());
+        RunFrame(engine, 1.0 / 60, {InputEvent::PointerDown(at)});
+        RunFrame(engine, 1.0 / 60, {InputEvent::PointerUp(at)});
+    };
+    tap(2);
+    EXPECT_TRUE(events.empty()) << "a locked level does not answer";
+    EXPECT_FALSE(PanelShown());
+    tap(0);
+    ASSERT_EQ(events.size(), 1u) << "the open level's badge and lock catch no taps";
+    EXPECT_TRUE(PanelShown());
+    tap(1);
+    EXPECT_EQ(events.size(), 1u) << "the panel covers the map";
+    EXPECT_EQ(DiskInt(SaveKeys::Level), 0);
+}
+
 TEST_F(LevelMap, TheFirstFrameScrollLeavesTheViewAloneUpToTwoLevelsWon) {
     for (int done : {0, 1, 2}) EXPECT_LT(ScrollMain::ScrollFor(done), 0) << done;
     EXPECT_FLOAT_EQ(ScrollMain::ScrollFor(3), 2.0f / 23);
