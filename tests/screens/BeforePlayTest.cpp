@@ -3,8 +3,11 @@
 // leave behind; on the map and in a level scene.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "levelplay/RandomBulletEnemy.h"
 #include "player/Player.h"
+#include "screens/EscapeEventBack.h"
 #include "screens/MapFixture.h"
 
 namespace pg::test {
@@ -226,6 +229,25 @@ TEST_F(BeforePlayPanel, ReopeningAllowsAFreshChoice) {
     EXPECT_EQ(DiskInt(SaveKeys::BoughtItem), BeforePlay::kBullet);
     EXPECT_TRUE(LooksBought(BeforePlay::kBullet));
     EXPECT_EQ(PanelGold(), "2000");
+}
+
+TEST_F(BeforePlayPanel, EveryLevelOfTheBuildHoldsItsOwnPanelThatLeadsToTheMap) {
+    int levels = 0;
+    for (const std::string& scene : std::vector<std::string>(engine.scenes.buildScenes)) {
+        if (scene.rfind("Level", 0) != 0 || scene.size() < 6 || !std::isdigit(scene[5])) continue;
+        SCOPED_TRACE(scene);
+        ++levels;
+        Boot();
+        Load(scene);
+        ASSERT_NE(Panel(), nullptr);
+        EXPECT_FALSE(PanelShown());
+        EXPECT_TRUE(Panel()->inGame);
+        auto* key = Obj("/BeforePlayPanel")->GetComponent<EscapeEventBack>();
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->sceneName, "Map_Level");
+        EXPECT_FALSE(key->leaveTheApplication);
+    }
+    EXPECT_GE(levels, 5);
 }
 
 TEST_F(BeforePlayPanel, TheLevelsOwnPanelReplaysOrGoesBackToTheMap) {
