@@ -9,6 +9,8 @@ void BeforePlayAnimation1::Start() {
 }
 
 void BeforePlayAnimation1::Show() {
+    // The first opening comes before Start.
+    if (!BeforeStartAnimator) BeforeStartAnimator = gameObject()->GetComponent<Animator>();
     if (BeforeStartAnimator) BeforeStartAnimator->SetTrigger("Running");
 }
 

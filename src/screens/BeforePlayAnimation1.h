@@ -1,6 +1,6 @@
 #pragma once
 // The before-play panel's entry animation: Show fires the "Running" trigger,
-// Hide clears the "Running" bool.
+// Hide clears the "Running" bool. Each opening of the panel shows it.
 #include "platform/anim/Animator.h"
 #include "platform/core/Behaviour.h"
 
@@ -15,6 +15,7 @@ class BeforePlayAnimation1 : public Behaviour {
         m.Add("Show", &BeforePlayAnimation1::Show);
         m.Add("Hide", &BeforePlayAnimation1::Hide);
     }
+    void OnEnable() override { Show(); }
     void Start() override;
     void Show();
     void Hide();

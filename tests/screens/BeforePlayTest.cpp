@@ -84,6 +84,20 @@ TEST_F(BeforePlayPanel, PricesAndOneBoosterPerOpening) {
     }
 }
 
+TEST_F(BeforePlayPanel, EachOpeningPopsTheFrameUpAndSettlesIt) {
+    OpenPanel(0);
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening == 0 ? "first opening" : "reopened");
+        const auto scale = [this] { return Obj("/BeforePlayPanel/Frame")->transform.localScale.x; };
+        Step(0.05);
+        EXPECT_LT(scale(), 0.95f) << "starts small";
+        Run(0.5, 0.05);
+        EXPECT_FLOAT_EQ(scale(), 1) << "settles at its own size";
+        Panel()->OnClick_BackBeforePlay();
+        Tap(1);
+    }
+}
+
 TEST_F(BeforePlayPanel, OpeningDropsWhatAnEarlierOpeningLeft) {
     BuildAllLevels();
     OpenMap(5, 9000);
