@@ -32,16 +32,21 @@ BENCHMARK_CAPTURE(BM_StartToFirstFrame, Level1, "Level1")
 BENCHMARK_CAPTURE(BM_StartToFirstFrame, Level5, "Level5")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+// What the app opens first, with its 23 buttons and the before-play panel.
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, Map_Level, "Map_Level")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
-void BM_SceneLoad(benchmark::State& state) {
+void BM_SceneLoad(benchmark::State& state, const char* scene) {
     Assets::SetRoots({PG_ASSETS_DIR});
     RegisterGameTypes();
     HeadlessBackend backend(720, 1280, false);
     Runtime runtime(backend);
-    runtime.Boot("Demo");
-    for (auto _ : state) runtime.engine().scenes.LoadNow("Demo");
+    runtime.Boot(scene);
+    for (auto _ : state) runtime.engine().scenes.LoadNow(scene);
 }
-BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SceneLoad, Demo, "Demo")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SceneLoad, Map_Level, "Map_Level")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,7 +7,8 @@ PKGS=(build-essential cmake pkg-config
       libglib2.0-dev dbus-daemon  # desktop notifications over D-Bus; the bus for their test
       libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
       xvfb xauth
-      desktop-file-utils appstream)  # the install check's validators
+      desktop-file-utils appstream  # the install check's validators
+      python3)  # writes the level map's scene (tools/mapgen), checked by a test
 missing=()
 for p in "${PKGS[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -13,6 +13,7 @@
 #include "player/Player.h"
 #include "screens/Defeat.h"
 #include "screens/FXSound.h"
+#include "screens/MapCalls.h"
 #include "screens/Music.h"
 #include "screens/PlayScenes.h"
 #include "screens/UnhideChickenMain.h"
@@ -34,6 +35,8 @@ void VisitGameStatics(Visit&& visit) {
     visit("Player::instance", Player::instance);
     visit("HealthBar::instance", HealthBar::instance);
     visit("Analytics::Instance", Analytics::Instance);
+    visit("MapCalls::adsRequester", MapCalls::adsRequester);
+    visit("MapCalls::analyticsLogger", MapCalls::analyticsLogger);
 }
 
 // Every static of the list back to 0, false or empty.

@@ -1,10 +1,18 @@
 #include "platform/core/TypeRegistry.h"
+#include "screens/BeforePlay.h"
+#include "screens/BeforePlayAnimation1.h"
+#include "screens/BeforePlayControl.h"
 #include "screens/Defeat.h"
 #include "screens/EndlessCoinEarn.h"
+#include "screens/EscapeEvent.h"
+#include "screens/EscapeEventBack.h"
 #include "screens/FXSound.h"
+#include "screens/Loading.h"
 #include "screens/Music.h"
 #include "screens/PauseInGame.h"
 #include "screens/PlayScenes.h"
+#include "screens/ScrollMain.h"
+#include "screens/SelectLevel.h"
 #include "screens/Settings.h"
 #include "screens/StartLevelDirect.h"
 #include "screens/Victory.h"
@@ -22,6 +30,14 @@ void RegisterScreensTypes() {
     Types::Register<Victory>("Victory");
     Types::Register<Defeat>("Defeat");
     Types::Register<EndlessCoinEarn>("EndlessCoinEarn");
+    Types::Register<SelectLevel>("SelectLevel");
+    Types::Register<ScrollMain>("ScrollMain");
+    Types::Register<Loading>("Loading");
+    Types::Register<BeforePlay>("BeforePlay");
+    Types::Register<BeforePlayControl>("BeforePlayControl");
+    Types::Register<BeforePlayAnimation1>("BeforePlayAnimation1");
+    Types::Register<EscapeEvent>("EscapeEvent");
+    Types::Register<EscapeEventBack>("EscapeEventBack");
 }
 
 }  // namespace pg

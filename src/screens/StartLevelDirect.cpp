@@ -8,9 +8,9 @@ namespace pg {
 
 void StartLevelDirect::Start() {
     if (TrackingSceneController::THIS)
-        TrackingSceneController::THIS->gameState = GameState::AdventureScene;
+        TrackingSceneController::THIS->gameState = gameState;
     else
-        DeviceLog().warn("StartLevelDirect: no scene tracker; {} opens outside adventure mode",
+        DeviceLog().warn("StartLevelDirect: no scene tracker; {} opens without its mode",
                          EscapeForLog(scene));
     SceneManager::LoadScene(scene);
 }

@@ -1,9 +1,10 @@
 #pragma once
-// Stands in for the screens before play while they are missing: on its first
-// frame it puts the tracker into adventure mode and opens a level, as the
-// panel before a level does once it exists.
+// Stands in for the home screen while it is missing: on its first frame it
+// puts the tracker into a mode and opens a scene, as the home screen's start
+// button does once it exists (the map, before play).
 #include <string>
 
+#include "levelplay/GameState.h"
 #include "platform/core/Behaviour.h"
 
 namespace pg {
@@ -11,8 +12,12 @@ namespace pg {
 class StartLevelDirect : public Behaviour {
   public:
     std::string scene = "Level1";
+    GameState gameState = GameState::AdventureScene;
 
-    void Fields(FieldVisitor& v) override { v("scene", scene); }
+    void Fields(FieldVisitor& v) override {
+        v("scene", scene);
+        v("gameState", gameState);
+    }
     // In Start, so the tracker of this scene has woken and kept itself.
     void Start() override;
 };

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -100,14 +101,21 @@ std::set<std::string> DeclaredStatics() {
     return out;
 }
 
+template <class T>
+struct IsFunction : std::false_type {};
+template <class R, class... A>
+struct IsFunction<std::function<R(A...)>> : std::true_type {};
+
 // Each static of the list by name: a number as it is, a singleton as the
-// address of what it points at.
+// address of what it points at, a hook as whether one is set.
 std::map<std::string, uintptr_t> Snapshot() {
     std::map<std::string, uintptr_t> out;
     VisitGameStatics([&](const char* name, const auto& value) {
         using T = std::remove_cvref_t<decltype(value)>;
         if constexpr (std::is_integral_v<T>)
             out[name] = static_cast<uintptr_t>(value);
+        else if constexpr (IsFunction<T>::value)
+            out[name] = value ? 1u : 0u;
         else
             out[name] = reinterpret_cast<uintptr_t>(value.Get());
     });
@@ -121,7 +129,8 @@ std::map<std::string, uintptr_t> StartValues() {
 }
 
 // Gives every static of the list a value other than its start value: a
-// number 7, an empty singleton an instance of its own type made here.
+// number 7, an empty singleton an instance of its own type made here, a
+// hook one that does nothing.
 // Singletons already set (services of a booted game) are left to theirs.
 void Mark(std::vector<std::unique_ptr<Object>>& made) {
     VisitGameStatics([&](const char*, auto& value) {
@@ -133,6 +142,8 @@ void Mark(std::vector<std::unique_ptr<Object>>& made) {
             auto instance = std::make_unique<typename T::Target>();
             value = instance.get();
             made.push_back(std::move(instance));
+        } else if constexpr (IsFunction<T>::value) {
+            value = [](const auto&...) {};
         } else {
             static_assert(sizeof(T) == 0, "a kind of static this test cannot mark yet");
         }

@@ -167,8 +167,8 @@ TEST_F(DefeatPanel, AContinueOnlyWhileThePanelIsOpenAndOncePerPlay) {
 
 TEST_F(DefeatPanel, ClosingThePanelDropsAWaitingAdvertReward) {
     Play();
-    GameObject* beforePlay = engine.CreateObject(SceneNames::BeforePlayPanel);
-    beforePlay->SetActive(false);
+    GameObject* beforePlay = Obj("/BeforePlayPanel");  // the level's own, switched off
+    ASSERT_NE(beforePlay, nullptr);
     Lose(800, 20);
     Tap(Obj(kTakeHeath));
     ASSERT_EQ(Defeat::isTakeHeath, 1);
@@ -204,8 +204,15 @@ TEST_F(DefeatPanel, ButtonsLeadWhereTheModeSays) {
         EXPECT_EQ(Time::timeScale(), 1);
         // Replay always asks for an advert; Back only when drawn so.
         EXPECT_EQ(Requests("ShowAd"), std::string(c.button) == "btn_Replay" ? 1 : 0);
+        // An adventure replay opens the level's own before-play panel in
+        // place; endless mode starts afresh.
         if (std::string(c.scene) == "Level1") {
-            EXPECT_NE(Obj("/GameManager"), before);
+            if (c.state == GameState::EndlessScene) {
+                EXPECT_NE(Obj("/GameManager"), before);
+            } else {
+                EXPECT_EQ(Obj("/GameManager"), before);
+                EXPECT_TRUE(Obj("/BeforePlayPanel")->activeInHierarchy());
+            }
         }
     }
 }

@@ -120,7 +120,8 @@ TEST_F(VictoryPanel, ButtonsLeadWhereTheModeSays) {
         {GameState::AdventureScene, "btn_Back", "Map_Level", GameState::BeforeStart},
         {GameState::EndlessScene, "btn_Next", "Main", GameState::HomeScene},
         {GameState::EndlessScene, "btn_Back", "Main", GameState::HomeScene},
-        // Without its own before-play panel a level starts afresh.
+        // The level's own before-play panel opens in place; endless mode
+        // starts afresh.
         {GameState::AdventureScene, "btn_Replay", "Level1", GameState::AdventureScene},
         {GameState::EndlessScene, "btn_Replay", "Level1", GameState::EndlessScene},
     };
@@ -135,7 +136,12 @@ TEST_F(VictoryPanel, ButtonsLeadWhereTheModeSays) {
         // The lifted finger of the tap slows no screen after the level.
         EXPECT_EQ(Time::timeScale(), 1);
         if (std::string(c.scene) == "Level1") {
-            EXPECT_NE(Obj("/GameManager"), before) << "the level is loaded afresh";
+            if (c.state == GameState::EndlessScene) {
+                EXPECT_NE(Obj("/GameManager"), before) << "the level is loaded afresh";
+            } else {
+                EXPECT_EQ(Obj("/GameManager"), before) << "no scene load";
+                EXPECT_TRUE(Obj("/BeforePlayPanel")->activeInHierarchy());
+            }
             EXPECT_FALSE(Shown("/Canvas_InGame/Panel_Victory"));
         }
     }
@@ -161,9 +167,10 @@ TEST_F(VictoryPanel, NextAlwaysAsksForAnAdvertBackEverySecondTimeOnAverage) {
 
 TEST_F(VictoryPanel, ReplayOpensTheLevelsOwnBeforePlayPanelWhenItHasOne) {
     Play();
-    // As a level scene holds it: a top-level object, switched off.
-    GameObject* beforePlay = engine.CreateObject(SceneNames::BeforePlayPanel);
-    beforePlay->SetActive(false);
+    // The level scene holds it: a top-level object, switched off.
+    GameObject* beforePlay = Obj("/BeforePlayPanel");
+    ASSERT_NE(beforePlay, nullptr);
+    EXPECT_FALSE(beforePlay->activeSelf());
     Win(2000, 10);
     EXPECT_EQ(TheVictory()->panel_BeforePlay.Get(), beforePlay);
     Tap(Obj("/Canvas_InGame/Panel_Victory/btn_Replay"));

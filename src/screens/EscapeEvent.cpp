@@ -1,0 +1,26 @@
+#include "screens/EscapeEvent.h"
+
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "screens/BackKeyLoad.h"
+
+namespace pg {
+
+void EscapeEvent::OnEnable() {
+    enabledFrame.value = Time::frameCount();
+}
+
+void EscapeEvent::Update() {
+    if (Input::GetKeyDown(KeyCode::Escape) && enabledFrame.value != Time::frameCount()) OnClick();
+}
+
+void EscapeEvent::OnClick() {
+    if (leaveTheApplication && dialog_load) dialog_load->SetActive(true);
+    if (!sceneName.empty() && !LoadUnderWay(async.value)) StartCoroutine(LoadSceneAsync());
+}
+
+Routine EscapeEvent::LoadSceneAsync() {
+    return LoadSceneInBackground(sceneName, async.value);
+}
+
+}  // namespace pg

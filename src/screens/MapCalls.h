@@ -1,0 +1,35 @@
+#pragma once
+// What the map and the before-play panel ask of the advert mediator and the
+// analytics logger, in one place. Each request goes to the hook when one is
+// set (tests set them to see the requests); analytics events also go to
+// Analytics, which drops what comes before it is set up. The mediator's
+// request waits for the advert service.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "economy/Analytics.h"
+
+namespace pg {
+
+class MapCalls {
+  public:
+    using Params = AnalyticsParams;
+    using AdsHook = std::function<void(const std::string&)>;
+    using AnalyticsHook = std::function<void(const std::string&, const Params&)>;
+    // Called with the mediator request's name ("showMyBanner").
+    inline static AdsHook adsRequester;
+    // Called with an analytics event's name and parameters.
+    inline static AnalyticsHook analyticsLogger;
+
+    static void showMyBanner() {
+        if (adsRequester) adsRequester("showMyBanner");
+    }
+    static void LogAnalytics(const std::string& eventMane, const Params& params) {
+        if (analyticsLogger) analyticsLogger(eventMane, params);
+        if (Analytics::Instance) Analytics::Instance->LogAnalytics(eventMane, params);
+    }
+};
+
+}  // namespace pg
