@@ -5,6 +5,11 @@
 // to its start value (RegisterGameTypes hands ResetGameStatics to every new
 // engine); a scene load leaves them. A static added to game code belongs
 // here, or a second game in one process starts with the last one's state.
+#include "economy/AdsManager.h"
+#include "economy/AdsMediator.h"
+#include "economy/Analytics.h"
+#include "economy/DataManager.h"
+#include "economy/RewardRequests.h"
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/TrackingSceneController.h"
@@ -30,6 +35,16 @@ void VisitGameStatics(Visit&& visit) {
     visit("FXSound::THIS", FXSound::THIS);
     visit("Player::instance", Player::instance);
     visit("HealthBar::instance", HealthBar::instance);
+    visit("AdsManager::AdInstance", AdsManager::AdInstance);
+    visit("AdsMediator::Instance", AdsMediator::Instance);
+    visit("AdsMediator::rewardUser", AdsMediator::rewardUser);
+    visit("DataManager::Instance", DataManager::Instance);
+    visit("DataManager::FreeAdNumberUpdated", DataManager::FreeAdNumberUpdated);
+    visit("DataManager::intCheckForAdsUpdated", DataManager::intCheckForAdsUpdated);
+    visit("DataManager::IntAdsUpdated", DataManager::IntAdsUpdated);
+    visit("RewardRequests::riding", RewardRequests::riding);
+    visit("RewardRequests::owed", RewardRequests::owed);
+    visit("Analytics::Instance", Analytics::Instance);
 }
 
 // Every static of the list back to 0, false or empty.

@@ -11,6 +11,7 @@ namespace pg {
 void RegisterLevelplayTypes();
 void RegisterScreensTypes();
 void RegisterPlayerTypes();
+void RegisterEconomyTypes();
 
 void ResetGameStatics() {
     VisitGameStatics(
@@ -24,6 +25,7 @@ void RegisterGameTypes() {
     RegisterLevelplayTypes();
     RegisterScreensTypes();
     RegisterPlayerTypes();
+    RegisterEconomyTypes();
     RegisterDemoTypes();
     Engine::OnFreshGame(ResetGameStatics);
 }

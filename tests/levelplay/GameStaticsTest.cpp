@@ -101,13 +101,15 @@ std::set<std::string> DeclaredStatics() {
 }
 
 // Each static of the list by name: a number as it is, a singleton as the
-// address of what it points at.
+// address of what it points at, an event as the number of its handlers.
 std::map<std::string, uintptr_t> Snapshot() {
     std::map<std::string, uintptr_t> out;
     VisitGameStatics([&](const char* name, const auto& value) {
         using T = std::remove_cvref_t<decltype(value)>;
         if constexpr (std::is_integral_v<T>)
             out[name] = static_cast<uintptr_t>(value);
+        else if constexpr (std::is_same_v<T, IntEvent>)
+            out[name] = value.HandlerCount();
         else
             out[name] = reinterpret_cast<uintptr_t>(value.Get());
     });
@@ -121,13 +123,16 @@ std::map<std::string, uintptr_t> StartValues() {
 }
 
 // Gives every static of the list a value other than its start value: a
-// number 7, an empty singleton an instance of its own type made here.
+// number 7, an empty singleton an instance of its own type made here, an
+// event a handler.
 // Singletons already set (services of a booted game) are left to theirs.
 void Mark(std::vector<std::unique_ptr<Object>>& made) {
     VisitGameStatics([&](const char*, auto& value) {
         using T = std::remove_cvref_t<decltype(value)>;
         if constexpr (std::is_integral_v<T>) {
             value = 7;
+        } else if constexpr (std::is_same_v<T, IntEvent>) {
+            value.Add([](int) {});
         } else if constexpr (std::is_base_of_v<RefBase, T>) {
             if (value) return;
             auto instance = std::make_unique<typename T::Target>();

@@ -1,0 +1,19 @@
+#include "economy/AdsManager.h"
+#include "economy/AdsMediator.h"
+#include "economy/Analytics.h"
+#include "economy/BannerOrientationPlugin.h"
+#include "economy/DataManager.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace pg {
+
+// The economy's behaviour types the data loader can create.
+void RegisterEconomyTypes() {
+    Types::Register<Analytics>("Analytics");
+    Types::Register<AdsManager>("AdsManager");
+    Types::Register<AdsMediator>("AdsMediator");
+    Types::Register<DataManager>("DataManager");
+    Types::Register<BannerOrientationPlugin>("BannerOrientationPlugin");
+}
+
+}  // namespace pg
