@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "Replay.h"
+#include "platform/services/HouseAds.h"
 
 namespace pg::sim {
 namespace {
@@ -36,8 +37,14 @@ const char* UsageText() {
     return "usage: plumeguard-sim --scene NAME --seconds S [--seed N] [--fps F] [--autopilot]\n"
            "                      [--state adventure|endless] [--screenshot FILE] [--json]\n"
            "                      [--size WxH] [--trace-allocs] [--record FILE]\n"
+           "                      [--ads normal|nofill|failshow|slow|closeearly]\n"
            "       plumeguard-sim --replay FILE [--seed N] [--json]\n"
-           "       plumeguard-sim --describe-types\n";
+           "       plumeguard-sim --describe-types\n"
+           "       plumeguard-sim --help\n"
+           "--ads picks how the house adverts behave: normal (the default), nofill (no\n"
+           "advert ever loads), failshow (every show fails), slow (loads take 5 s),\n"
+           "closeearly (an advert closes before its countdown ends). An advert on screen\n"
+           "is closed with the back key as soon as its close button is up.\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
@@ -60,9 +67,13 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             o.describeTypes = true;
             continue;
         }
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+            continue;
+        }
         const bool known = a == "--scene" || a == "--seconds" || a == "--seed" || a == "--record" ||
                            a == "--replay" || a == "--fps" || a == "--screenshot" ||
-                           a == "--size" || a == "--state";
+                           a == "--size" || a == "--state" || a == "--ads";
         if (!known) {
             error = "unknown option " + Quoted(a);
             return false;
@@ -95,6 +106,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             if (!ParseSize(v, o.width, o.height)) return malformed("WIDTHxHEIGHT in pixels");
         } else if (a == "--state") {
             o.state = v;
+        } else if (a == "--ads") {
+            o.ads = v;
         }
     }
     if (!o.replay.empty() && (o.autopilot || !o.record.empty() || !o.scene.empty())) {
@@ -113,6 +126,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
 void TakeFromReplay(const ReplayLog& log, Options& o) {
     o.scene = log.scene;
     o.state = log.state;
+    o.ads = log.ads;
     if (!o.seedGiven) o.seed = log.seed;
     o.fps = log.fps;
     o.seconds = static_cast<double>(log.frames) / log.fps;
@@ -129,6 +143,9 @@ bool CheckOptions(const Options& o, std::string& error) {
         error = "--size: each side must be 16 to 8192 pixels";
     } else if (!o.state.empty() && o.state != "adventure" && o.state != "endless") {
         error = "--state: expected adventure or endless, not " + Quoted(o.state);
+    } else if (HouseAds::Mode mode; !HouseAds::ParseMode(o.ads, mode)) {
+        error = std::string("--ads: expected one of ") + HouseAds::kModeNames + ", not " +
+                Quoted(o.ads);
     } else {
         return true;
     }

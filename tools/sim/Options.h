@@ -19,11 +19,13 @@ struct Options {
     bool traceAllocs = false;  // call stacks of allocations in steady play
     bool seedGiven = false;
     bool describeTypes = false;  // print the type reference instead of playing
+    bool help = false;           // print how the simulator is called
     std::string record;          // write the run's input and digests here
     std::string replay;          // play a recorded run's input and check its digests
     std::string screenshot;
     int width = 720, height = 1280;  // output pixels: a phone's shape
     std::string state;               // "adventure" or "endless": the mode a screen would have set
+    std::string ads = "normal";      // how the house adverts behave (HouseAds modes)
 };
 
 // Reads the arguments after the program's name. False with `error` saying

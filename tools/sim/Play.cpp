@@ -15,6 +15,8 @@
 #include "platform/backend/sdl/SdlRenderDevice.h"
 #include "platform/core/Assets.h"
 #include "platform/data/DataError.h"
+#include "platform/services/Advertising.h"
+#include "platform/services/HouseAds.h"
 #include "support/AllocCounter.h"
 
 namespace pg::sim {
@@ -59,6 +61,9 @@ bool Play(const Options& o, const ReplayLog& log, const char* programPath, RunRe
     audio.SetRecording(false);
     backend.SetAudio(&audio);
     Runtime runtime(backend, o.seed);
+    HouseAds::Mode adsMode = HouseAds::Mode::Normal;
+    HouseAds::ParseMode(o.ads, adsMode);
+    runtime.engine().Get<Advertising>().SetNetwork(std::make_unique<HouseAds>(adsMode));
     try {
         runtime.Boot(o.scene);
     } catch (const DataError& e) {
@@ -80,7 +85,7 @@ bool Play(const Options& o, const ReplayLog& log, const char* programPath, RunRe
     const double dt = 1.0 / o.fps;
     const bool replaying = !o.replay.empty();
     const long frames = replaying ? log.frames : static_cast<long>(o.seconds * o.fps + 0.5);
-    ReplayLog recorded{o.scene, o.state, o.seed, o.fps, 0, {}, {}};
+    ReplayLog recorded{o.scene, o.state, o.ads, o.seed, o.fps, 0, {}, {}};
     size_t nextInput = 0, nextDigest = 0;
     // The first second warms pools and caches. Allocations count after it
     // and until the play ends: the frame that decides the outcome saves the
@@ -95,9 +100,18 @@ bool Play(const Options& o, const ReplayLog& log, const char* programPath, RunRe
     Outcome outcome;
     long endFrame = -1;  // frames run on after the outcome, so its panel opens
     long frame = 0;
+    AdId dismissed = 0;  // the last advert the run closed
     for (; frame < frames && !runtime.QuitRequested() && (replaying || frame != endFrame);
          ++frame) {
         if (o.autopilot) pilot.Steer(engine, static_cast<float>(dt));
+        // Nobody watches a headless run: an advert is closed with the back
+        // key as soon as its close button is up. The key is input like any
+        // other, so a recording holds it and its replay presses it again.
+        if (const AdView* ad = engine.Get<Advertising>().View();
+            !replaying && ad && ad->closable && ad->ad != dismissed) {
+            dismissed = ad->ad;
+            backend.Back();
+        }
         for (; replaying && nextInput < log.input.size() && log.input[nextInput].first == frame;
              ++nextInput)
             backend.Inject(log.input[nextInput].second);

@@ -26,6 +26,10 @@ int main(int argc, char** argv) {
     pg::sim::Options o;
     std::string error;
     if (!pg::sim::ParseOptions(argc - 1, argv + 1, o, error)) return Usage(error);
+    if (o.help) {
+        std::fputs(pg::sim::UsageText(), stdout);
+        return 0;
+    }
     if (o.describeTypes) {
         pg::RegisterPlatformTypes();
         pg::RegisterGameTypes();

@@ -13,11 +13,18 @@ bool Parse(std::vector<const char*> args, Options& o, std::string& error) {
 TEST(SimOptions, EveryOptionIsRead) {
     Options o;
     std::string error;
-    ASSERT_TRUE(
-        Parse({"--scene", "Level5", "--seconds", "2.5", "--seed", "18446744073709551615", "--fps",
-               "30", "--autopilot", "--json", "--trace-allocs", "--state", "endless",
-               "--screenshot", "end.png", "--size", "1080x2400", "--record", "run.replay"},
-              o, error))
+    ASSERT_TRUE(Parse({"--scene",        "Level5",
+                       "--seconds",      "2.5",
+                       "--seed",         "18446744073709551615",
+                       "--fps",          "30",
+                       "--autopilot",    "--json",
+                       "--trace-allocs", "--state",
+                       "endless",        "--screenshot",
+                       "end.png",        "--size",
+                       "1080x2400",      "--record",
+                       "run.replay",     "--ads",
+                       "failshow"},
+                      o, error))
         << error;
     EXPECT_EQ(o.scene, "Level5");
     EXPECT_EQ(o.seconds, 2.5);
@@ -30,6 +37,7 @@ TEST(SimOptions, EveryOptionIsRead) {
     EXPECT_EQ(o.width, 1080);
     EXPECT_EQ(o.height, 2400);
     EXPECT_EQ(o.record, "run.replay");
+    EXPECT_EQ(o.ads, "failshow");
     EXPECT_FALSE(o.describeTypes);
     EXPECT_TRUE(CheckOptions(o, error)) << error;
 }
@@ -92,6 +100,9 @@ TEST(SimOptions, ValuesOutOfRangeAreRefusedOnceAReplayIsIn) {
         {{"--size", "16x8192"}, ""},
         {{"--state", "story"}, "--state: expected adventure or endless, not 'story'"},
         {{"--state", "adventure"}, ""},
+        {{"--ads", "Normal"},
+         "--ads: expected one of normal, nofill, failshow, slow, closeearly, not 'Normal'"},
+        {{"--ads", "closeearly"}, ""},
         {{}, ""},
     };
     for (const Case& c : cases) {
@@ -110,6 +121,7 @@ TEST(SimOptions, AReplayStartsWhereItsRunDidUnlessASeedIsGiven) {
     ReplayLog log;
     log.scene = "Level5";
     log.state = "adventure";
+    log.ads = "nofill";
     log.seed = 7;
     log.fps = 30;
     log.frames = 90;
@@ -124,6 +136,7 @@ TEST(SimOptions, AReplayStartsWhereItsRunDidUnlessASeedIsGiven) {
         TakeFromReplay(log, o);
         EXPECT_EQ(o.scene, "Level5");
         EXPECT_EQ(o.state, "adventure");
+        EXPECT_EQ(o.ads, "nofill");
         EXPECT_EQ(o.seed, seedGiven ? 99u : 7u);
         EXPECT_EQ(o.fps, 30);
         EXPECT_EQ(o.seconds, 3);
