@@ -67,9 +67,34 @@ ClipRect AdOverlay::CloseButtonRect(const ScreenState& screen) {
     return l.Rect(l.width - 24 - kCloseSize, 24, kCloseSize, kCloseSize);
 }
 
+void AdOverlay::FollowGameFingers(const std::vector<InputEvent>& events) {
+    for (const InputEvent& e : events) {
+        auto it = std::find_if(gameFingers_.begin(), gameFingers_.end(),
+                               [&](const Finger& f) { return f.id == e.pointerId; });
+        switch (e.type) {
+            case InputEvent::Type::PointerDown:
+                if (it == gameFingers_.end()) {
+                    gameFingers_.push_back({e.pointerId, e.position});
+                } else {
+                    it->at = e.position;
+                }
+                break;
+            case InputEvent::Type::PointerMove:
+                if (it != gameFingers_.end()) it->at = e.position;
+                break;
+            case InputEvent::Type::PointerUp:
+                if (it != gameFingers_.end()) gameFingers_.erase(it);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
 void AdOverlay::TakeInput(Advertising& ads, const ScreenState& screen,
                           std::vector<InputEvent>& events) {
     if (ads.Covering()) {
+        covered_ = true;
         bannerPointers_.clear();
         const ClipRect close = CloseButtonRect(screen);
         for (const InputEvent& e : events) {
@@ -102,11 +127,20 @@ void AdOverlay::TakeInput(Advertising& ads, const ScreenState& screen,
         }
         // The game is held: nothing of this frame reaches it.
         events.clear();
-        return;
+        if (ads.Covering()) return;
+    }
+    if (covered_) {
+        // Back from an advert: the fingers it covered are gone.
+        covered_ = false;
+        for (const Finger& f : gameFingers_)
+            events.insert(events.begin(), InputEvent::PointerUp(f.at, f.id));
     }
     viewPointer_ = -1;
     const std::vector<Banner>& banners = ads.Banners();
-    if (banners.empty() && bannerPointers_.empty()) return;
+    if (banners.empty() && bannerPointers_.empty()) {
+        FollowGameFingers(events);
+        return;
+    }
     auto taken = [&](const InputEvent& e) {
         const bool pointer = e.type == InputEvent::Type::PointerDown ||
                              e.type == InputEvent::Type::PointerMove ||
@@ -127,6 +161,7 @@ void AdOverlay::TakeInput(Advertising& ads, const ScreenState& screen,
         return true;
     };
     events.erase(std::remove_if(events.begin(), events.end(), taken), events.end());
+    FollowGameFingers(events);
 }
 
 void AdOverlay::ReleaseAll() {

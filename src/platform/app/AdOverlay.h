@@ -7,7 +7,9 @@
 //
 // It also takes the input meant for them before the game sees it. While an
 // advert is up, every event is its: a tap on the close button (once up) or
-// the back key closes it, a tap elsewhere is a click on the advert. Between
+// the back key closes it, a tap elsewhere is a click on the advert. A
+// finger the game had down when the advert came up is lifted for the game
+// as it returns, as a phone cancels the touches an advert covers. Between
 // adverts, a press that lands on a banner belongs to the banner, with the
 // rest of that finger's moves.
 #include <cstdint>
@@ -51,8 +53,16 @@ class AdOverlay {
     RenderDevice* device_ = nullptr;
     uint64_t deviceSerial_ = 0;
     std::vector<CachedLabel> labels_;
+    struct Finger {
+        int32_t id;
+        glm::vec2 at;
+    };
+    void FollowGameFingers(const std::vector<InputEvent>& events);
+
     std::vector<int32_t> bannerPointers_;  // fingers whose press landed on a banner
-    int32_t viewPointer_ = -1;             // the finger pressing on the advert
+    std::vector<Finger> gameFingers_;      // down, as far as the game knows
+    bool covered_ = false;
+    int32_t viewPointer_ = -1;  // the finger pressing on the advert
     bool viewPressOnClose_ = false;
 };
 

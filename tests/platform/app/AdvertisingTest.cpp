@@ -307,6 +307,28 @@ TEST_F(AdRuntime, TheCloseButtonClosesOnceItIsUpAndOnlyWhenTheTapStaysOnIt) {
     EXPECT_EQ(heard, (std::vector<std::string>{"shown", "video completed", "closed"}));
 }
 
+TEST_F(AdRuntime, AFingerTheAdvertCoveredIsLiftedForTheGameAsItReturns) {
+    Input& input = runtime.engine().Get<Input>();
+    backend.PointerDown({200, 300}, 3);
+    backend.PointerMove({220, 320}, 3);
+    Frame();
+    ASSERT_EQ(input.Touches().size(), 1u);
+    PutUp();
+    backend.PointerUp({400, 400}, 3);  // lifted while the advert is up: the advert's
+    backend.PointerDown({500, 500}, 4);
+    Frames(HouseAds::kCountdownSeconds + kFrame);
+    backend.Back();
+    Frame();
+    ASSERT_FALSE(ads.Covering());
+    ASSERT_EQ(input.Touches().size(), 1u);
+    EXPECT_EQ(input.Touches()[0].fingerId, 3);
+    EXPECT_EQ(input.Touches()[0].phase, TouchPhase::Ended) << "where the game last saw it";
+    EXPECT_EQ(input.Touches()[0].position, glm::vec2(220, 320));
+    Frame();
+    EXPECT_TRUE(input.Touches().empty())
+        << "the finger pressed during the advert is not the game's";
+}
+
 TEST_F(AdRuntime, APressOnTheBannerIsTheBannersAndOneBelowIsTheGames) {
     ads.ShowDefaultBanner(BannerPosition::Top, "TesselBanner");
     const ClipRect strip = AdOverlay::BannerRect(BannerSlot::Top, CurrentScreen());
