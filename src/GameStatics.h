@@ -5,7 +5,11 @@
 // to its start value (RegisterGameTypes hands ResetGameStatics to every new
 // engine); a scene load leaves them. A static added to game code belongs
 // here, or a second game in one process starts with the last one's state.
+#include "economy/AdsManager.h"
+#include "economy/AdsMediator.h"
 #include "economy/Analytics.h"
+#include "economy/DataManager.h"
+#include "economy/RewardRequests.h"
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/TrackingSceneController.h"
@@ -37,6 +41,15 @@ void VisitGameStatics(Visit&& visit) {
     visit("Analytics::Instance", Analytics::Instance);
     visit("MapCalls::adsRequester", MapCalls::adsRequester);
     visit("MapCalls::analyticsLogger", MapCalls::analyticsLogger);
+    visit("AdsManager::AdInstance", AdsManager::AdInstance);
+    visit("AdsMediator::Instance", AdsMediator::Instance);
+    visit("AdsMediator::rewardUser", AdsMediator::rewardUser);
+    visit("DataManager::Instance", DataManager::Instance);
+    visit("DataManager::FreeAdNumberUpdated", DataManager::FreeAdNumberUpdated);
+    visit("DataManager::intCheckForAdsUpdated", DataManager::intCheckForAdsUpdated);
+    visit("DataManager::IntAdsUpdated", DataManager::IntAdsUpdated);
+    visit("RewardRequests::riding", RewardRequests::riding);
+    visit("RewardRequests::owed", RewardRequests::owed);
 }
 
 // Every static of the list back to 0, false or empty.

@@ -17,6 +17,8 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/data/DataError.h"
+#include "platform/services/Advertising.h"
+#include "platform/services/HouseAds.h"
 #include "platform/services/Messaging.h"
 #include "platform/store/FileSystem.h"
 #include "platform/store/Prefs.h"
@@ -24,12 +26,16 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: plumeguard [--scene NAME] [--seed N] [--frames N] [--save-folder DIR]\n"
+    "usage: plumeguard [--scene NAME] [--seed N] [--frames N] [--save-folder DIR] [--ads MODE]\n"
     "  --scene NAME        open this scene of assets/scenes/build.json first\n"
     "  --seed N            play with this random seed (each launch logs its own)\n"
     "  --frames N          quit by itself after N frames\n"
     "  --save-folder DIR   keep progress, analytics.jsonl and the push inbox/ in DIR\n"
     "                      (default ~/.local/share/plumeguard/)\n"
+    "  --ads MODE          how the house adverts behave: normal (the default), nofill\n"
+    "                      (no advert ever loads), failshow (every show fails), slow\n"
+    "                      (loads take 5 s), closeearly (an advert closes before its\n"
+    "                      countdown ends)\n"
     "  --help              print this and quit\n";
 
 struct Options {
@@ -37,6 +43,7 @@ struct Options {
     uint64_t seed = 0;
     uint64_t frames = 0;  // 0: until the window closes
     std::string saveFolder;
+    pg::HouseAds::Mode ads = pg::HouseAds::Mode::Normal;
     bool help = false;
 };
 
@@ -44,6 +51,9 @@ struct Options {
 // game makes as it ends, is gone when this returns.
 int Play(pg::SdlBackend& backend, const Options& o) {
     pg::Runtime runtime(backend, o.seed);
+    runtime.engine().Get<pg::Advertising>().SetNetwork(std::make_unique<pg::HouseAds>(o.ads));
+    if (o.ads != pg::HouseAds::Mode::Normal)
+        pg::DeviceLog().info("house adverts in {} mode", pg::HouseAds::ModeName(o.ads));
     pg::DeviceLog().info("random seed {}", o.seed);
     for (const std::string& root : pg::Assets::Roots())
         pg::DeviceLog().info("assets from {}", pg::EscapeForLog(root));
@@ -77,8 +87,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.help = true;
             continue;
         }
-        const bool known =
-            a == "--scene" || a == "--seed" || a == "--frames" || a == "--save-folder";
+        const bool known = a == "--scene" || a == "--seed" || a == "--frames" ||
+                           a == "--save-folder" || a == "--ads";
         if (!known) return refuse("unknown option '" + a + "'");
         if (i + 1 >= argc) return refuse(a + " needs a value");
         const std::string v = argv[++i];
@@ -97,6 +107,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             // copy under SDL's dummy drivers.
             if (!whole(o.frames))
                 return refuse("--frames: expected a whole number from 0, not '" + v + "'");
+        } else if (a == "--ads") {
+            if (!pg::HouseAds::ParseMode(v, o.ads))
+                return refuse(std::string("--ads: expected one of ") + pg::HouseAds::kModeNames +
+                              ", not '" + v + "'");
         } else {
             if (v.empty()) return refuse("--save-folder needs a folder");
             o.saveFolder = v;

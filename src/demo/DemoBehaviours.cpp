@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "economy/AdsManager.h"
+#include "economy/AdsMediator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -48,11 +50,38 @@ void DemoClicker::OnClick_Play() {
     if (label) label->text = "PRESSED " + std::to_string(presses_);
 }
 
+void DemoAdRequests::Start() {
+    next_ = Time::realtimeSinceStartup() + firstAfter;
+    if (AdsMediator::Instance) AdsMediator::Instance->showMyBanner();
+}
+
+void DemoAdRequests::Update() {
+    if (every > 0 && Time::realtimeSinceStartup() >= next_) {
+        next_ += every;
+        OnClick_ShowAd();
+    }
+    if (!status) return;
+    const AdsManager* ads = AdsManager::AdInstance.Get();
+    const char* state = !ads            ? "NO ADVERT MANAGER"
+                        : ads->adLoaded ? "AN ADVERT IS READY"
+                                        : "NO ADVERT LOADED";
+    if (status->text.rfind(state, 0) != 0 || asked_ != shownAsked_) {
+        shownAsked_ = asked_;
+        status->text = std::string(state) + "\nASKED " + std::to_string(asked_);
+    }
+}
+
+void DemoAdRequests::OnClick_ShowAd() {
+    ++asked_;
+    if (AdsMediator::Instance) AdsMediator::Instance->ShowAd();
+}
+
 void RegisterDemoTypes() {
     Types::Register<DemoScroll>("DemoScroll");
     Types::Register<DemoShipFollow>("DemoShipFollow");
     Types::Register<DemoBob>("DemoBob");
     Types::Register<DemoClicker>("DemoClicker");
+    Types::Register<DemoAdRequests>("DemoAdRequests");
 }
 
 }  // namespace pg

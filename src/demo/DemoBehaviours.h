@@ -67,6 +67,34 @@ class DemoClicker : public Behaviour {
     int presses_ = 0;
 };
 
+// The adverts bench: its button asks the mediator for an advert as a screen
+// would, and every `every` real seconds (from `firstAfter` on; 0: never) it
+// asks by itself, so a headless run shows adverts as well. It asks for the
+// banner when it starts, as a level does, and its label says whether an
+// advert is loaded.
+class DemoAdRequests : public Behaviour {
+  public:
+    Ref<Text> status;
+    float firstAfter = 1;
+    float every = 0;
+    void Fields(FieldVisitor& v) override {
+        v("status", status);
+        v("firstAfter", firstAfter);
+        v("every", every);
+    }
+    void Methods(MethodTable& m) override {
+        m.Add("OnClick_ShowAd", &DemoAdRequests::OnClick_ShowAd);
+    }
+    void Start() override;
+    void Update() override;
+    void OnClick_ShowAd();
+
+  private:
+    double next_ = 0;
+    int asked_ = 0;
+    int shownAsked_ = -1;
+};
+
 void RegisterDemoTypes();
 
 }  // namespace pg

@@ -1,4 +1,8 @@
+#include "economy/AdsManager.h"
+#include "economy/AdsMediator.h"
 #include "economy/Analytics.h"
+#include "economy/BannerOrientationPlugin.h"
+#include "economy/DataManager.h"
 #include "economy/GlobalNotificationHandler.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -8,6 +12,10 @@ namespace pg {
 void RegisterEconomyTypes() {
     Types::Register<Analytics>("Analytics");
     Types::Register<GlobalNotificationHandler>("GlobalNotificationHandler");
+    Types::Register<AdsManager>("AdsManager");
+    Types::Register<AdsMediator>("AdsMediator");
+    Types::Register<DataManager>("DataManager");
+    Types::Register<BannerOrientationPlugin>("BannerOrientationPlugin");
 }
 
 }  // namespace pg

@@ -1,5 +1,6 @@
 #include "levelplay/GameManagerBehavior.h"
 
+#include "economy/AdsMediator.h"
 #include "economy/SaveKeys.h"
 #include "levelplay/HudText.h"
 #include "levelplay/SceneNames.h"
@@ -38,8 +39,8 @@ void GameManagerBehavior::OnEnable() {
 }
 
 void GameManagerBehavior::Start() {
-    // The banner advert is asked for here once the advert mediator exists;
-    // without one the start goes on as usual.
+    // Without a mediator (a scene opened on its own) the start goes on as usual.
+    if (AdsMediator* ads = AdsMediator::Instance.Get()) ads->showMyBanner();
     checkDefeat = 0;
     Device::SetSleepTimeout(Device::NeverSleep);  // the display stays on during play
     if (scenesValue == 0) return;

@@ -107,7 +107,8 @@ template <class R, class... A>
 struct IsFunction<std::function<R(A...)>> : std::true_type {};
 
 // Each static of the list by name: a number as it is, a singleton as the
-// address of what it points at, a hook as whether one is set.
+// address of what it points at, a hook as whether one is set, an event as
+// the number of its handlers.
 std::map<std::string, uintptr_t> Snapshot() {
     std::map<std::string, uintptr_t> out;
     VisitGameStatics([&](const char* name, const auto& value) {
@@ -116,6 +117,8 @@ std::map<std::string, uintptr_t> Snapshot() {
             out[name] = static_cast<uintptr_t>(value);
         else if constexpr (IsFunction<T>::value)
             out[name] = value ? 1u : 0u;
+        else if constexpr (std::is_same_v<T, IntEvent>)
+            out[name] = value.HandlerCount();
         else
             out[name] = reinterpret_cast<uintptr_t>(value.Get());
     });
@@ -130,13 +133,15 @@ std::map<std::string, uintptr_t> StartValues() {
 
 // Gives every static of the list a value other than its start value: a
 // number 7, an empty singleton an instance of its own type made here, a
-// hook one that does nothing.
+// hook one that does nothing, an event a handler.
 // Singletons already set (services of a booted game) are left to theirs.
 void Mark(std::vector<std::unique_ptr<Object>>& made) {
     VisitGameStatics([&](const char*, auto& value) {
         using T = std::remove_cvref_t<decltype(value)>;
         if constexpr (std::is_integral_v<T>) {
             value = 7;
+        } else if constexpr (std::is_same_v<T, IntEvent>) {
+            value.Add([](int) {});
         } else if constexpr (std::is_base_of_v<RefBase, T>) {
             if (value) return;
             auto instance = std::make_unique<typename T::Target>();

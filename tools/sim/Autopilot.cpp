@@ -7,6 +7,7 @@
 #include "levelplay/SceneNames.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiSystem.h"
 
@@ -140,6 +141,8 @@ void Autopilot::Steer(Engine& engine, float dt) {
     }
     const glm::vec3 s3 = ship->transform.position();
     const glm::vec2 shipPos{s3.x, s3.y};
+    // An advert that covered the game lifted the finger for it.
+    if (pressed_ && !engine.Get<Input>().PointerHeld()) pressed_ = false;
     if (!pressed_) {
         // Put the finger down on the ship: the drag starts there. Never on
         // a panel's button over it, which the lift would click.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "Replay.h"
+#include "platform/services/HouseAds.h"
 
 namespace pg::sim {
 namespace {
@@ -37,14 +38,19 @@ const char* UsageText() {
            "                      [--state adventure|endless] [--screenshot FILE] [--json]\n"
            "                      [--size WxH] [--trace-allocs] [--record FILE]\n"
            "                      [--script FILE] [--fresh] [--assets DIR] [--save-folder DIR]\n"
-           "       plumeguard-sim --replay FILE [--seed N] [--json] [--assets DIR] [--save-folder "
-           "DIR]\n"
+           "                      [--ads normal|nofill|failshow|slow|closeearly]\n"
+           "       plumeguard-sim --replay FILE [--seed N] [--json] [--assets DIR]\n"
+           "                      [--save-folder DIR]\n"
            "       plumeguard-sim --describe-types\n"
            "       plumeguard-sim --help\n"
            "A run plays on the saved store of the save folder (--save-folder, else\n"
            "~/.local/share/plumeguard/) and keeps its analytics.jsonl and push inbox/\n"
            "there; --fresh plays on an empty store in memory and leaves the saved one\n"
-           "alone; a replay starts from the entries its recording started from.\n";
+           "alone; a replay starts from the entries its recording started from.\n"
+           "--ads picks how the house adverts behave: normal (the default), nofill (no\n"
+           "advert ever loads), failshow (every show fails), slow (loads take 5 s),\n"
+           "closeearly (an advert closes before its countdown ends). An advert on screen\n"
+           "is closed with the back key as soon as its close button is up.\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
@@ -67,7 +73,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             o.describeTypes = true;
             continue;
         }
-        if (a == "--help") {
+        if (a == "--help" || a == "-h") {
             o.help = true;
             continue;
         }
@@ -78,7 +84,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         const bool known = a == "--scene" || a == "--seconds" || a == "--seed" || a == "--record" ||
                            a == "--replay" || a == "--fps" || a == "--screenshot" ||
                            a == "--size" || a == "--state" || a == "--save-folder" ||
-                           a == "--script" || a == "--assets";
+                           a == "--script" || a == "--assets" || a == "--ads";
         if (!known) {
             error = "unknown option " + Quoted(a);
             return false;
@@ -118,6 +124,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             o.script = v;
         } else if (a == "--assets") {
             o.assets = v;
+        } else if (a == "--ads") {
+            o.ads = v;
         }
     }
     if (!o.replay.empty() &&
@@ -137,6 +145,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
 void TakeFromReplay(const ReplayLog& log, Options& o) {
     o.scene = log.scene;
     o.state = log.state;
+    o.ads = log.ads;
     if (!o.seedGiven) o.seed = log.seed;
     o.fps = log.fps;
     o.seconds = static_cast<double>(log.frames) / log.fps;
@@ -153,6 +162,9 @@ bool CheckOptions(const Options& o, std::string& error) {
         error = "--size: each side must be 16 to 8192 pixels";
     } else if (!o.state.empty() && o.state != "adventure" && o.state != "endless") {
         error = "--state: expected adventure or endless, not " + Quoted(o.state);
+    } else if (HouseAds::Mode mode; !HouseAds::ParseMode(o.ads, mode)) {
+        error = std::string("--ads: expected one of ") + HouseAds::kModeNames + ", not " +
+                Quoted(o.ads);
     } else {
         return true;
     }

@@ -19,20 +19,21 @@ struct Options {
     bool traceAllocs = false;  // call stacks of allocations in steady play
     bool seedGiven = false;
     bool describeTypes = false;  // print the type reference instead of playing
+    bool help = false;           // print how the simulator is called
     std::string record;          // write the run's input and digests here
     std::string replay;          // play a recorded run's input and check its digests
     std::string screenshot;
     int width = 720, height = 1280;  // output pixels: a phone's shape
     std::string state;               // "adventure" or "endless": the mode a screen would have set
     // Where the services keep their files (analytics.jsonl, the push inbox);
-    // empty: the game's own save folder. The saved store stays in memory.
+    // empty: the game's own save folder, whose saved store the run plays on.
     std::string saveFolder;
-    bool help = false;   // print the usage and play nothing
     std::string script;  // timed screen actions to play (see Script.h)
     // Play on an empty saved store kept in memory, leaving the save folder
     // as it was; without it the run plays on the save folder's store.
     bool fresh = false;
-    std::string assets;  // a folder searched before the game's assets (test scenes)
+    std::string assets;          // a folder searched before the game's assets (test scenes)
+    std::string ads = "normal";  // how the house adverts behave (HouseAds modes)
 };
 
 // Reads the arguments after the program's name. False with `error` saying

@@ -17,7 +17,9 @@
 #include "platform/backend/sdl/SdlRenderDevice.h"
 #include "platform/core/Assets.h"
 #include "platform/data/DataError.h"
+#include "platform/services/Advertising.h"
 #include "platform/services/Application.h"
+#include "platform/services/HouseAds.h"
 #include "platform/store/FileSystem.h"
 #include "platform/store/Prefs.h"
 #include "support/AllocCounter.h"
@@ -98,6 +100,9 @@ bool Play(const Options& o, const ReplayLog& log, const Script& script, const ch
     Prefs& prefs = runtime.engine().Get<Prefs>();
     OpenStore(o, log, folder, prefs);
     const StoreEntries startingEntries = prefs.Store().Entries();
+    HouseAds::Mode adsMode = HouseAds::Mode::Normal;
+    HouseAds::ParseMode(o.ads, adsMode);
+    runtime.engine().Get<Advertising>().SetNetwork(std::make_unique<HouseAds>(adsMode));
     try {
         runtime.Boot(o.scene);
     } catch (const DataError& e) {
@@ -119,7 +124,7 @@ bool Play(const Options& o, const ReplayLog& log, const Script& script, const ch
     const double dt = 1.0 / o.fps;
     const bool replaying = !o.replay.empty();
     const long frames = replaying ? log.frames : static_cast<long>(o.seconds * o.fps + 0.5);
-    ReplayLog recorded{o.scene, o.state, o.seed, o.fps, 0, startingEntries, {}, {}};
+    ReplayLog recorded{o.scene, o.state, o.ads, o.seed, o.fps, 0, startingEntries, {}, {}};
     ScriptPlayer scripted(script, o.fps);
     // A run that only watches ends soon after the play does; a script's
     // screens come after that, so it runs for its seconds.
@@ -139,6 +144,7 @@ bool Play(const Options& o, const ReplayLog& log, const Script& script, const ch
     long endFrame = -1;  // frames run on after the outcome, so its panel opens
     std::string outcomeScene;
     long frame = 0;
+    AdId dismissed = 0;  // the last advert the run closed
     for (; frame < frames && !runtime.QuitRequested() && (!endAfterOutcome || frame != endFrame);
          ++frame) {
         if (o.autopilot) {
@@ -148,6 +154,14 @@ bool Play(const Options& o, const ReplayLog& log, const Script& script, const ch
                 pilot.Steer(engine, static_cast<float>(dt));
         }
         if (!scripted.Step(frame, engine, backend, error)) return false;
+        // Nobody watches a headless run: an advert is closed with the back
+        // key as soon as its close button is up. The key is input like any
+        // other, so a recording holds it and its replay presses it again.
+        if (const AdView* ad = engine.Get<Advertising>().View();
+            !replaying && ad && ad->closable && ad->ad != dismissed) {
+            dismissed = ad->ad;
+            backend.Back();
+        }
         for (; replaying && nextInput < log.input.size() && log.input[nextInput].first == frame;
              ++nextInput)
             backend.Inject(log.input[nextInput].second);

@@ -1,6 +1,6 @@
 #pragma once
-// A recorded run: where it started (scene, mode, seed, frame rate, the
-// saved store's entries), every
+// A recorded run: where it started (scene, mode, seed, frame rate, how the
+// house adverts behaved, the saved store's entries), every
 // input event with the frame it arrived in, and a digest of the game state
 // every kDigestEvery frames. Replaying the input must reproduce every digest;
 // the first one that differs names the frame where the game stopped being
@@ -21,7 +21,8 @@ struct ReplayLog {
     static constexpr long kDigestEvery = 30;
 
     std::string scene;
-    std::string state;  // "adventure", "endless" or empty
+    std::string state;           // "adventure", "endless" or empty
+    std::string ads = "normal";  // the house adverts' mode
     uint64_t seed = 1;
     double fps = 60;
     long frames = 0;

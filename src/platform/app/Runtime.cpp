@@ -1,5 +1,7 @@
 #include "platform/app/Runtime.h"
 
+#include <algorithm>
+
 #include "platform/app/Frame.h"
 #include "platform/app/RegisterPlatform.h"
 #include "platform/audio/AudioSystem.h"
@@ -8,6 +10,7 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/Advertising.h"
 #include "platform/services/Application.h"
 #include "platform/services/Device.h"
 #include "platform/store/Prefs.h"
@@ -34,19 +37,6 @@ void Runtime::Boot(const std::string& scene) {
     engine_.scenes.LoadNow(first);
 }
 
-void Runtime::FollowFocus() {
-    // Losing focus stops the game as the platform pauses an app: no frame
-    // runs and the sound is held until focus returns. The game's own time
-    // scale is left alone, so a pause it chose is still there afterwards and
-    // nothing it does can undo this one.
-    const bool focused = backend_.Focused();
-    if (focused == !focusPaused_) return;
-    focusPaused_ = !focused;
-    engine_.Get<AudioSystem>().SetPaused(focusPaused_);
-    // A phone may end an app it has sent to the background without warning.
-    if (focusPaused_) SaveStore();
-}
-
 void Runtime::SaveOnQuit() {
     if (savedOnQuit_) return;
     savedOnQuit_ = true;
@@ -56,6 +46,17 @@ void Runtime::SaveOnQuit() {
 void Runtime::SaveStore() {
     Prefs& prefs = engine_.Get<Prefs>();
     if (prefs.IsOpen()) prefs.Store().Save();
+}
+
+void Runtime::FollowHold(bool hold) {
+    // Losing focus stops the game as the platform pauses an app, and so does
+    // a full-screen advert: no frame runs and the sound is held until focus
+    // returns and the advert is gone. The game's own time scale is left
+    // alone, so a pause it chose is still there afterwards and nothing it
+    // does can undo this one.
+    if (hold == held_) return;
+    held_ = hold;
+    engine_.Get<AudioSystem>().SetPaused(held_);
 }
 
 void Runtime::FollowDeviceSettings() {
@@ -75,29 +76,48 @@ void Runtime::FollowApplication() {
     app.urlsToOpen.clear();
 }
 
+void Runtime::Present(RenderDevice* device, bool focused) {
+    Advertising& ads = engine_.Get<Advertising>();
+    if (device) {
+        overlay_.Draw(*device, ads, CurrentScreen());
+        backend_.Present();
+    }
+    // A headless run presents its frames without pixels; an advert up in a
+    // window without focus is not seen.
+    if (focused && ads.Covering()) ads.ViewPresented();
+}
+
 void Runtime::Frame(double realDelta) {
     const glm::ivec2 size = backend_.OutputSize();
-    CurrentScreen().width = size.x;
-    CurrentScreen().height = size.y;
+    ScreenState& screen = CurrentScreen();
+    screen.width = size.x;
+    screen.height = size.y;
     events_.clear();
     if (!backend_.Poll(events_)) {
         // The window is closing: the process may end as soon as this returns.
         quit_ = true;
         SaveOnQuit();
     }
-    FollowFocus();
-    if (focusPaused_) {
+    const bool focused = backend_.Focused();
+    // A phone may end an app it has sent to the background without warning.
+    if (!focused && focused_) SaveStore();
+    focused_ = focused;
+    Advertising& ads = engine_.Get<Advertising>();
+    // The advertising network keeps real time through held frames too, so a
+    // countdown runs while the game waits; not while the app is away.
+    if (focused) ads.Tick(std::min(realDelta, TimeState::kMaxDelta));
+    overlay_.TakeInput(ads, screen, events_);
+    FollowHold(!focused || ads.Covering());
+    RenderDevice* device = backend_.Renderer();
+    if (held_) {
         // Shown as it stands (a window uncovered meanwhile is redrawn), not run.
-        if (RenderDevice* device = backend_.Renderer()) {
-            DrawFrame(engine_, *device);
-            backend_.Present();
-        }
-        backend_.Idle();
+        if (device) DrawFrame(engine_, *device);
+        Present(device, focused);
+        if (!focused) backend_.Idle();
         return;
     }
-    RenderDevice* device = backend_.Renderer();
     RunFrame(engine_, realDelta, events_, device);
-    if (device) backend_.Present();
+    Present(device, focused);
     FollowDeviceSettings();
     FollowApplication();
 }

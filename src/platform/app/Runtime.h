@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/AdOverlay.h"
 #include "platform/app/Backend.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -29,10 +30,15 @@ class Runtime {
     // Called by the game's quit action.
     void RequestQuit() { quit_ = true; }
     bool QuitRequested() const { return quit_; }
+    // No frame of the game runs: the app has lost focus or an advert is up.
+    bool Held() const { return held_; }
     uint64_t frames() const { return engine_.time.frameCount; }
 
   private:
-    void FollowFocus();
+    void FollowHold(bool hold);
+    // Draws the adverts over the frame, presents it and tells the advert
+    // network its view was seen.
+    void Present(RenderDevice* device, bool focused);
     void FollowDeviceSettings();
     void FollowApplication();
     // Writes the saved store out when the game is left (quit, focus lost),
@@ -44,8 +50,10 @@ class Runtime {
     Engine engine_;
     std::vector<InputEvent> events_;
     bool quit_ = false;
-    bool focusPaused_ = false;
+    bool focused_ = true;
     bool savedOnQuit_ = false;
+    bool held_ = false;  // by focus loss or a full-screen advert
+    AdOverlay overlay_;
     int sleepTimeout_ = -2;
 };
 

@@ -4,6 +4,32 @@
 
 namespace pg {
 
+const char* OrientationName(ScreenOrientation o) {
+    switch (o) {
+        case ScreenOrientation::Portrait:
+            return "Portrait";
+        case ScreenOrientation::PortraitUpsideDown:
+            return "PortraitUpsideDown";
+        case ScreenOrientation::LandscapeLeft:
+            return "Landscape";
+        case ScreenOrientation::LandscapeRight:
+            return "LandscapeRight";
+        case ScreenOrientation::AutoRotation:
+            return "AutoRotation";
+    }
+    return "Unknown";
+}
+
+ScreenOrientation ScreenState::Orientation() const {
+    if (orientationSet) return *orientationSet;
+    return width > height ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+}
+
+DeviceOrientation ScreenState::DeviceOrientationNow() const {
+    if (deviceOrientationSet) return *deviceOrientationSet;
+    return width > height ? DeviceOrientation::LandscapeLeft : DeviceOrientation::Portrait;
+}
+
 Viewport ScreenState::GameViewport() const {
     const float w = static_cast<float>(std::max(1, width));
     const float h = static_cast<float>(std::max(1, height));

@@ -26,7 +26,8 @@ TEST(SimOptions, EveryOptionIsRead) {
                        "saves",          "--help",
                        "--script",       "map.script",
                        "--fresh",        "--assets",
-                       "fixtures"},
+                       "fixtures",       "--ads",
+                       "failshow"},
                       o, error))
         << error;
     EXPECT_EQ(o.scene, "Level5");
@@ -45,6 +46,7 @@ TEST(SimOptions, EveryOptionIsRead) {
     EXPECT_EQ(o.script, "map.script");
     EXPECT_TRUE(o.fresh);
     EXPECT_EQ(o.assets, "fixtures");
+    EXPECT_EQ(o.ads, "failshow");
     EXPECT_FALSE(o.describeTypes);
     EXPECT_TRUE(CheckOptions(o, error)) << error;
 }
@@ -114,6 +116,9 @@ TEST(SimOptions, ValuesOutOfRangeAreRefusedOnceAReplayIsIn) {
         {{"--size", "16x8192"}, ""},
         {{"--state", "story"}, "--state: expected adventure or endless, not 'story'"},
         {{"--state", "adventure"}, ""},
+        {{"--ads", "Normal"},
+         "--ads: expected one of normal, nofill, failshow, slow, closeearly, not 'Normal'"},
+        {{"--ads", "closeearly"}, ""},
         {{}, ""},
     };
     for (const Case& c : cases) {
@@ -132,6 +137,7 @@ TEST(SimOptions, AReplayStartsWhereItsRunDidUnlessASeedIsGiven) {
     ReplayLog log;
     log.scene = "Level5";
     log.state = "adventure";
+    log.ads = "nofill";
     log.seed = 7;
     log.fps = 30;
     log.frames = 90;
@@ -146,6 +152,7 @@ TEST(SimOptions, AReplayStartsWhereItsRunDidUnlessASeedIsGiven) {
         TakeFromReplay(log, o);
         EXPECT_EQ(o.scene, "Level5");
         EXPECT_EQ(o.state, "adventure");
+        EXPECT_EQ(o.ads, "nofill");
         EXPECT_EQ(o.seed, seedGiven ? 99u : 7u);
         EXPECT_EQ(o.fps, 30);
         EXPECT_EQ(o.seconds, 3);

@@ -1,0 +1,48 @@
+#include "economy/AdsMediator.h"
+
+#include "economy/AdsManager.h"
+#include "economy/RewardRequests.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+
+namespace pg {
+
+Ref<AdsMediator> AdsMediator::Instance;
+bool AdsMediator::rewardUser = false;
+
+void AdsMediator::Awake() {
+    if (Instance && Instance.Get() != this) {
+        Engine::Current().Destroy(gameObject());
+        return;
+    }
+    Instance = this;
+    Engine::Current().DontDestroyOnLoad(gameObject());
+}
+
+void AdsMediator::OnDestroy() {
+    if (Instance.Get() == this) Instance.Reset();
+}
+
+void AdsMediator::Update() {
+    if (rewardUser) rewardUserCall();
+}
+
+void AdsMediator::ShowAd() {
+    if (AdsManager* manager = AdsManager::AdInstance.Get()) {
+        manager->showAd(true);
+    } else {
+        // No advert can follow, so the flag raised for this one is lowered.
+        RewardRequests::RequestCameToNothing();
+    }
+}
+
+void AdsMediator::showMyBanner() {
+    if (AdsManager* manager = AdsManager::AdInstance.Get()) manager->showBanner();
+}
+
+void AdsMediator::rewardUserCall() {
+    rewardUser = false;
+    RewardRequests::PayRaised();
+}
+
+}  // namespace pg

@@ -1,0 +1,298 @@
+#include "platform/app/AdOverlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/services/HouseAds.h"
+
+namespace pg {
+namespace {
+
+constexpr glm::vec4 kInk{0.106f, 0.063f, 0.188f, 1};  // the art's outline colour, #1b1030
+constexpr glm::vec4 kWhite{1, 1, 1, 1};
+constexpr glm::vec4 kBadge{1, 0.824f, 0.247f, 1};  // #ffd23f
+constexpr float kArtAspect = 1600.0f / 720.0f;     // house adverts are drawn 720 x 1600
+
+// Canvas units (720 across the viewport, y down from its top) to output pixels.
+struct Layout {
+    float left, top, scale, width, height;  // height in canvas units
+
+    explicit Layout(const ScreenState& s) {
+        const Viewport v = s.GameViewport();
+        scale = v.width / ScreenState::kCanvasWidth;
+        left = v.x;
+        top = static_cast<float>(s.height) - v.y - v.height;
+        width = ScreenState::kCanvasWidth;
+        height = v.height / scale;
+    }
+    glm::vec2 At(float x, float y) const { return {left + x * scale, top + y * scale}; }
+    float Px(float units) const { return units * scale; }
+    ClipRect Rect(float x, float y, float w, float h) const {
+        const glm::vec2 a = At(x, y);
+        return {static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)),
+                static_cast<int>(std::lround(Px(w))), static_cast<int>(std::lround(Px(h)))};
+    }
+};
+
+bool Inside(const ClipRect& r, glm::vec2 p) {
+    return p.x >= static_cast<float>(r.x) && p.x < static_cast<float>(r.x + r.w) &&
+           p.y >= static_cast<float>(r.y) && p.y < static_cast<float>(r.y + r.h);
+}
+
+// Input positions are output pixels from the bottom; drawing's are from the top.
+glm::vec2 FromTop(glm::vec2 p, const ScreenState& s) {
+    return {p.x, static_cast<float>(s.height) - p.y};
+}
+
+bool SameStyle(const TextStyle& a, const TextStyle& b) {
+    return a.pixelSize == b.pixelSize && a.color == b.color && a.outlinePixels == b.outlinePixels &&
+           a.wrapWidth == b.wrapWidth;
+}
+
+}  // namespace
+
+AdOverlay::~AdOverlay() {
+    ReleaseAll();
+}
+
+ClipRect AdOverlay::BannerRect(BannerSlot slot, const ScreenState& screen) {
+    const Layout l(screen);
+    const float y = slot == BannerSlot::Top ? 0 : l.height - kBannerHeight;
+    return l.Rect(0, y, l.width, kBannerHeight);
+}
+
+ClipRect AdOverlay::CloseButtonRect(const ScreenState& screen) {
+    const Layout l(screen);
+    return l.Rect(l.width - 24 - kCloseSize, 24, kCloseSize, kCloseSize);
+}
+
+void AdOverlay::FollowGameFingers(const std::vector<InputEvent>& events) {
+    for (const InputEvent& e : events) {
+        auto it = std::find_if(gameFingers_.begin(), gameFingers_.end(),
+                               [&](const Finger& f) { return f.id == e.pointerId; });
+        switch (e.type) {
+            case InputEvent::Type::PointerDown:
+                if (it == gameFingers_.end()) {
+                    gameFingers_.push_back({e.pointerId, e.position});
+                } else {
+                    it->at = e.position;
+                }
+                break;
+            case InputEvent::Type::PointerMove:
+                if (it != gameFingers_.end()) it->at = e.position;
+                break;
+            case InputEvent::Type::PointerUp:
+                if (it != gameFingers_.end()) gameFingers_.erase(it);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void AdOverlay::TakeInput(Advertising& ads, const ScreenState& screen,
+                          std::vector<InputEvent>& events) {
+    if (ads.Covering()) {
+        covered_ = true;
+        bannerPointers_.clear();
+        const ClipRect close = CloseButtonRect(screen);
+        for (const InputEvent& e : events) {
+            const glm::vec2 p = FromTop(e.position, screen);
+            switch (e.type) {
+                case InputEvent::Type::PointerDown:
+                    if (viewPointer_ < 0) {
+                        viewPointer_ = e.pointerId;
+                        viewPressOnClose_ = Inside(close, p);
+                    }
+                    break;
+                case InputEvent::Type::PointerUp:
+                    if (e.pointerId != viewPointer_) break;
+                    viewPointer_ = -1;
+                    // A tap is where it began and ended: sliding off the close
+                    // button cancels it, as a button does.
+                    if (viewPressOnClose_) {
+                        if (Inside(close, p)) ads.ViewClosePressed();
+                    } else if (!Inside(close, p)) {
+                        ads.ViewClicked();
+                    }
+                    break;
+                case InputEvent::Type::BackUp:
+                    ads.ViewClosePressed();
+                    break;
+                default:
+                    break;
+            }
+            if (!ads.Covering()) viewPointer_ = -1;
+        }
+        // The game is held: nothing of this frame reaches it.
+        events.clear();
+        if (ads.Covering()) return;
+    }
+    if (covered_) {
+        // Back from an advert: the fingers it covered are gone.
+        covered_ = false;
+        for (const Finger& f : gameFingers_)
+            events.insert(events.begin(), InputEvent::PointerUp(f.at, f.id));
+    }
+    viewPointer_ = -1;
+    const std::vector<Banner>& banners = ads.Banners();
+    if (banners.empty() && bannerPointers_.empty()) {
+        FollowGameFingers(events);
+        return;
+    }
+    auto taken = [&](const InputEvent& e) {
+        const bool pointer = e.type == InputEvent::Type::PointerDown ||
+                             e.type == InputEvent::Type::PointerMove ||
+                             e.type == InputEvent::Type::PointerUp;
+        if (!pointer) return false;
+        auto held = std::find(bannerPointers_.begin(), bannerPointers_.end(), e.pointerId);
+        if (e.type == InputEvent::Type::PointerDown) {
+            const glm::vec2 p = FromTop(e.position, screen);
+            for (const Banner& b : banners) {
+                if (!Inside(BannerRect(b.slot, screen), p)) continue;
+                if (held == bannerPointers_.end()) bannerPointers_.push_back(e.pointerId);
+                return true;
+            }
+            return false;
+        }
+        if (held == bannerPointers_.end()) return false;
+        if (e.type == InputEvent::Type::PointerUp) bannerPointers_.erase(held);
+        return true;
+    };
+    events.erase(std::remove_if(events.begin(), events.end(), taken), events.end());
+    FollowGameFingers(events);
+}
+
+void AdOverlay::ReleaseAll() {
+    if (device_)
+        for (const CachedLabel& c : labels_) device_->ReleaseTexture(c.texture);
+    labels_.clear();
+}
+
+TextureId AdOverlay::Label(RenderDevice& device, std::string_view text, const TextStyle& style) {
+    if (device.Serial() != deviceSerial_) {
+        // Textures of another device are that device's to free.
+        labels_.clear();
+        device_ = &device;
+        deviceSerial_ = device.Serial();
+    }
+    for (const CachedLabel& c : labels_)
+        if (c.text == text && SameStyle(c.style, style)) return c.texture;
+    // A few dozen labels at most (each advert's lines, the countdown's
+    // digits, at the sizes the window has had); drop them all past that.
+    if (labels_.size() > 64) ReleaseAll();
+    const TextureId id = device.CreateText(text, style);
+    if (id) labels_.push_back({std::string(text), style, id});
+    return id;
+}
+
+void AdOverlay::Draw(RenderDevice& device, const Advertising& ads, const ScreenState& screen) {
+    if (const AdView* view = ads.View()) {
+        DrawView(device, *view, screen);
+        return;
+    }
+    for (const Banner& b : ads.Banners()) DrawBanner(device, b, screen);
+}
+
+void AdOverlay::DrawBanner(RenderDevice& device, const Banner& banner, const ScreenState& screen) {
+    const Layout l(screen);
+    const ClipRect r = BannerRect(banner.slot, screen);
+    device.SetClip(&r);
+    DrawQuad q;
+    q.size = {static_cast<float>(r.w), static_cast<float>(r.h)};
+    q.centre = {static_cast<float>(r.x) + q.size.x / 2, static_cast<float>(r.y) + q.size.y / 2};
+    if (const TextureId art = device.SpriteTexture(HouseAds::kBannerArt, q.size)) {
+        device.Draw(art, q);
+    } else {
+        device.FillRect(r, {0.2f, 0.6f, 0.95f, 1});
+    }
+    TextStyle style;
+    style.pixelSize = std::max(8, static_cast<int>(l.Px(30)));
+    style.color = kWhite;
+    style.outlinePixels = std::max(1, static_cast<int>(l.Px(3)));
+    style.outlineColor = kInk;
+    if (const TextureId text = Label(device, HouseAds::kBannerText, style)) {
+        DrawQuad t;
+        t.size = glm::vec2(device.TextureSize(text));
+        t.centre = {static_cast<float>(r.x) + l.Px(410), q.centre.y};
+        device.Draw(text, t);
+    }
+    device.SetClip(nullptr);
+}
+
+void AdOverlay::DrawView(RenderDevice& device, const AdView& view, const ScreenState& screen) {
+    const Layout l(screen);
+    const glm::ivec2 out = device.OutputSize();
+    device.SetClip(nullptr);
+    device.FillRect({0, 0, out.x, out.y}, kInk);
+
+    // The picture across the viewport's width, as much of its height as shows.
+    const ClipRect vp = l.Rect(0, 0, l.width, l.height);
+    DrawQuad art;
+    art.size = {static_cast<float>(vp.w), static_cast<float>(vp.h)};
+    art.centre = {static_cast<float>(vp.x) + art.size.x / 2,
+                  static_cast<float>(vp.y) + art.size.y / 2};
+    const float fullHeight = art.size.x * kArtAspect;
+    const float shown = std::min(1.0f, art.size.y / fullHeight);
+    art.uv = {0, (1 - shown) / 2, 1, (1 + shown) / 2};
+    device.SetClip(&vp);
+    if (const TextureId tex = device.SpriteTexture(view.art, {art.size.x, fullHeight}))
+        device.Draw(tex, art);
+
+    auto text = [&](std::string_view s, float size, float outline, glm::vec2 at, glm::vec4 color,
+                    float wrap = 0) {
+        TextStyle style;
+        style.pixelSize = std::max(8, static_cast<int>(l.Px(size)));
+        style.color = color;
+        style.outlinePixels = outline > 0 ? std::max(1, static_cast<int>(l.Px(outline))) : 0;
+        style.outlineColor = kInk;
+        style.wrapWidth = wrap > 0 ? static_cast<int>(l.Px(wrap)) : 0;
+        const TextureId id = Label(device, s, style);
+        if (!id) return;
+        DrawQuad t;
+        t.size = glm::vec2(device.TextureSize(id));
+        t.centre = l.At(at.x, at.y);
+        device.Draw(id, t);
+    };
+    auto sprite = [&](std::string_view name, glm::vec2 centre, glm::vec2 size) {
+        DrawQuad s;
+        s.size = {l.Px(size.x), l.Px(size.y)};
+        s.centre = l.At(centre.x, centre.y);
+        if (const TextureId id = device.SpriteTexture(name, s.size)) device.Draw(id, s);
+    };
+
+    // The "AD" mark every advert carries.
+    device.FillRect(l.Rect(24, 36, 72, 44), kInk);
+    device.FillRect(l.Rect(28, 40, 64, 36), kBadge);
+    text("AD", 26, 0, {60, 58}, kInk);
+
+    text(view.headline, 80, 7, {l.width / 2, 180}, kWhite);
+    text(view.tagline, 42, 4, {l.width / 2, l.height - 330}, kWhite, 640);
+    sprite("btn_wide_green", {l.width / 2, l.height - 210}, {440, 124});
+    text(view.action, 46, 3, {l.width / 2, l.height - 216}, kWhite);
+
+    if (view.video) {
+        // The video's progress, along the foot of the advert.
+        const float fraction =
+            view.seconds > 0 ? static_cast<float>(std::min(1.0, view.elapsed / view.seconds)) : 1;
+        device.FillRect(l.Rect(80, l.height - 92, 560, 24), kInk);
+        device.FillRect(l.Rect(84, l.height - 88, 552, 16), {0.3f, 0.25f, 0.5f, 1});
+        if (fraction > 0) device.FillRect(l.Rect(84, l.height - 88, 552 * fraction, 16), kBadge);
+    }
+
+    const glm::vec2 closeCentre = {l.width - 24 - kCloseSize / 2, 24 + kCloseSize / 2};
+    if (view.closable) {
+        sprite("btn_close", closeCentre, {kCloseSize, kCloseSize});
+    } else {
+        // Whole seconds left, counting down to 1.
+        const int left = std::max(1, static_cast<int>(std::ceil(view.seconds - view.elapsed)));
+        sprite("ad_timer", closeCentre, {kCloseSize, kCloseSize});
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%d", left);
+        text(digits, 44, 0, closeCentre, kWhite);
+    }
+    device.SetClip(nullptr);
+}
+
+}  // namespace pg
