@@ -1,14 +1,14 @@
 #pragma once
 // What the map and the before-play panel ask of the advert mediator and the
 // analytics logger, in one place. Each request goes to the hook when one is
-// set (tests set them to see the requests); analytics events also go to
-// Analytics, which drops what comes before it is set up. The mediator's
-// request waits for the advert service.
+// set (tests set them to see the requests), and on to the mediator and to
+// Analytics, which drops what comes before it is set up.
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "economy/AdsMediator.h"
 #include "economy/Analytics.h"
 
 namespace pg {
@@ -25,6 +25,7 @@ class MapCalls {
 
     static void showMyBanner() {
         if (adsRequester) adsRequester("showMyBanner");
+        if (AdsMediator::Instance) AdsMediator::Instance->showMyBanner();
     }
     static void LogAnalytics(const std::string& eventMane, const Params& params) {
         if (analyticsLogger) analyticsLogger(eventMane, params);

@@ -1,3 +1,4 @@
+#include "economy/RewardRequests.h"
 #include "platform/core/TypeRegistry.h"
 #include "screens/BeforePlay.h"
 #include "screens/BeforePlayAnimation1.h"
@@ -21,6 +22,11 @@ namespace pg {
 
 // The screens' behaviour types the data loader can create.
 void RegisterScreensTypes() {
+    // The defeat panel's continue is paid by a rewarded advert.
+    RewardRequests::Register(
+        RewardSlot::TakeHealth,
+        RewardRequests::For<Defeat>("Defeat::isTakeHeath", &Defeat::isTakeHeath,
+                                    &Defeat::CallBackAfterWatchDovelAds));
     Types::Register<Music>("Music");
     Types::Register<FXSound>("FXSound");
     Types::Register<Settings>("Settings");

@@ -34,9 +34,12 @@ struct PanelsFixture : GameFixture {
         Assets::SetRoots(roots);
         for (const char* scene : {SceneNames::Map_Level, SceneNames::Main})
             if (engine.scenes.BuildIndexOf(scene) < 0) engine.scenes.buildScenes.push_back(scene);
+        // The panels' requests are recorded here and the mediator's reward
+        // is played by RewardAdvert; the mediator's own work has its tests.
         engine.Get<PanelAds>().requester = [this](const std::string& what) {
             adRequests.push_back(what);
         };
+        engine.Get<PanelAds>().toMediator = false;
     }
 
     // Opens Level1 in a mode and lets its first frames run.
