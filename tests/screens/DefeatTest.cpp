@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "levelplay/LevelManager.h"
+#include "platform/app/ScriptedAdNetwork.h"
+#include "platform/services/Advertising.h"
 #include "screens/EndlessCoinEarn.h"
 #include "screens/PanelsFixture.h"
 
@@ -134,6 +136,24 @@ TEST_F(DefeatPanel, AContinueAfterARewardedAdvert) {
 
     Lose(900, 30);
     EXPECT_FALSE(Shown(kTakeHeath));
+}
+
+// The whole road through the real mediator: the continue's advert loads,
+// shows, and the reward table's take-health slot pays the panel.
+TEST_F(DefeatPanel, TheMediatorPaysTheContinueOnceItsAdvertShows) {
+    auto network = std::make_unique<ScriptedAdNetwork>();
+    network->onLoad = ScriptedAdNetwork::Answer::Succeed;
+    network->onShow = ScriptedAdNetwork::Answer::Succeed;
+    ScriptedAdNetwork* net = network.get();
+    engine.Get<Advertising>().SetNetwork(std::move(network));
+    engine.Get<PanelAds>().toMediator = true;
+    Play();
+    Lose(800, 20);
+    Tap(Obj(kTakeHeath));
+    EXPECT_EQ(net->Count("show"), 1);
+    Run(0.2);
+    EXPECT_EQ(Defeat::isTakeHeath, 0);
+    ExpectPlayResumed(*this);
 }
 
 TEST_F(DefeatPanel, AContinueOnlyWhileThePanelIsOpenAndOncePerPlay) {
