@@ -96,7 +96,9 @@ bool Play(const Options& o, const ReplayLog& log, const Script& script, const ch
         error = "--save-folder: cannot use " + folder;
         return false;
     }
-    runtime.engine().Get<Application>().filesFolder = folder;
+    // A fresh run leaves the player's folder alone altogether: its service
+    // files stay in memory too, unless a folder is named.
+    if (!o.fresh || !o.saveFolder.empty()) runtime.engine().Get<Application>().filesFolder = folder;
     Prefs& prefs = runtime.engine().Get<Prefs>();
     OpenStore(o, log, folder, prefs);
     const StoreEntries startingEntries = prefs.Store().Entries();
