@@ -211,6 +211,28 @@ TEST(PrizeWheel, EasesOutToItsStop) {
     EXPECT_GT(steps.back(), 0);
 }
 
+// The way from one angle to another, -180 to 180 degrees.
+float AngleStep(float from, float to) {
+    const float d = std::fmod(to - from, 360.0f);
+    return d > 180 ? d - 360 : (d <= -180 ? d + 360 : d);
+}
+
+TEST(PrizeWheel, IsDrawnTurningClockwise) {
+    WheelScene s({1, 1, 1, 1});
+    Random::InitState(6);
+    s.Step();
+    ASSERT_EQ(s.device.draws.size(), 1u);
+    ASSERT_TRUE(s.wheel->Spin());
+    float previous = s.device.draws.at(0).quad.angle;
+    for (int i = 0; i < 30; ++i) {
+        s.Step();
+        const DrawQuad& quad = s.device.draws.at(0).quad;
+        EXPECT_NEAR(AngleStep(s.disc->transform.localEulerAngles.z, quad.angle), 0, 1e-3f);
+        EXPECT_LT(AngleStep(previous, quad.angle), 0);  // counter-clockwise angles going down
+        previous = quad.angle;
+    }
+}
+
 TEST(PrizeWheel, TurnsOnRealTimeUnlessToldToFollowTheGame) {
     for (bool unscaled : {true, false}) {
         WheelScene s({1, 1});
