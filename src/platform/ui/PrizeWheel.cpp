@@ -95,6 +95,8 @@ bool PrizeWheel::Spin() {
         DeviceLog().warn("prize wheel {}: spin refused, {}", EscapeForLog(who), why);
         return false;
     };
+    // Nothing would turn it or pay it until it came back.
+    if (!isActiveAndEnabled()) return refuse("it is not in play");
     if (slices.empty()) return refuse("it has no slices");
     double total = 0;
     for (const WheelSlice& s : slices) {

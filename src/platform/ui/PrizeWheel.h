@@ -63,8 +63,8 @@ class PrizeWheel : public Behaviour {
     // out of play mid-spin stops on its slice at once and pays it.
     void OnDisable() override { FinishSpin(); }
 
-    // Starts a spin; false (and nothing changes) while one runs or when the
-    // slices cannot be spun, which is logged once per refusal.
+    // Starts a spin; false and nothing changes while one runs (silently), or
+    // when the wheel is out of play or its data cannot be spun (one log line).
     bool Spin();
     void SpinFromData() { Spin(); }
     void SetForcedResult(int slice) { forcedResult = slice; }

@@ -329,6 +329,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "forced result"},
         BadWheel{"unknown_easing", {1, 1}, [](PrizeWheel& w) { w.easing = "Bouncy"; }, "easing"},
         BadWheel{"negative_turns", {1, 1}, [](PrizeWheel& w) { w.turns = -1; }, "turns"},
+        BadWheel{"out_of_play",
+                 {1, 1},
+                 [](PrizeWheel& w) { w.gameObject()->SetActive(false); },
+                 "not in play"},
+        BadWheel{"disabled", {1, 1}, [](PrizeWheel& w) { w.SetEnabled(false); }, "not in play"},
         BadWheel{"negative_duration", {1, 1}, [](PrizeWheel& w) { w.duration = -1; }, "duration"}),
     [](const ::testing::TestParamInfo<BadWheel>& tested) {
         return std::string(tested.param.name);
