@@ -2,6 +2,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PrizeWheel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
@@ -17,6 +18,7 @@ void RegisterUiTypes() {
     Types::Register<Text>("Text");
     Types::Register<Button>("Button");
     Types::Register<ScrollView>("ScrollView");
+    Types::Register<PrizeWheel>("PrizeWheel");
 }
 
 }  // namespace pg
