@@ -36,6 +36,9 @@ struct WheelScene : test::UiScene {
         for (float w : weights) wheel->slices.push_back({w, {}});
         wheel->AddResultListener([this](int slice) { results.push_back(slice); });
     }
+    // A spin still under way pays as the engine takes the wheel down, after
+    // this scene's own members are gone: it ends here, while they are not.
+    ~WheelScene() { wheel->FinishSpin(); }
     // Enough 1/60 s frames for a whole spin and a few more.
     void StepThroughSpin() {
         const int frames = static_cast<int>(std::ceil(wheel->duration * 60)) + 5;
