@@ -7,6 +7,7 @@ PKGS=(build-essential cmake pkg-config
       libglib2.0-dev dbus-daemon  # desktop notifications over D-Bus; the bus for their test
       libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
       xvfb xauth
+      xdg-utils  # xdg-open: web addresses and the share sheet's folder
       desktop-file-utils appstream  # the install check's validators
       python3)  # writes the level map's scene (tools/mapgen), checked by a test
 missing=()

@@ -11,6 +11,7 @@
 #include "platform/app/Runtime.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/backend/desktop/DesktopNotifier.h"
+#include "platform/backend/desktop/DesktopShareDesk.h"
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlPaths.h"
@@ -20,6 +21,7 @@
 #include "platform/services/Advertising.h"
 #include "platform/services/HouseAds.h"
 #include "platform/services/Messaging.h"
+#include "platform/services/Sharing.h"
 #include "platform/store/FileSystem.h"
 #include "platform/store/Prefs.h"
 
@@ -66,6 +68,11 @@ int Play(pg::SdlBackend& backend, const Options& o) {
     // Push messages with a notification also show on the desktop.
     runtime.engine().Get<pg::MessagingService>().UseNotifier(
         std::make_unique<pg::DesktopNotifier>("Plumeguard", "io.github.plumeguard.Plumeguard"));
+    // The share sheet: its text on the window's clipboard, the save folder
+    // (and nothing outside it) shown in the file manager.
+    runtime.engine().Get<pg::Sharing>().UseDesk(std::make_unique<pg::DesktopShareDesk>(
+        std::make_unique<pg::FolderOpener>(saveFolder),
+        [&backend](const std::string& text) { return backend.SetClipboardText(text); }));
     try {
         runtime.Boot(o.scene);
     } catch (const pg::DataError& e) {

@@ -130,6 +130,12 @@ bool SdlBackend::OpenUrl(const std::string& url) {
     return SDL_OpenURL(url.c_str()) == 0;
 }
 
+bool SdlBackend::SetClipboardText(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+    DeviceLog().warn("clipboard: {}", EscapeForLog(SDL_GetError()));
+    return false;
+}
+
 void SdlBackend::Idle() {
     // Wake at once for the event that brings focus back, else now and then.
     SDL_WaitEventTimeout(nullptr, 50);

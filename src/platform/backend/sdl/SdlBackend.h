@@ -41,6 +41,9 @@ class SdlBackend final : public Backend {
     double Now() const override;
     void Idle() override;
     bool OpenUrl(const std::string& url) override;
+    // The desktop's clipboard (the share sheet's text); false, logged, when
+    // it could not be set.
+    bool SetClipboardText(const std::string& text);
 
     // The sound device lives with the audio code; the back end only hands it on.
     void SetAudio(AudioDevice* audio) { audio_ = audio; }
