@@ -10,6 +10,7 @@
 #include "economy/Analytics.h"
 #include "economy/DataManager.h"
 #include "economy/RewardRequests.h"
+#include "economy/ShareScreenShot.h"
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/TrackingSceneController.h"
@@ -50,6 +51,7 @@ void VisitGameStatics(Visit&& visit) {
     visit("DataManager::IntAdsUpdated", DataManager::IntAdsUpdated);
     visit("RewardRequests::riding", RewardRequests::riding);
     visit("RewardRequests::owed", RewardRequests::owed);
+    visit("ShareScreenShot::instance", ShareScreenShot::instance);
 }
 
 // Every static of the list back to 0, false or empty.
