@@ -40,6 +40,7 @@ Routine ShareScreenShot::ShareScreenshot() {
     const std::string path = Application::PersistentDataPath() + "/" + ScreenshotName;
     ScreenCapture::CaptureScreenshot(ScreenshotName);
     co_await WaitForSeconds{1};
+    // There is no editing tool to leave out here: every build shares.
     Sharing::Share({path, kMimeType, ShareText(shareScore, AndroidUrl), subject, kChooserTitle});
     isProcessing = false;
 }

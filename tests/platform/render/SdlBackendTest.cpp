@@ -160,5 +160,15 @@ TEST_F(SdlBackendTest, BackKeysFocusAndQuit) {
     EXPECT_FALSE(alive);
 }
 
+// The share sheet's text reaches the desktop's clipboard whole, UTF-8 and all.
+TEST_F(SdlBackendTest, TheClipboardTakesTheShareText) {
+    const std::string text = "Join me | My Best Score| 1200 | download \u00e9\u2605";
+    ASSERT_TRUE(backend->SetClipboardText(text));
+    char* got = SDL_GetClipboardText();
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(std::string(got), text);
+    SDL_free(got);
+}
+
 }  // namespace
 }  // namespace pg
