@@ -73,13 +73,18 @@ bool Sharing::Show(const ShareRequest& request) {
                          EscapeForLog(request.picturePath));
         return false;
     }
-    if (NameIn(folder, request.picturePath).empty()) {
+    const std::string picture = NameIn(folder, request.picturePath);
+    if (picture.empty()) {
         DeviceLog().warn("share refused, the picture is not in the save folder: {}",
                          EscapeForLog(request.picturePath));
         return false;
     }
     const std::string note = folder + "/" + kNoteFileName;
-    if (!WriteWholeFile(note, BytesOf(NoteText(request)))) {
+    if (WriteWholeFile(note, BytesOf(NoteText(request)))) {
+        // The desktop shows no sheet, so the log says where the share is.
+        DeviceLog().info("share: {} and {} are in {}", EscapeForLog(picture), kNoteFileName,
+                         EscapeForLog(folder));
+    } else {
         DeviceLog().warn("share: could not write {}", EscapeForLog(note));
         shown = false;
     }

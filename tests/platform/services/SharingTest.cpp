@@ -66,6 +66,7 @@ TEST_F(ShareSheet, WritesTheNoteBesideThePictureCopiesTheTextAndOpensTheFolder) 
     EXPECT_EQ(desk->foldersOpened, std::vector<std::string>{save});
     EXPECT_EQ(sharing.sheetsShown, 1);
     EXPECT_EQ(sharing.lastShared.subject, "two\nlines");
+    EXPECT_EQ(log.Count("share: screenshot.png and share.txt are in " + save), 1);
 
     // The next share replaces the note whole.
     EXPECT_TRUE(Sharing::Share(Request(save + "/other.png")));
@@ -102,6 +103,15 @@ TEST_F(ShareSheet, ALinkPlantedAsTheNoteIsReplacedNotFollowed) {
     EXPECT_EQ(ReadText(outside), "keep");
     EXPECT_FALSE(fs::is_symlink(fs::path(save) / Sharing::kNoteFileName));
     EXPECT_EQ(Note(), Sharing::NoteText(Request(save + "/screenshot.png")));
+}
+
+TEST_F(ShareSheet, ANoteThatCannotBeWrittenIsLoggedAndTheRestIsShownAllTheSame) {
+    fs::create_directory(fs::path(save) / Sharing::kNoteFileName);  // a folder in its place
+    EXPECT_FALSE(Sharing::Share(Request(save + "/screenshot.png")));
+    EXPECT_EQ(log.Count("share: could not write " + save + "/share.txt"), 1);
+    EXPECT_EQ(log.Count("are in"), 0);
+    EXPECT_EQ(desk->clipboard.size(), 1u);
+    EXPECT_EQ(desk->foldersOpened, std::vector<std::string>{save});
 }
 
 TEST_F(ShareSheet, WithoutASaveFolderOnlyTheClipboardIsUsed) {
