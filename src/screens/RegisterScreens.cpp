@@ -15,6 +15,8 @@
 #include "screens/ScrollMain.h"
 #include "screens/SelectLevel.h"
 #include "screens/Settings.h"
+#include "screens/SpinWheel.h"
+#include "screens/SpinWheelController.h"
 #include "screens/StartLevelDirect.h"
 #include "screens/Victory.h"
 
@@ -44,6 +46,10 @@ void RegisterScreensTypes() {
     Types::Register<BeforePlayAnimation1>("BeforePlayAnimation1");
     Types::Register<EscapeEvent>("EscapeEvent");
     Types::Register<EscapeEventBack>("EscapeEventBack");
+    // The prize wheel's free spin is paid by a rewarded advert.
+    SpinWheel::TakeRewardSlot();
+    Types::Register<SpinWheel>("SpinWheel");
+    Types::Register<SpinWheelController>("SpinWheelController");
 }
 
 }  // namespace pg
