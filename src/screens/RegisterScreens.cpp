@@ -3,6 +3,7 @@
 #include "screens/BeforePlay.h"
 #include "screens/BeforePlayAnimation1.h"
 #include "screens/BeforePlayControl.h"
+#include "screens/ClickRelay.h"
 #include "screens/Defeat.h"
 #include "screens/EndlessCoinEarn.h"
 #include "screens/EscapeEvent.h"
@@ -50,6 +51,7 @@ void RegisterScreensTypes() {
     SpinWheel::TakeRewardSlot();
     Types::Register<SpinWheel>("SpinWheel");
     Types::Register<SpinWheelController>("SpinWheelController");
+    Types::Register<ClickRelay>("ClickRelay");
 }
 
 }  // namespace pg

@@ -12,6 +12,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioTestSupport.h"
 #include "platform/core/Screen.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "screens/FXSound.h"
@@ -345,6 +346,43 @@ TEST_F(WheelPanel, ASpinUnderWayIsPaidWhenThePanelGoes) {
         }
         Load("Empty");
     }
+}
+
+// As the home screen's CloseSpinWheel: switches the panel off.
+struct TestPanelCloser : Behaviour {
+    Ref<GameObject> panel;
+    int closes = 0;
+    void Fields(FieldVisitor& v) override { v("panel", panel); }
+    void Methods(MethodTable& m) override { m.Add("Close", &TestPanelCloser::Close); }
+    void Close() {
+        ++closes;
+        if (panel) panel->SetActive(false);
+    }
+};
+
+TEST_F(WheelPanel, TheSceneSaysWhatTheCloseButtonDoesAndAClosePaysTheSpin) {
+    Types::Register<TestPanelCloser>("TestPanelCloser");
+    Saved::SetGold(1000);
+    LoadObjectsFromString(engine, R"({"objects": [
+      {"name": "Main Camera", "components": [{"type": "Camera"}]},
+      {"template": "fx_player"},
+      {"name": "Home", "components": [{"type": "TestPanelCloser", "panel": "/SpinWheelPanel"}]},
+      {"template": "prize_wheel_panel", "active": true, "components": [
+        {"type": "ClickRelay", "onClick": [{"target": "/Home:TestPanelCloser", "method": "Close"}]}]}]})",
+                          "home.json");
+    Step();
+    ClearCapturedLog();
+    auto* closer = Obj("/Home")->GetComponent<TestPanelCloser>();
+    OnlySlice(4);
+    Tap(PaidButton());
+    Run(1.0, 0.05);
+    ASSERT_TRUE(Wheel()->IsSpinning());
+    Tap(Obj("/SpinWheelPanel/Frame/btn_CloseWheel")->GetComponent<Button>());
+    EXPECT_EQ(closer->closes, 1);
+    EXPECT_FALSE(Panel()->activeSelf());
+    EXPECT_EQ(Saved::Gold(), 1900);
+    EXPECT_EQ(Results(), std::vector<std::string>{"5"});
+    EXPECT_TRUE(PaidButton()->interactable);
 }
 
 }  // namespace
