@@ -21,6 +21,7 @@
 #include "screens/MapCalls.h"
 #include "screens/Music.h"
 #include "screens/PlayScenes.h"
+#include "screens/SpinWheel.h"
 #include "screens/UnhideChickenMain.h"
 
 namespace pg {
@@ -34,6 +35,7 @@ void VisitGameStatics(Visit&& visit) {
     visit("PlayScenes::CheckPaused", PlayScenes::CheckPaused);
     visit("Defeat::isTakeHeath", Defeat::isTakeHeath);
     visit("UnhideChickenMain::CheckVibrate", UnhideChickenMain::CheckVibrate);
+    visit("SpinWheel::checkFreeSpinInt", SpinWheel::checkFreeSpinInt);
     visit("TrackingSceneController::THIS", TrackingSceneController::THIS);
     visit("Music::THIS", Music::THIS);
     visit("FXSound::THIS", FXSound::THIS);

@@ -5,6 +5,7 @@
 
 #include "economy/AdsManager.h"
 #include "economy/AdsMediator.h"
+#include "economy/SaveKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -76,12 +77,17 @@ void DemoAdRequests::OnClick_ShowAd() {
     if (AdsMediator::Instance) AdsMediator::Instance->ShowAd();
 }
 
+void DemoGold::Awake() {
+    Saved::SetGold(gold);
+}
+
 void RegisterDemoTypes() {
     Types::Register<DemoScroll>("DemoScroll");
     Types::Register<DemoShipFollow>("DemoShipFollow");
     Types::Register<DemoBob>("DemoBob");
     Types::Register<DemoClicker>("DemoClicker");
     Types::Register<DemoAdRequests>("DemoAdRequests");
+    Types::Register<DemoGold>("DemoGold");
 }
 
 }  // namespace pg

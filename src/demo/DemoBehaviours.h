@@ -97,4 +97,13 @@ class DemoAdRequests : public Behaviour {
 
 void RegisterDemoTypes();
 
+// A showcase scene's starting balance: writes the saved gold when the
+// scene starts (the wheel's showcase plays on a fresh store, see --fresh).
+class DemoGold : public Behaviour {
+  public:
+    int gold = 1000;
+    void Fields(FieldVisitor& v) override { v("gold", gold); }
+    void Awake() override;
+};
+
 }  // namespace pg

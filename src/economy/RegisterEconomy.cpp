@@ -4,6 +4,7 @@
 #include "economy/BannerOrientationPlugin.h"
 #include "economy/DataManager.h"
 #include "economy/GlobalNotificationHandler.h"
+#include "economy/GoldLabel.h"
 #include "economy/ShareScreenShot.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -18,6 +19,7 @@ void RegisterEconomyTypes() {
     Types::Register<DataManager>("DataManager");
     Types::Register<BannerOrientationPlugin>("BannerOrientationPlugin");
     Types::Register<ShareScreenShot>("ShareScreenShot");
+    Types::Register<GoldLabel>("GoldLabel");
 }
 
 }  // namespace pg

@@ -3,6 +3,7 @@
 #include "screens/BeforePlay.h"
 #include "screens/BeforePlayAnimation1.h"
 #include "screens/BeforePlayControl.h"
+#include "screens/ClickRelay.h"
 #include "screens/Defeat.h"
 #include "screens/EndlessCoinEarn.h"
 #include "screens/EscapeEvent.h"
@@ -15,6 +16,8 @@
 #include "screens/ScrollMain.h"
 #include "screens/SelectLevel.h"
 #include "screens/Settings.h"
+#include "screens/SpinWheel.h"
+#include "screens/SpinWheelController.h"
 #include "screens/StartLevelDirect.h"
 #include "screens/Victory.h"
 
@@ -44,6 +47,11 @@ void RegisterScreensTypes() {
     Types::Register<BeforePlayAnimation1>("BeforePlayAnimation1");
     Types::Register<EscapeEvent>("EscapeEvent");
     Types::Register<EscapeEventBack>("EscapeEventBack");
+    // The prize wheel's free spin is paid by a rewarded advert.
+    SpinWheel::TakeRewardSlot();
+    Types::Register<SpinWheel>("SpinWheel");
+    Types::Register<SpinWheelController>("SpinWheelController");
+    Types::Register<ClickRelay>("ClickRelay");
 }
 
 }  // namespace pg

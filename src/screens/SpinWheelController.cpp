@@ -1,0 +1,42 @@
+#include "screens/SpinWheelController.h"
+
+#include <array>
+
+#include "economy/AdsMediator.h"
+#include "economy/SaveKeys.h"
+#include "platform/core/Log.h"
+#include "screens/SpinWheel.h"
+
+namespace pg {
+
+namespace {
+
+// By result number, from 1: the odd results win, the even ones lose.
+constexpr std::array<int, 10> kPrizes{100, 0, 500, 0, 1000, 0, 50000, 0, 2000, 0};
+
+}  // namespace
+
+int SpinWheelController::Prize(int result) {
+    if (result < 1 || result > static_cast<int>(kPrizes.size())) return 0;
+    return kPrizes[static_cast<size_t>(result - 1)];
+}
+
+void SpinWheelController::Update() {
+    const bool paid = Saved::Gold() >= SpinWheel::kSpinPrice;
+    if (SpinNormal) SpinNormal->SetActive(paid);
+    if (SpinAfterWatchAds) SpinAfterWatchAds->SetActive(!paid);
+    if (!paid && SpinAfterWatchAds1) {
+        const AdsMediator* mediator = AdsMediator::Instance.Get();
+        // The mediator says yes even before it exists.
+        SpinAfterWatchAds1->interactable = !mediator || mediator->isRewardVideoReady();
+    }
+}
+
+void SpinWheelController::Pay(int result) {
+    const int prize = Prize(result);
+    SpinWheel::SelectClip(prize > 0 ? &FXSound::PlayerGetItem : &FXSound::SpinningLose);
+    if (prize > 0) Saved::AddGold(prize);
+    DeviceLog().info("{}", result);
+}
+
+}  // namespace pg
