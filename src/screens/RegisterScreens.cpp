@@ -7,15 +7,20 @@
 #include "screens/EndlessCoinEarn.h"
 #include "screens/EscapeEvent.h"
 #include "screens/EscapeEventBack.h"
+#include "screens/Exit.h"
 #include "screens/FXSound.h"
+#include "screens/HomeAnimation.h"
 #include "screens/Loading.h"
+#include "screens/Main.h"
 #include "screens/Music.h"
+#include "screens/PanelSwitch.h"
 #include "screens/PauseInGame.h"
 #include "screens/PlayScenes.h"
 #include "screens/ScrollMain.h"
 #include "screens/SelectLevel.h"
 #include "screens/Settings.h"
 #include "screens/StartLevelDirect.h"
+#include "screens/UnhideChickenMain.h"
 #include "screens/Victory.h"
 
 namespace pg {
@@ -44,6 +49,12 @@ void RegisterScreensTypes() {
     Types::Register<BeforePlayAnimation1>("BeforePlayAnimation1");
     Types::Register<EscapeEvent>("EscapeEvent");
     Types::Register<EscapeEventBack>("EscapeEventBack");
+    // The home screen.
+    Types::Register<Main>("Main");
+    Types::Register<UnhideChickenMain>("UnhideChickenMain");
+    Types::Register<Exit>("Exit");
+    Types::Register<HomeAnimation>("HomeAnimation");
+    Types::Register<PanelSwitch>("PanelSwitch");
 }
 
 }  // namespace pg
