@@ -313,31 +313,51 @@ TEST_F(Home, MoreGamesOpensTheAdvertDataPageOnly) {
     EXPECT_EQ(app.urlsToOpen, std::vector<std::string>{"https://example.com/more"});
 }
 
-TEST_F(Home, WheelButtonOpensThePrizeWheelPanel) {
+TEST_F(Home, TheWheelAndShopButtonsOpenTheirPanels) {
+    struct Case {
+        const char* button;
+        const char* panel;
+    };
+    const Case cases[] = {{"btn_Wheel", "/SpinWheelPanel"}, {"btn_Shop", "/CoinStorePanel"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        OpenHome();
+        ASSERT_FALSE(Shown(c.panel));
+        Tap(std::string(kMainGroup) + "/" + c.button);
+        EXPECT_TRUE(Shown(c.panel));
+        EXPECT_EQ(Sounding("ButtonClick"), 1);
+    }
     OpenHome();
-    ASSERT_FALSE(Shown("/SpinWheelPanel"));
     Tap(std::string(kMainGroup) + "/btn_Wheel");
-    EXPECT_TRUE(Shown("/SpinWheelPanel"));
-    Screen()->CloseSpinWheel();
+    Screen()->CloseSpinWheel();  // as the wheel panel's close button calls it
     EXPECT_FALSE(Shown("/SpinWheelPanel"));
 }
 
 TEST_F(Home, AFreshInstallReachesHomeWithMusicAndSoundOn) {
-    ASSERT_FALSE(DiskHas(SaveKeys::FirstOnApp));
-    Load(SceneNames::Main);  // the long-lived objects are made here, reading both switches off
-    Step();
-    Step();
-    ASSERT_TRUE(Music::THIS);
-    ASSERT_TRUE(FXSound::THIS);
-    EXPECT_FLOAT_EQ(Music::THIS->musicAudioSource->volume, 1);
-    EXPECT_FLOAT_EQ(FXSound::THIS->fxSound->volume, 1);
-    EXPECT_EQ(Music::THIS->musicAudioSource->clip, Music::THIS->music[0]);
-    EXPECT_TRUE(Music::THIS->musicAudioSource->loop);
-    EXPECT_FLOAT_EQ(LoudnessOf(Music::THIS->music[0]), 1) << "the home track is heard";
-    EXPECT_FLOAT_EQ(LoudnessOf("ChickenFly"), 1) << "and the parade's flaps";
-    EXPECT_EQ(DiskInt(SaveKeys::Music), 1);
-    EXPECT_EQ(DiskInt(SaveKeys::Sound), 1);
-    EXPECT_EQ(DiskInt(SaveKeys::FirstOnApp), 1);
+    // The home screen opened on its own, which makes its own players, then
+    // (on the same engine: the long-lived objects are still there) through
+    // the first scene, whose players read both switches off.
+    for (const bool booted : {false, true}) {
+        SCOPED_TRACE(booted ? "after the first scene" : "opened directly");
+        engine.Get<Prefs>().Store().DeleteAll();
+        Saved::Save();
+        ASSERT_FALSE(DiskHas(SaveKeys::FirstOnApp));
+        if (booted) Boot();
+        Load(SceneNames::Main);
+        Step();
+        Step();
+        ASSERT_TRUE(Music::THIS);
+        ASSERT_TRUE(FXSound::THIS);
+        EXPECT_FLOAT_EQ(Music::THIS->musicAudioSource->volume, 1);
+        EXPECT_FLOAT_EQ(FXSound::THIS->fxSound->volume, 1);
+        EXPECT_EQ(Music::THIS->musicAudioSource->clip, Music::THIS->music[0]);
+        EXPECT_TRUE(Music::THIS->musicAudioSource->loop);
+        EXPECT_FLOAT_EQ(LoudnessOf(Music::THIS->music[0]), 1) << "the home track is heard";
+        EXPECT_FLOAT_EQ(LoudnessOf("ChickenFly"), 1) << "and the parade's flaps";
+        EXPECT_EQ(DiskInt(SaveKeys::Music), 1);
+        EXPECT_EQ(DiskInt(SaveKeys::Sound), 1);
+        EXPECT_EQ(DiskInt(SaveKeys::FirstOnApp), 1);
+    }
 }
 
 }  // namespace
