@@ -15,6 +15,7 @@ inline constexpr const char* Canvas_InGame = "Canvas_InGame";  // the in-level H
 // Scenes the screens load by name.
 inline constexpr const char* Map_Level = "Map_Level";  // the level map
 inline constexpr const char* Main = "Main";            // the home screen
+inline constexpr const char* Endless = "Endless";      // endless mode
 // The child of a map button that shows it locked.
 inline constexpr const char* Lock = "Lock";
 // A level scene's own before-play panel, which a replay opens.

@@ -8,9 +8,13 @@
 #include "screens/EndlessCoinEarn.h"
 #include "screens/EscapeEvent.h"
 #include "screens/EscapeEventBack.h"
+#include "screens/Exit.h"
 #include "screens/FXSound.h"
+#include "screens/HomeAnimation.h"
 #include "screens/Loading.h"
+#include "screens/Main.h"
 #include "screens/Music.h"
+#include "screens/PanelSwitch.h"
 #include "screens/PauseInGame.h"
 #include "screens/PlayScenes.h"
 #include "screens/ScrollMain.h"
@@ -19,6 +23,7 @@
 #include "screens/SpinWheel.h"
 #include "screens/SpinWheelController.h"
 #include "screens/StartLevelDirect.h"
+#include "screens/UnhideChickenMain.h"
 #include "screens/Victory.h"
 
 namespace pg {
@@ -52,6 +57,12 @@ void RegisterScreensTypes() {
     Types::Register<SpinWheel>("SpinWheel");
     Types::Register<SpinWheelController>("SpinWheelController");
     Types::Register<ClickRelay>("ClickRelay");
+    // The home screen.
+    Types::Register<Main>("Main");
+    Types::Register<UnhideChickenMain>("UnhideChickenMain");
+    Types::Register<Exit>("Exit");
+    Types::Register<HomeAnimation>("HomeAnimation");
+    Types::Register<PanelSwitch>("PanelSwitch");
 }
 
 }  // namespace pg

@@ -1,7 +1,6 @@
 #pragma once
-// Stands in for the home screen while it is missing: on its first frame it
-// puts the tracker into a mode and opens a scene, as the home screen's start
-// button does once it exists (the map, before play).
+// Opens the game's first screen: on its first frame it puts the tracker
+// into a mode and opens a scene (the home screen, in the home mode).
 #include <string>
 
 #include "levelplay/GameState.h"

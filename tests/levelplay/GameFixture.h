@@ -77,8 +77,9 @@ struct GameFixture : ::testing::Test {
         for (const auto* list :
              {&fx.ChickenDie, &fx.BossDie, &fx.PlayerDie, &fx.coinPickup, &fx.RandomCoins})
             names.insert(list->begin(), list->end());
-        for (const std::string* s : {&fx.ButtonClick, &fx.PlayerGun1, &fx.PlayerGun2,
-                                     &fx.PlayerGun3, &fx.FinishCountCoins, &fx.PlayerWin})
+        for (const std::string* s :
+             {&fx.ButtonClick, &fx.ChickenFly, &fx.PlayerGun1, &fx.PlayerGun2, &fx.PlayerGun3,
+              &fx.FinishCountCoins, &fx.PlayerWin})
             names.insert(*s);
         for (const auto& n : names) {
             const bool isMusic = n.rfind("music_", 0) == 0;

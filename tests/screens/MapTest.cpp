@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "levelplay/SceneNames.h"
 #include "screens/EscapeEvent.h"
 #include "screens/Loading.h"
 #include "screens/MapFixture.h"
@@ -128,6 +129,7 @@ TEST_F(LevelMap, ExitAndTheBackKeyLeaveForTheHomeScreenInTheSameMode) {
 }
 
 TEST_F(LevelMap, BackKeyWhileTheHomeScreenIsMissingStaysAndKeepsWorking) {
+    std::erase(engine.scenes.buildScenes, std::string(SceneNames::Main));  // a build without it
     OpenMap(0);
     BackKey();
     EXPECT_EQ(SceneName(), "Map_Level");
