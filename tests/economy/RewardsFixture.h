@@ -51,16 +51,18 @@ struct RewardsFixture : AdsFixture {
         return Obj("/RewardPopup")->GetComponent<RewardUIController>();
     }
     Button* DailyButton() const {
-        return Obj("/DailyReward/GiftButton/Face")->GetComponent<Button>();
+        return Obj("/DailyReward/GiftButton/btn_DailyGift")->GetComponent<Button>();
     }
-    Button* FreeButton() const { return Obj("/FreeCoins/AdButton/Face")->GetComponent<Button>(); }
-    Button* ShopButton() const { return Obj("/ShopFreeCoins/WatchButton")->GetComponent<Button>(); }
+    Button* FreeButton() const {
+        return Obj("/FreeCoins/AdButton/btn_FreeCoins")->GetComponent<Button>();
+    }
+    Button* ShopButton() const { return Obj("/ShopFreeCoins/btn_WatchAd")->GetComponent<Button>(); }
 
     std::string DailyCaption() const { return Label("/DailyReward/GiftButton/Caption")->text; }
     std::string FreeCaption() const { return Label("/FreeCoins/AdButton/Caption")->text; }
-    std::string ShopCaption() const { return Label("/ShopFreeCoins/WatchButton/Caption")->text; }
+    std::string ShopCaption() const { return Label("/ShopFreeCoins/btn_WatchAd/Caption")->text; }
     std::string FreeCount() const { return Label("/FreeCoins/AdButton/Badge/Count")->text; }
-    std::string ShopCount() const { return Label("/ShopFreeCoins/WatchButton/Left/Count")->text; }
+    std::string ShopCount() const { return Label("/ShopFreeCoins/btn_WatchAd/Left/Count")->text; }
     std::string Amount() const { return Label("/RewardPopup/Reward/RewardText")->text; }
     bool PopUpOpen() const { return Shown("/RewardPopup"); }
 
