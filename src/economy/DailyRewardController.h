@@ -11,7 +11,7 @@ class DailyRewardController : public RewardTimer {
     static Ref<DailyRewardController> Instance;
     static constexpr const char* NextFreeAdsRewardTimePPK = SaveKeys::NextFreeAdsRewardTimePPK;
 
-    DailyRewardController() {
+    DailyRewardController() : RewardTimer(NextFreeAdsRewardTimePPK, "DailyRewardController") {
         rewardIntervalHours = 6;
         minRewardCoinValue = 20;
         maxRewardCoinValue = 50;
@@ -19,10 +19,6 @@ class DailyRewardController : public RewardTimer {
 
     void Awake() override;
     void OnDestroy() override;
-
-  protected:
-    const char* Key() const override { return NextFreeAdsRewardTimePPK; }
-    const char* Name() const override { return "DailyRewardController"; }
 };
 
 }  // namespace pg

@@ -11,7 +11,7 @@ class DailyRewardController1 : public RewardTimer {
     static Ref<DailyRewardController1> Instance;
     static constexpr const char* NextRewardTimePPK = SaveKeys::NextRewardTimePPK;
 
-    DailyRewardController1() {
+    DailyRewardController1() : RewardTimer(NextRewardTimePPK, "DailyRewardController1") {
         rewardIntervalHours = 24;
         minRewardCoinValue = 5;
         maxRewardCoinValue = 20;
@@ -19,10 +19,6 @@ class DailyRewardController1 : public RewardTimer {
 
     void Awake() override;
     void OnDestroy() override;
-
-  protected:
-    const char* Key() const override { return NextRewardTimePPK; }
-    const char* Name() const override { return "DailyRewardController1"; }
 };
 
 }  // namespace pg

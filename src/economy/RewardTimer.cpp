@@ -16,7 +16,7 @@ void RewardTimer::Awake() {
     const int32_t min = std::max(minRewardCoinValue, 0);
     const int32_t max = std::max(maxRewardCoinValue, min);
     if (min != minRewardCoinValue || max != maxRewardCoinValue) {
-        DeviceLog().warn("{}: reward bounds {} to {} clamped to {} to {}", Name(),
+        DeviceLog().warn("{}: reward bounds {} to {} clamped to {} to {}", name_,
                          minRewardCoinValue, maxRewardCoinValue, min, max);
         minRewardCoinValue = min;
         maxRewardCoinValue = max;
@@ -31,14 +31,15 @@ int64_t RewardTimer::IntervalTicks() const {
 
 int64_t RewardTimer::NextRewardUtc() const {
     const int64_t now = DateTimeCode::NowUtc();
-    const int64_t stored = DateTimeCode::ReadUtcOrNow(Key(), Saved::GetString(Key(), ""));
+    const std::string* text = Saved::FindString(key_);
+    const int64_t stored = DateTimeCode::ReadUtcOrNow(key_, text ? *text : std::string_view());
     const int64_t latest = now + IntervalTicks();
     if (stored <= latest) return stored;
     // Written by a clock that ran ahead, or this one was put back: the wait
     // starts again from now, stored, so it does not slide with the clock.
     DeviceLog().warn("{}: the next reward was more than one interval ahead; it waits one interval",
-                     Name());
-    Saved::SetString(Key(), DateTimeCode::EncodeUtc(latest));
+                     name_);
+    Saved::SetString(key_.c_str(), DateTimeCode::EncodeUtc(latest));
     Saved::Save();
     return latest;
 }
@@ -67,7 +68,7 @@ void RewardTimer::ResetNextRewardTimeAndCredit(int gold) {
 }
 
 void RewardTimer::StoreNextRewardTime(int64_t utcTicks, bool save) {
-    Saved::SetString(Key(), DateTimeCode::EncodeUtc(utcTicks));
+    Saved::SetString(key_.c_str(), DateTimeCode::EncodeUtc(utcTicks));
     if (save) Saved::Save();
 }
 

@@ -16,6 +16,8 @@ namespace pg {
 
 class RewardTimer : public Behaviour {
   public:
+    RewardTimer(const char* key, const char* name) : key_(key), name_(name) {}
+
     bool disable = false;  // the screens of this clock neither show nor update their button
     int32_t rewardIntervalHours = 0;
     int32_t rewardIntervalMinutes = 0;
@@ -54,11 +56,9 @@ class RewardTimer : public Behaviour {
 
     int64_t IntervalTicks() const;
 
-  protected:
-    virtual const char* Key() const = 0;
-    virtual const char* Name() const = 0;
-
   private:
+    std::string key_;  // made once: a frame's reads copy nothing
+    const char* name_;
     int64_t NextRewardUtc() const;
     void StoreNextRewardTime(int64_t utcTicks, bool save);
 };
