@@ -26,6 +26,7 @@ class FreeCoinRewardUI : public FreeCoinScreen {
 
   protected:
     bool& Flag() const override { return isFreeAd; }
+    bool& OtherFlag() const override;
     const char* Caption() const override { return "ACTIVE"; }
     void AskForAdvert() const override { AdsMediator::Instance->ShowAd(); }
     int DrawReward() const override {

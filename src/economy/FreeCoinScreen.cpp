@@ -53,10 +53,14 @@ void FreeCoinScreen::FreeCoinWatchAds() {
         return;
     }
     if (FreeCoinBtn) FreeCoinBtn->interactable = false;
-    Flag() = true;
+    // One advert pays one free-coin reward: with the other button's request
+    // still waiting, this advert pays that one (the batch and the gold are
+    // the same) rather than both.
+    const bool raised = !OtherFlag();
+    if (raised) Flag() = true;
     if (AdsMediator::Instance) {
         AskForAdvert();
-    } else {
+    } else if (raised) {
         Flag() = false;  // nobody to ask: nothing rides on it
     }
 }

@@ -39,6 +39,7 @@ class FreeCoinScreen : public RewardScreen {
 
   protected:
     virtual bool& Flag() const = 0;
+    virtual bool& OtherFlag() const = 0;  // the other free-coin button's
     virtual const char* Caption() const = 0;
     virtual void AskForAdvert() const = 0;
     virtual int DrawReward() const = 0;

@@ -23,6 +23,7 @@ class ShopCoinRewardUI : public FreeCoinScreen {
 
   protected:
     bool& Flag() const override { return isShopFreeAd; }
+    bool& OtherFlag() const override;
     const char* Caption() const override { return "Watch Ad"; }
     void AskForAdvert() const override { AdsMediator::Instance->showRewardVideo(); }
     int DrawReward() const override {

@@ -134,6 +134,23 @@ TEST_F(FreeCoins, TheCountIsSpentOnlyWhenTheRewardArrives) {
     EXPECT_GT(DiskInt(SaveKeys::GOLD), 0);
 }
 
+TEST_F(FreeCoins, OneAdvertPaysOneRewardWhenBothButtonsAskedForIt) {
+    Open();
+    Loaded();
+    FreeButton()->Click();
+    ShopButton()->Click();  // before the advert is up
+    Report(AdEvent::Shown);
+    Step();
+    EXPECT_FALSE(FreeCoinRewardUI::isFreeAd);
+    EXPECT_FALSE(ShopCoinRewardUI::isShopFreeAd);
+    EXPECT_EQ(DiskInt(SaveKeys::FreeAdsNumber), 9) << "one advert, one of the batch";
+    const int gold = DiskInt(SaveKeys::GOLD);
+    EXPECT_TRUE(gold >= 5 && gold <= 20) << gold;
+    Report(AdEvent::Closed);
+    RunPopUp();
+    EXPECT_EQ(Saved::Gold(), gold);
+}
+
 TEST_F(FreeCoins, AStoredCountOutsideTheBatchIsClampedAndSaved) {
     struct Case {
         int stored, shown;
