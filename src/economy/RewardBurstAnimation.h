@@ -15,21 +15,27 @@ class RewardBurstAnimation : public Behaviour {
         m.Add("HideStartAnimation", &RewardBurstAnimation::HideStartAnimation);
     }
 
-    void Start() override {
-        if (!BurstAnimator) BurstAnimator = GetComponent<Animator>();
-    }
+    void Start() override { TakeOwnAnimator(); }
 
     void ShowStartAnimation() {
+        // Called on the frame its object comes on, before Start has run.
+        TakeOwnAnimator();
         if (Animator* a = BurstAnimator.Get()) {
             a->Rebind();
             a->SetTrigger("Running");
         }
     }
     void HideStartAnimation() {
+        TakeOwnAnimator();
         if (Animator* a = BurstAnimator.Get()) {
             a->Rebind();
             a->SetBool("Running", false);
         }
+    }
+
+  private:
+    void TakeOwnAnimator() {
+        if (!BurstAnimator) BurstAnimator = GetComponent<Animator>();
     }
 };
 

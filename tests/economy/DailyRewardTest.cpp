@@ -32,7 +32,7 @@ TEST_F(DailyGift, AClaimCreditsOnceInTheSaveThatMovesTheClock) {
     const int gold = DiskInt(SaveKeys::GOLD);
     EXPECT_TRUE(gold >= 20 && gold <= 50 && gold % 5 == 0) << gold;
     EXPECT_TRUE(DiskHas(kKey));
-    EXPECT_FALSE(Shown("/DailyReward/GiftButton")) << "hidden while the pop-up runs";
+    EXPECT_FALSE(Shown("/Canvas/DailyReward/GiftButton")) << "hidden while the pop-up runs";
     EXPECT_TRUE(PopUpOpen());
     EXPECT_TRUE(Shown("/RewardPopup/RewardUIBG"));
     EXPECT_EQ(opened, 1);
@@ -44,7 +44,7 @@ TEST_F(DailyGift, AClaimCreditsOnceInTheSaveThatMovesTheClock) {
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(Shown("/RewardPopup/RewardUIBG"));
     Step();
-    EXPECT_TRUE(Shown("/DailyReward/GiftButton")) << "back once the pop-up closed";
+    EXPECT_TRUE(Shown("/Canvas/DailyReward/GiftButton")) << "back once the pop-up closed";
     EXPECT_FALSE(DailyButton()->interactable);
     RewardUIController::RewardUIOpened.Remove(&opened);
     RewardUIController::RewardUIClosed.Remove(&closed);
@@ -86,7 +86,7 @@ TEST_F(DailyGift, AClaimThePopUpRefusesSpendsNothing) {
         EXPECT_EQ(Saved::Gold(), 0);
         EXPECT_TRUE(Daily()->CanRewardNow());
         EXPECT_EQ(Saved::GetString(kKey), "");
-        EXPECT_TRUE(Shown("/DailyReward/GiftButton"));
+        EXPECT_TRUE(Shown("/Canvas/DailyReward/GiftButton"));
         Load("Empty");
     }
 }
@@ -102,7 +102,7 @@ TEST_F(DailyGift, AClickWhileWaitingChangesNothing) {
     EXPECT_EQ(Saved::Gold(), gold);
     EXPECT_EQ(Saved::GetString(kKey), next);
     EXPECT_FALSE(PopUpOpen());
-    EXPECT_TRUE(Shown("/DailyReward/GiftButton"));
+    EXPECT_TRUE(Shown("/Canvas/DailyReward/GiftButton"));
 }
 
 // The countdown shows the hours within the day, then minutes and seconds.
@@ -248,10 +248,14 @@ TEST_F(DailyGift, ThePopUpCountsUpOneStepAFrameAndRefusesToCloseMeanwhile) {
     PopUp()->Reward(45);
     PopUp()->Reward(10);  // ignored: one is running
     std::vector<std::string> labels;
-    bool boxSeen = false, congratsEarly = false;
+    bool boxSeen = false, congratsEarly = false, burst = false, popped = false;
+    Animator* rays = Obj("/RewardPopup/Sunburst")->GetComponent<Animator>();
+    Animator* amount = Obj("/RewardPopup/Reward")->GetComponent<Animator>();
     for (int i = 0; i < 400 && PopUp()->isRewarding; ++i) {
         Step(1.0 / 60);
         boxSeen |= Shown("/RewardPopup/GiftBox");
+        burst |= rays->IsInState("Burst");
+        popped |= amount->IsInState("Pop");
         if (Shown("/RewardPopup/Reward") && labels.empty())
             congratsEarly = Shown("/RewardPopup/CongratsText");
         if (Shown("/RewardPopup/Reward") && (labels.empty() || labels.back() != Amount()))
@@ -267,6 +271,8 @@ TEST_F(DailyGift, ThePopUpCountsUpOneStepAFrameAndRefusesToCloseMeanwhile) {
         EXPECT_EQ(labels[static_cast<size_t>(i)], "+" + std::to_string(i + 1));
     EXPECT_TRUE(Shown("/RewardPopup/CongratsText"));
     EXPECT_TRUE(Shown("/RewardPopup/Sunburst"));
+    EXPECT_TRUE(burst) << "the rays' burst started with them";
+    EXPECT_TRUE(popped) << "the amount fired \"Reward\"";
     EXPECT_EQ(Saved::Gold(), 0) << "the pop-up only shows: its opener credits";
     Run(1.5);
     EXPECT_FALSE(popUp->activeSelf()) << "it closes itself a second after the animation";

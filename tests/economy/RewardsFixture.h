@@ -42,27 +42,39 @@ struct RewardsFixture : AdsFixture {
 
     DailyRewardController* Daily() const { return DailyRewardController::Instance.Get(); }
     DailyRewardController1* Cooldown() const { return DailyRewardController1::Instance.Get(); }
-    DailyRewardUI* DailyUI() const { return Obj("/DailyReward")->GetComponent<DailyRewardUI>(); }
-    FreeCoinRewardUI* FreeUI() const { return Obj("/FreeCoins")->GetComponent<FreeCoinRewardUI>(); }
+    DailyRewardUI* DailyUI() const {
+        return Obj("/Canvas/DailyReward")->GetComponent<DailyRewardUI>();
+    }
+    FreeCoinRewardUI* FreeUI() const {
+        return Obj("/Canvas/FreeCoins")->GetComponent<FreeCoinRewardUI>();
+    }
     ShopCoinRewardUI* ShopUI() const {
-        return Obj("/ShopFreeCoins")->GetComponent<ShopCoinRewardUI>();
+        return Obj("/Canvas/ShopFreeCoins")->GetComponent<ShopCoinRewardUI>();
     }
     RewardUIController* PopUp() const {
         return Obj("/RewardPopup")->GetComponent<RewardUIController>();
     }
     Button* DailyButton() const {
-        return Obj("/DailyReward/GiftButton/btn_DailyGift")->GetComponent<Button>();
+        return Obj("/Canvas/DailyReward/GiftButton/btn_DailyGift")->GetComponent<Button>();
     }
     Button* FreeButton() const {
-        return Obj("/FreeCoins/AdButton/btn_FreeCoins")->GetComponent<Button>();
+        return Obj("/Canvas/FreeCoins/AdButton/btn_FreeCoins")->GetComponent<Button>();
     }
-    Button* ShopButton() const { return Obj("/ShopFreeCoins/btn_WatchAd")->GetComponent<Button>(); }
+    Button* ShopButton() const {
+        return Obj("/Canvas/ShopFreeCoins/btn_WatchAd")->GetComponent<Button>();
+    }
 
-    std::string DailyCaption() const { return Label("/DailyReward/GiftButton/Caption")->text; }
-    std::string FreeCaption() const { return Label("/FreeCoins/AdButton/Caption")->text; }
-    std::string ShopCaption() const { return Label("/ShopFreeCoins/btn_WatchAd/Caption")->text; }
-    std::string FreeCount() const { return Label("/FreeCoins/AdButton/Badge/Count")->text; }
-    std::string ShopCount() const { return Label("/ShopFreeCoins/btn_WatchAd/Left/Count")->text; }
+    std::string DailyCaption() const {
+        return Label("/Canvas/DailyReward/GiftButton/Caption")->text;
+    }
+    std::string FreeCaption() const { return Label("/Canvas/FreeCoins/AdButton/Caption")->text; }
+    std::string ShopCaption() const {
+        return Label("/Canvas/ShopFreeCoins/btn_WatchAd/Caption")->text;
+    }
+    std::string FreeCount() const { return Label("/Canvas/FreeCoins/AdButton/Badge/Count")->text; }
+    std::string ShopCount() const {
+        return Label("/Canvas/ShopFreeCoins/btn_WatchAd/Left/Count")->text;
+    }
     std::string Amount() const { return Label("/RewardPopup/Reward/RewardText")->text; }
     bool PopUpOpen() const { return Shown("/RewardPopup"); }
 
