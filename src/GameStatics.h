@@ -8,9 +8,14 @@
 #include "economy/AdsManager.h"
 #include "economy/AdsMediator.h"
 #include "economy/Analytics.h"
+#include "economy/DailyRewardController.h"
+#include "economy/DailyRewardController1.h"
 #include "economy/DataManager.h"
+#include "economy/FreeCoinRewardUI.h"
 #include "economy/RewardRequests.h"
+#include "economy/RewardUIController.h"
 #include "economy/ShareScreenShot.h"
+#include "economy/ShopCoinRewardUI.h"
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/TrackingSceneController.h"
@@ -54,6 +59,12 @@ void VisitGameStatics(Visit&& visit) {
     visit("RewardRequests::riding", RewardRequests::riding);
     visit("RewardRequests::owed", RewardRequests::owed);
     visit("ShareScreenShot::instance", ShareScreenShot::instance);
+    visit("DailyRewardController::Instance", DailyRewardController::Instance);
+    visit("DailyRewardController1::Instance", DailyRewardController1::Instance);
+    visit("RewardUIController::RewardUIOpened", RewardUIController::RewardUIOpened);
+    visit("RewardUIController::RewardUIClosed", RewardUIController::RewardUIClosed);
+    visit("FreeCoinRewardUI::isFreeAd", FreeCoinRewardUI::isFreeAd);
+    visit("ShopCoinRewardUI::isShopFreeAd", ShopCoinRewardUI::isShopFreeAd);
 }
 
 // Every static of the list back to 0, false or empty.

@@ -55,16 +55,23 @@ int64_t LocalToUtc(int64_t localTicks) {
     return utc;
 }
 
-int64_t NowLocal() {
+int64_t NowUtc() {
     using namespace std::chrono;
     const int64_t sinceEpoch = duration_cast<duration<int64_t, std::ratio<1, kTicksPerSecond>>>(
                                    Clock::Current().UtcNow().time_since_epoch())
                                    .count();
-    return UtcToLocal(kUnixEpochTicks + sinceEpoch);
+    return kUnixEpochTicks + sinceEpoch;
+}
+
+int64_t NowLocal() {
+    return UtcToLocal(NowUtc());
 }
 
 std::string Encode(int64_t localTicks) {
-    int64_t u = LocalToUtc(localTicks);
+    return EncodeUtc(LocalToUtc(localTicks));
+}
+
+std::string EncodeUtc(int64_t u) {
     if (u < 0) u += static_cast<int64_t>(kBit62);
     const uint64_t e = (static_cast<uint64_t>(u) & kLow62) | kBit63;
     return std::to_string(static_cast<int64_t>(e));
@@ -87,6 +94,29 @@ std::optional<int64_t> Decode(std::string_view text) {
     }
     if (ticks < 0 || ticks > kMaxTicks) return std::nullopt;
     return ticks;
+}
+
+std::optional<int64_t> DecodeUtc(std::string_view text) {
+    const std::optional<int64_t> local = Decode(text);
+    if (!local) return std::nullopt;
+    int64_t e = 0;
+    std::from_chars(text.data(), text.data() + text.size(), e);
+    const uint64_t bits = static_cast<uint64_t>(e);
+    if (!(bits & kBit63)) return LocalToUtc(*local);
+    // The stored UTC moment itself: going through local time would be
+    // ambiguous in the hour a clock is put back.
+    int64_t u = static_cast<int64_t>(bits & kLow62);
+    if (u > static_cast<int64_t>(kBit62) - kTicksPerDay) u -= static_cast<int64_t>(kBit62);
+    if (u < 0 || u > kMaxTicks) return std::nullopt;
+    return u;
+}
+
+int64_t ReadUtcOrNow(std::string_view key, std::string_view text) {
+    if (text.empty()) return NowUtc();
+    if (auto t = DecodeUtc(text)) return *t;
+    DeviceLog().warn("saved time '{}' holds '{}', which is no moment; reading it as now",
+                     EscapeForLog(key), EscapeForLog(text));
+    return NowUtc();
 }
 
 int64_t ReadOrNow(std::string_view key, std::string_view text) {

@@ -31,6 +31,14 @@ std::optional<int64_t> Decode(std::string_view text);
 // entry, which is also logged with its key.
 int64_t ReadOrNow(std::string_view key, std::string_view text);
 
+// The same in UTC, for waits that a change of zone or summer time must not
+// stretch: the UTC moment now, and a saved entry read as a UTC moment
+// (a value of no stated zone is taken as local).
+int64_t NowUtc();
+std::string EncodeUtc(int64_t utcTicks);
+std::optional<int64_t> DecodeUtc(std::string_view text);
+int64_t ReadUtcOrNow(std::string_view key, std::string_view text);
+
 // Ticks of a calendar moment (proleptic Gregorian, no zone).
 int64_t TicksOf(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 

@@ -26,6 +26,9 @@ std::string GetString(const char* key, const std::string& def) {
 void SetString(const char* key, const std::string& value) {
     Prefs::SetString(key, value);
 }
+const std::string* FindString(const std::string& key) {
+    return Prefs::FindString(key);
+}
 bool Save() {
     return Prefs::Save();
 }

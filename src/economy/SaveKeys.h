@@ -42,6 +42,8 @@ int GetInt(const char* key, int def = 0);
 void SetInt(const char* key, int value);
 std::string GetString(const char* key, const std::string& def = "");
 void SetString(const char* key, const std::string& value);
+// The stored string without a copy; null when absent.
+const std::string* FindString(const std::string& key);
 bool Save();
 
 int HighScore(int level);

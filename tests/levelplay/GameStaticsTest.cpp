@@ -117,7 +117,7 @@ std::map<std::string, uintptr_t> Snapshot() {
             out[name] = static_cast<uintptr_t>(value);
         else if constexpr (IsFunction<T>::value)
             out[name] = value ? 1u : 0u;
-        else if constexpr (std::is_same_v<T, IntEvent>)
+        else if constexpr (std::is_same_v<T, IntEvent> || std::is_same_v<T, RewardEvent>)
             out[name] = value.HandlerCount();
         else
             out[name] = reinterpret_cast<uintptr_t>(value.Get());
@@ -142,6 +142,8 @@ void Mark(std::vector<std::unique_ptr<Object>>& made) {
             value = 7;
         } else if constexpr (std::is_same_v<T, IntEvent>) {
             value.Add([](int) {});
+        } else if constexpr (std::is_same_v<T, RewardEvent>) {
+            value.Add(nullptr, [] {});
         } else if constexpr (std::is_base_of_v<RefBase, T>) {
             if (value) return;
             auto instance = std::make_unique<typename T::Target>();

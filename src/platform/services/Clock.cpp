@@ -16,6 +16,7 @@ Clock::TimePoint Clock::UtcNow() const {
 
 std::chrono::seconds Clock::LocalOffsetAt(std::chrono::sys_seconds utc) const {
     if (zone_) return *zone_;
+    if (rule_) return rule_(utc);
     const std::time_t t = static_cast<std::time_t>(utc.time_since_epoch().count());
     std::tm local{};
     if (!localtime_r(&t, &local)) return std::chrono::seconds(0);

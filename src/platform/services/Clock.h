@@ -5,6 +5,7 @@
 // offset. Game code reads dates only here (reward timers, saved moments).
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "platform/core/Engine.h"
@@ -29,11 +30,22 @@ class Clock : public EngineService {
     // The system clock again.
     void Follow() { set_.reset(); }
     // A zone with this fixed offset in place of the system's; nullopt: the system's.
-    void SetZoneOffset(std::optional<std::chrono::seconds> offset) { zone_ = offset; }
+    void SetZoneOffset(std::optional<std::chrono::seconds> offset) {
+        zone_ = offset;
+        rule_ = nullptr;
+    }
+    // A zone whose offset changes with the moment (summer time), in place of
+    // the system's; an empty rule: the system's.
+    using ZoneRule = std::function<std::chrono::seconds(std::chrono::sys_seconds utc)>;
+    void SetZoneRule(ZoneRule rule) {
+        rule_ = std::move(rule);
+        zone_.reset();
+    }
 
   private:
     std::optional<TimePoint> set_;
     std::optional<std::chrono::seconds> zone_;
+    ZoneRule rule_;
 };
 
 }  // namespace pg

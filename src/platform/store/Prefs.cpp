@@ -27,6 +27,9 @@ void Prefs::SetInt(const std::string& key, int value) {
 std::string Prefs::GetString(const std::string& key, const std::string& def) {
     return Current().Store().GetString(key, def);
 }
+const std::string* Prefs::FindString(const std::string& key) {
+    return Current().Store().FindString(key);
+}
 void Prefs::SetString(const std::string& key, const std::string& value) {
     Current().Store().SetString(key, value);
 }

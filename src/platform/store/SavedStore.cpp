@@ -207,6 +207,11 @@ std::string SavedStore::GetString(const std::string& key, const std::string& def
     return def;
 }
 
+const std::string* SavedStore::FindString(const std::string& key) const {
+    const auto it = entries.find(key);
+    return it == entries.end() ? nullptr : std::get_if<std::string>(&it->second);
+}
+
 void SavedStore::SetInt(const std::string& key, int value) {
     entries[key] = value;
 }

@@ -39,6 +39,9 @@ class SavedStore {
     void SetInt(const std::string& key, int value);
     void SetString(const std::string& key, const std::string& value);
     bool HasKey(const std::string& key) const;
+    // The stored string itself, for a reader that must not copy it (one
+    // polled every frame); null when absent or not a string.
+    const std::string* FindString(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
 

@@ -69,6 +69,7 @@ TEST_F(SavedStoreTest, AbsentKeysGiveTheDefault) {
     EXPECT_EQ(store.GetInt("absent", -7), -7);
     EXPECT_EQ(store.GetString("absent", "fallback"), "fallback");
     EXPECT_EQ(store.GetInt("Present", 3), 3);
+    EXPECT_EQ(store.FindString("absent"), nullptr);
     EXPECT_FALSE(store.HasKey("absent")) << "reading must not create the entry";
     EXPECT_TRUE(store.HasKey("present"));
 }
@@ -78,8 +79,11 @@ TEST_F(SavedStoreTest, WritesReplaceEntriesOfEitherKind) {
     store.SetInt("k", 1);
     store.SetString("k", "now text");
     EXPECT_EQ(store.GetString("k", "?"), "now text");
+    ASSERT_NE(store.FindString("k"), nullptr);
+    EXPECT_EQ(*store.FindString("k"), "now text");
     store.SetInt("k", 4);
     EXPECT_EQ(store.GetInt("k"), 4);
+    EXPECT_EQ(store.FindString("k"), nullptr) << "an integer is no string";
     ASSERT_TRUE(store.Save());
     EXPECT_EQ(Reopen(folder).GetInt("k"), 4);
 }

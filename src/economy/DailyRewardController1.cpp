@@ -1,0 +1,24 @@
+#include "economy/DailyRewardController1.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+
+namespace pg {
+
+Ref<DailyRewardController1> DailyRewardController1::Instance;
+
+void DailyRewardController1::Awake() {
+    if (Instance && Instance.Get() != this) {
+        Engine::Current().Destroy(gameObject());
+        return;
+    }
+    Instance = this;
+    Engine::Current().DontDestroyOnLoad(gameObject());
+    RewardTimer::Awake();
+}
+
+void DailyRewardController1::OnDestroy() {
+    if (Instance.Get() == this) Instance.Reset();
+}
+
+}  // namespace pg
