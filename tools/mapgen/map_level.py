@@ -3,6 +3,10 @@ N = 23
 SPACING = 205
 BOTTOM = 250
 CONTENT_H = 5120
+# The top bar: the banner advert takes the top 100 px or so of every screen
+# once shown, so the bar is taller and its buttons sit below the banner.
+TOP_H = 250
+TOP_ROW_Y = 170
 
 def rt(anchor=(0.5,0.5), pos=(0,0), size=(100,100), pivot=(0.5,0.5), amax=None):
     return {"type":"RectTransform","anchorMin":list(anchor),"anchorMax":list(amax or anchor),
@@ -61,14 +65,14 @@ scene = {"objects":[
       "SaveZone":"/Canvas_Map/Scroll/Content/SaveZone",
       "EscapeGO":"/EscapeGO"}],
    "children":[
-     {"name":"Scroll","components":[rt((0,0),(0,0),(0,-150),(0.5,0),amax=(1,1)),
+     {"name":"Scroll","components":[rt((0,0),(0,0),(0,-TOP_H),(0.5,0),amax=(1,1)),
         {"type":"ScrollView","content":"/Canvas_Map/Scroll/Content:RectTransform","verticalNormalizedPosition":0},
         {"type":"ScrollMain"}],
       "children":[{"name":"Content","components":[rt((0.5,0),(0,0),(720,CONTENT_H),(0.5,0))],"children":content_children}]},
-     {"name":"TopBar","components":[rt((0,1),(0,0),(0,150),(0.5,1),amax=(1,1)),img(color="#150f38")],
+     {"name":"TopBar","components":[rt((0,1),(0,0),(0,TOP_H),(0.5,1),amax=(1,1)),img(color="#150f38")],
       "children":[
-        {"name":"btn_Exit","components":[rt((0,1),(72,-76),(104,104)),img("btn_back"),{"type":"Button"}]},
-        {"name":"Title","components":[rt((0.5,1),(0,-76),(400,80)),text("LEVELS",56,"#ffd23f",4)]}]}]},
+        {"name":"btn_Exit","components":[rt((0,1),(72,-TOP_ROW_Y),(104,104)),img("btn_back"),{"type":"Button"}]},
+        {"name":"Title","components":[rt((0.5,1),(0,-TOP_ROW_Y),(400,80)),text("LEVELS",56,"#ffd23f",4)]}]}]},
   {"template":"before_play","components":[{"type":"Canvas"},{"type":"BeforePlay"},
      {"type":"EscapeEventBack","mapView":"/EscapeGO","Panel":".","leaveTheApplication":True}]},
   # The map's back key, after the panel: the frame that closes the panel
