@@ -9,6 +9,7 @@
 #include "economy/AdsMediator.h"
 #include "economy/Analytics.h"
 #include "economy/DataManager.h"
+#include "economy/Purchaser.h"
 #include "economy/RewardRequests.h"
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/LevelManager.h"
@@ -50,6 +51,10 @@ void VisitGameStatics(Visit&& visit) {
     visit("DataManager::IntAdsUpdated", DataManager::IntAdsUpdated);
     visit("RewardRequests::riding", RewardRequests::riding);
     visit("RewardRequests::owed", RewardRequests::owed);
+    visit("Purchaser::Instance", Purchaser::Instance);
+    visit("Purchaser::m_StoreController", Purchaser::m_StoreController);
+    visit("Purchaser::m_StoreExtensionProvider", Purchaser::m_StoreExtensionProvider);
+    visit("Purchaser::purchaseInProgress", Purchaser::purchaseInProgress);
 }
 
 // Every static of the list back to 0, false or empty.

@@ -4,6 +4,7 @@
 #include "economy/BannerOrientationPlugin.h"
 #include "economy/DataManager.h"
 #include "economy/GlobalNotificationHandler.h"
+#include "economy/Purchaser.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace pg {
@@ -16,6 +17,7 @@ void RegisterEconomyTypes() {
     Types::Register<AdsMediator>("AdsMediator");
     Types::Register<DataManager>("DataManager");
     Types::Register<BannerOrientationPlugin>("BannerOrientationPlugin");
+    Types::Register<Purchaser>("Purchaser");
 }
 
 }  // namespace pg
