@@ -13,7 +13,7 @@ constexpr glm::vec4 kGold{1, 0.824f, 0.247f, 1};  // #ffd23f
 constexpr glm::vec4 kNote{0.79f, 0.75f, 1, 1};    // #c9c0ff
 constexpr glm::vec2 kPanelSize{620, 560};         // canvas units, centred
 constexpr glm::vec2 kButtonSize{250, 104};
-constexpr float kButtonsBelowCentre = 170;  // the buttons' centre line
+constexpr float kButtonsBelowCentre = 160;  // the buttons' centre line
 constexpr float kButtonsApart = 145;        // each button's centre from the middle
 
 // Canvas units (720 across the viewport, y down from its top) to output pixels.
@@ -175,10 +175,11 @@ void CheckoutOverlay::Draw(RenderDevice& device, const InAppStore& store,
     const glm::vec2 c = l.Centre();
     const float top = c.y - kPanelSize.y / 2;
     sprite("panel_small", c, kPanelSize);
-    text("CHECKOUT", 40, 4, {c.x, top + 40}, kWhite);
-    text(view->title, 40, 3, {c.x, top + 150}, kWhite, 560);
-    text(view->price, 64, 5, {c.x, top + 240}, kGold);
-    text(view->notice, 28, 0, {c.x, top + 330}, kNote, 540);
+    // The panel's art has its header band over the top 23 %.
+    text("CHECKOUT", 44, 4, {c.x, top + 64}, kWhite);
+    text(view->title, 38, 3, {c.x, top + 205}, kWhite, 540);
+    text(view->price, 64, 5, {c.x, top + 285}, kGold);
+    text(view->notice, 28, 0, {c.x, top + 355}, kNote, 540);
     const glm::vec2 buy{c.x - kButtonsApart, c.y + kButtonsBelowCentre};
     const glm::vec2 cancel{c.x + kButtonsApart, c.y + kButtonsBelowCentre};
     sprite("btn_wide_green", buy, kButtonSize);
