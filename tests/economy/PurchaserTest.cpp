@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "StoreFixture.h"
+#include "platform/ui/Button.h"
 
 namespace pg::test {
 namespace {
@@ -297,6 +298,40 @@ TEST_F(TestStoreShop, APurchaseFinishedWhileTheShopIsGoneIsPaidWhenAShopStartsAg
     OpenShop();
     Frames(kFrame * 2);
     EXPECT_EQ(Saved::Gold(), 5000);
+}
+
+}  // namespace
+}  // namespace pg::test
+
+namespace pg::test {
+namespace {
+
+// The coin store's template as a scene places it, opened by a shop button.
+TEST_F(TestStoreShop, TheCoinStorePanelSellsEachPackFromItsButtonAndClosesByItsOwn) {
+    UseTestStore();
+    LoadObjectsFromString(engine, R"({"objects": [{"template": "coin_store_panel"}]})", "home");
+    ASSERT_FALSE(Shown("/CoinStorePanel")) << "it opens inactive";
+    ASSERT_TRUE(Obj("/CoinStorePanel/Frame/ShopFreeCoinsSlot"));
+    EXPECT_EQ(Obj("/CoinStorePanel/Frame/ShopFreeCoinsSlot")->transform.childCount(), 0u);
+    Saved::SetGold(7);
+    Obj("/CoinStorePanel")->SetActive(true);
+    Frames(kFrame * 2);
+    EXPECT_EQ(Label("/CoinStorePanel/Frame/Balance/GoldText")->text, "7");
+    const std::pair<const char*, int> packs[] = {
+        {"btn_Buy5000", 5000},   {"btn_Buy12000", 12000},   {"btn_Buy30000", 30000},
+        {"btn_Buy60000", 60000}, {"btn_Buy130000", 130000}, {"btn_Buy350000", 350000}};
+    int gold = 7;
+    for (const auto& [button, pack] : packs) {
+        SCOPED_TRACE(button);
+        Obj(std::string("/CoinStorePanel/Frame/") + button)->GetComponent<Button>()->Click();
+        ASSERT_TRUE(Store().Covering());
+        Frames(TestStore::kAutoAnswerSeconds + kFrame * 2);
+        gold += pack;
+        EXPECT_EQ(Saved::Gold(), gold);
+        EXPECT_EQ(Label("/CoinStorePanel/Frame/Balance/GoldText")->text, std::to_string(gold));
+    }
+    Obj("/CoinStorePanel/Frame/btn_Close")->GetComponent<Button>()->Click();
+    EXPECT_FALSE(Shown("/CoinStorePanel"));
 }
 
 }  // namespace
