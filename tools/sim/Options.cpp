@@ -59,7 +59,7 @@ const char* UsageText() {
            "cancelled), uninitialised (the store never starts). Nobody is at a headless\n"
            "checkout: it is answered by itself half a second after it comes up, unless\n"
            "a script clicks BUY or CANCEL first. The store's ledger is store_ledger.json\n"
-           "in the save folder.\n";
+           "in the save folder; a recorded run and its replay keep theirs in memory.\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {

@@ -110,7 +110,11 @@ bool Play(const Options& o, const ReplayLog& log, const Script& script, const ch
     // Nobody is at a headless checkout: the store answers it by itself.
     TestStore::Mode storeMode = TestStore::Mode::Normal;
     TestStore::ParseMode(o.store, storeMode);
-    runtime.engine().Get<InAppStore>().SetBackend(std::make_unique<TestStore>(storeMode));
+    auto store = std::make_unique<TestStore>(storeMode);
+    // A recording and its replay buy alike: each starts from an empty ledger
+    // of its own, and the transaction ids follow the run's seed.
+    if (!o.record.empty() || !o.replay.empty()) store->RepeatFrom(o.seed);
+    runtime.engine().Get<InAppStore>().SetBackend(std::move(store));
     try {
         runtime.Boot(o.scene);
     } catch (const DataError& e) {

@@ -28,19 +28,6 @@ constexpr std::array<ModeEntry, 4> kModes{{
 // Far more than a ledger of kKeptComplete transactions takes.
 constexpr size_t kMaxLedgerBytes = 4 << 20;
 
-// Unique across launches and across a ledger that was lost, so an id the
-// game remembers as granted never comes back for another purchase.
-std::string NewTransactionId() {
-    static std::random_device device;
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string id = "TS-";
-    for (int i = 0; i < 4; ++i) {
-        const uint32_t word = device();
-        for (int shift = 28; shift >= 0; shift -= 4) id += kHex[(word >> shift) & 0xf];
-    }
-    return id;
-}
-
 }  // namespace
 
 bool TestStore::ParseMode(std::string_view name, Mode& out) {
@@ -62,6 +49,24 @@ const char* TestStore::ModeName(Mode mode) {
 TestStore::TestStore(Mode mode, double autoAnswerSeconds, FileSystem& fs)
     : mode_(mode), autoAnswer_(autoAnswerSeconds), fs_(fs) {}
 
+void TestStore::RepeatFrom(uint64_t seed) {
+    repeatable_ = true;
+    ids_.seed(seed);
+}
+
+// Unique across launches and across a ledger that was lost, so an id the
+// game remembers as granted never comes back for another purchase.
+std::string TestStore::NewTransactionId() {
+    static std::random_device device;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string id = "TS-";
+    for (int i = 0; i < 4; ++i) {
+        const auto word = static_cast<uint32_t>(repeatable_ ? ids_() : device());
+        for (int shift = 28; shift >= 0; shift -= 4) id += kHex[(word >> shift) & 0xf];
+    }
+    return id;
+}
+
 const StoreItem* TestStore::Item(std::string_view storeSpecificId) const {
     for (const StoreItem& i : catalogue_)
         if (i.storeSpecificId == storeSpecificId) return &i;
@@ -76,7 +81,7 @@ TestStore::Outstanding* TestStore::FindOutstanding(const std::string& id) {
 
 void TestStore::LoadLedger() {
     ledger_.clear();
-    const std::string folder = Application::SaveFolder();
+    const std::string folder = repeatable_ ? std::string() : Application::SaveFolder();
     path_ = folder.empty() ? std::string() : folder + "/" + kLedgerName;
     if (path_.empty()) return;
     std::vector<uint8_t> bytes;

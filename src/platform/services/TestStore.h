@@ -9,6 +9,11 @@
 // an answer Pending. A ledger that cannot be read is moved aside
 // (kBrokenName), logged, and the store starts with an empty one.
 //
+// Transaction ids are drawn at random, so an id the game remembers never
+// comes back for another purchase, even after a ledger was lost; a run
+// that must repeat itself (a recorded simulator run and its replay) keeps
+// its ledger in memory and draws its ids from a seed instead.
+//
 // Headless runs have nobody at the checkout: with an answer delay given,
 // the store answers it by itself that many real seconds after it came up,
 // as the mode says.
@@ -19,6 +24,7 @@
 //   cancel         the checkout is answered Cancel (UserCancelled);
 //   uninitialised  the store never starts (PurchasingUnavailable).
 #include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +54,9 @@ class TestStore final : public StoreBackend {
     explicit TestStore(Mode mode = Mode::Normal, double autoAnswerSeconds = kAutoAnswerSeconds,
                        FileSystem& fs = RealFileSystem::Instance());
     Mode mode() const { return mode_; }
+    // For runs that must repeat exactly: the ledger starts empty and stays
+    // in memory, and transaction ids follow `seed`. Before Initialize.
+    void RepeatFrom(uint64_t seed);
 
     void Initialize(const std::vector<ProductDefinition>& wanted) override;
     void Purchase(const std::string& storeSpecificId) override;
@@ -79,6 +88,7 @@ class TestStore final : public StoreBackend {
     bool WriteLedger();
     void Deliver(const std::string& transactionId);
     void CloseCheckout(bool buy);
+    std::string NewTransactionId();
     const StoreItem* Item(std::string_view storeSpecificId) const;
     Outstanding* FindOutstanding(const std::string& id);
 
@@ -91,6 +101,8 @@ class TestStore final : public StoreBackend {
     std::vector<Outstanding> outstanding_;
     double clock_ = 0;
     bool started_ = false;
+    bool repeatable_ = false;
+    std::mt19937_64 ids_;
     CheckoutView view_;
     bool up_ = false;
     double upAt_ = 0;
