@@ -232,6 +232,28 @@ TEST_F(TestStoreShop, AProductTheGameDoesNotSellStaysPendingAndIsDeliveredAgain)
     EXPECT_EQ(DiskLedger().at("TS-x"), "plumeguard_5000coins pending");
 }
 
+TEST_F(TestStoreShop, ALedgerThatCannotMarkAPurchaseCompleteNeverLetsItBePaidTwice) {
+    FlakyLedgerFiles files;
+    UseTestStore(TestStore::Mode::Normal, files);
+    OpenShop();
+    Frames(kFrame * 2);
+    files.failCompletes = true;
+    Shop()->Buy5000Coins();
+    Frames(TestStore::kAutoAnswerSeconds + kFrame);
+    ASSERT_EQ(Saved::Gold(), 5000);
+    ASSERT_EQ(DiskLedger().size(), 1u);
+    const std::string first = DiskLedger().begin()->first;
+    EXPECT_EQ(DiskLedger().at(first), "plumeguard_5000coins. pending");
+    EXPECT_EQ(Store().PendingTransactions(), (Names{first})) << "pending here too";
+    files.failCompletes = false;
+    // The next grant keeps the first one's record, and the first one, coming
+    // back, pays nothing and is marked complete at last.
+    Shop()->Buy12000Coins();
+    Frames(TestStore::kAutoAnswerSeconds + TestStore::kRedeliverSeconds + kFrame * 2);
+    EXPECT_EQ(Saved::Gold(), 17000);
+    for (const auto& [id, entry] : DiskLedger()) EXPECT_TRUE(entry.ends_with(" complete")) << id;
+}
+
 TEST_F(TestStoreShop, ABrokenLedgerIsKeptAsideAndTheStoreStartsEmpty) {
     const std::string broken[] = {
         "{ not json",

@@ -9,9 +9,12 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "economy/Purchaser.h"
@@ -56,6 +59,37 @@ class ScriptedStore final : public StoreBackend {
     std::set<std::string> pending;
 };
 
+// The real disk, but a write of a ledger that marks anything complete
+// fails while `failCompletes` is set (a full disk at the wrong moment).
+class FlakyLedgerFiles final : public FileSystem {
+  public:
+    bool failCompletes = false;
+    FileSystem& real = RealFileSystem::Instance();
+
+    ReadStatus ReadFile(const std::string& p, std::size_t max,
+                        std::vector<std::uint8_t>& out) override {
+        return real.ReadFile(p, max, out);
+    }
+    std::optional<FileHandle> CreateForWrite(const std::string& p) override {
+        return real.CreateForWrite(p);
+    }
+    std::optional<FileHandle> OpenForAppend(const std::string& p, std::uint64_t& size) override {
+        return real.OpenForAppend(p, size);
+    }
+    bool Write(FileHandle f, std::span<const std::uint8_t> bytes) override {
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (failCompletes && text.find("\"complete\"") != std::string_view::npos) return false;
+        return real.Write(f, bytes);
+    }
+    bool Flush(FileHandle f) override { return real.Flush(f); }
+    bool Close(FileHandle f) override { return real.Close(f); }
+    bool Rename(const std::string& a, const std::string& b) override { return real.Rename(a, b); }
+    bool Remove(const std::string& p) override { return real.Remove(p); }
+    bool FlushDirectory(const std::string& p) override { return real.FlushDirectory(p); }
+    bool Exists(const std::string& p) override { return real.Exists(p); }
+    bool MakeFolder(const std::string& p) override { return real.MakeFolder(p); }
+};
+
 struct StoreFixture : GameFixture {
     static constexpr double kFrame = 0.1;
 
@@ -71,8 +105,9 @@ struct StoreFixture : GameFixture {
     }
 
     InAppStore& Store() { return engine.Get<InAppStore>(); }
-    TestStore& UseTestStore(TestStore::Mode mode = TestStore::Mode::Normal) {
-        auto store = std::make_unique<TestStore>(mode);
+    TestStore& UseTestStore(TestStore::Mode mode = TestStore::Mode::Normal,
+                            FileSystem& files = RealFileSystem::Instance()) {
+        auto store = std::make_unique<TestStore>(mode, TestStore::kAutoAnswerSeconds, files);
         TestStore& out = *store;
         Store().SetBackend(std::move(store));
         return out;

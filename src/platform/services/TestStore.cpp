@@ -254,18 +254,23 @@ void TestStore::Finish(const std::string& transactionId) {
     });
     if (it == ledger_.end()) return;
     it->complete = true;
-    const auto complete = static_cast<size_t>(std::count_if(
-        ledger_.begin(), ledger_.end(), [](const Transaction& t) { return t.complete; }));
-    for (size_t drop = complete > kKeptComplete ? complete - kKeptComplete : 0; drop > 0;) {
-        auto oldest = std::find_if(ledger_.begin(), ledger_.end(),
-                                   [](const Transaction& t) { return t.complete; });
-        ledger_.erase(oldest);
-        --drop;
-    }
-    // Not written: still pending on disk, so delivered again next launch.
-    if (!WriteLedger())
+    if (!WriteLedger()) {
+        // Still pending on disk, so it is delivered again at the next launch;
+        // it stays pending here too (the game keeps its record of the grant
+        // while the store holds it pending) and comes back until a write works.
+        it->complete = false;
+        outstanding_.push_back({transactionId, Delivery::Deferred, clock_ + kRedeliverSeconds});
         DeviceLog().error("store: the ledger could not be written; transaction {} stays pending",
                           transactionId);
+        return;
+    }
+    const auto complete = static_cast<size_t>(std::count_if(
+        ledger_.begin(), ledger_.end(), [](const Transaction& t) { return t.complete; }));
+    if (complete <= kKeptComplete) return;
+    for (size_t drop = complete - kKeptComplete; drop > 0; --drop)
+        ledger_.erase(std::find_if(ledger_.begin(), ledger_.end(),
+                                   [](const Transaction& t) { return t.complete; }));
+    // The next write drops them from the file too.
 }
 
 void TestStore::Defer(const std::string& transactionId) {

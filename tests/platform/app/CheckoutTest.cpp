@@ -24,6 +24,8 @@ constexpr const char* kPack = "plumeguard_5000coins.";
 
 struct Heard final : IStoreListener {
     std::vector<std::string> lines;
+    PurchaseProcessingResult answer = PurchaseProcessingResult::Complete;
+    Product* last = nullptr;
     void OnInitialized(IStoreController*, IExtensionProvider*) override {
         lines.push_back("initialized");
     }
@@ -32,7 +34,8 @@ struct Heard final : IStoreListener {
     }
     PurchaseProcessingResult ProcessPurchase(const PurchaseEventArgs& e) override {
         lines.push_back("purchased " + e.purchasedProduct->definition.id);
-        return PurchaseProcessingResult::Complete;
+        last = e.purchasedProduct;
+        return answer;
     }
     void OnPurchaseFailed(Product* p, PurchaseFailureReason r) override {
         lines.push_back("failed " + p->definition.id + " " + ReasonName(r));
@@ -144,6 +147,24 @@ TEST_F(CheckoutRuntime, AnUninitialisedStoreSaysSoAndSellsNothing) {
     EXPECT_FALSE(store.Covering());
     EXPECT_EQ(heard.lines,
               (std::vector<std::string>{"failed plumeguard_5000coins. ProductUnavailable"}));
+}
+
+TEST_F(CheckoutRuntime, APurchaseAnsweredPendingComesBackUntilItIsConfirmed) {
+    Start(TestStore::Mode::Normal, TestStore::kAutoAnswerSeconds);
+    heard.lines.clear();
+    heard.answer = PurchaseProcessingResult::Pending;
+    store.InitiatePurchase(kPack);
+    for (int i = 0; i < 6; ++i) Frame();
+    ASSERT_EQ(heard.lines, (std::vector<std::string>{"purchased plumeguard_5000coins."}));
+    const std::vector<std::string> pending = store.PendingTransactions();
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(heard.last->transactionID, pending[0]);
+    for (int i = 0; i < static_cast<int>(TestStore::kRedeliverSeconds / kFrame); ++i) Frame();
+    EXPECT_EQ(heard.lines.size(), 2u) << "delivered again a second later";
+    store.ConfirmPendingPurchase(heard.last);
+    EXPECT_TRUE(store.PendingTransactions().empty());
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_EQ(heard.lines.size(), 2u) << "a confirmed purchase is done with";
 }
 
 TEST(TestStoreModes, EveryModeIsParsedByItsNameAndNothingElseIs) {
