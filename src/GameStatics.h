@@ -12,6 +12,7 @@
 #include "economy/DailyRewardController1.h"
 #include "economy/DataManager.h"
 #include "economy/FreeCoinRewardUI.h"
+#include "economy/Purchaser.h"
 #include "economy/RewardRequests.h"
 #include "economy/RewardUIController.h"
 #include "economy/ShareScreenShot.h"
@@ -65,6 +66,10 @@ void VisitGameStatics(Visit&& visit) {
     visit("RewardUIController::RewardUIClosed", RewardUIController::RewardUIClosed);
     visit("FreeCoinRewardUI::isFreeAd", FreeCoinRewardUI::isFreeAd);
     visit("ShopCoinRewardUI::isShopFreeAd", ShopCoinRewardUI::isShopFreeAd);
+    visit("Purchaser::Instance", Purchaser::Instance);
+    visit("Purchaser::m_StoreController", Purchaser::m_StoreController);
+    visit("Purchaser::m_StoreExtensionProvider", Purchaser::m_StoreExtensionProvider);
+    visit("Purchaser::purchaseInProgress", Purchaser::purchaseInProgress);
 }
 
 // Every static of the list back to 0, false or empty.

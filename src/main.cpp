@@ -20,8 +20,10 @@
 #include "platform/data/DataError.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/HouseAds.h"
+#include "platform/services/InAppStore.h"
 #include "platform/services/Messaging.h"
 #include "platform/services/Sharing.h"
+#include "platform/services/TestStore.h"
 #include "platform/store/FileSystem.h"
 #include "platform/store/Prefs.h"
 
@@ -29,6 +31,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: plumeguard [--scene NAME] [--seed N] [--frames N] [--save-folder DIR] [--ads MODE]\n"
+    "                  [--store MODE]\n"
     "  --scene NAME        open this scene of assets/scenes/build.json first\n"
     "  --seed N            play with this random seed (each launch logs its own)\n"
     "  --frames N          quit by itself after N frames\n"
@@ -38,6 +41,11 @@ constexpr const char* kUsage =
     "                      (no advert ever loads), failshow (every show fails), slow\n"
     "                      (loads take 5 s), closeearly (an advert closes before its\n"
     "                      countdown ends)\n"
+    "  --store MODE        how the test store behaves: normal (the default; a checkout\n"
+    "                      answered Buy pays), decline (every payment is declined),\n"
+    "                      cancel (every checkout ends as cancelled), uninitialised\n"
+    "                      (the store never starts); its ledger is store_ledger.json\n"
+    "                      in the save folder\n"
     "  --help              print this and quit\n";
 
 struct Options {
@@ -46,6 +54,7 @@ struct Options {
     uint64_t frames = 0;  // 0: until the window closes
     std::string saveFolder;
     pg::HouseAds::Mode ads = pg::HouseAds::Mode::Normal;
+    pg::TestStore::Mode store = pg::TestStore::Mode::Normal;
     bool help = false;
 };
 
@@ -56,6 +65,10 @@ int Play(pg::SdlBackend& backend, const Options& o) {
     runtime.engine().Get<pg::Advertising>().SetNetwork(std::make_unique<pg::HouseAds>(o.ads));
     if (o.ads != pg::HouseAds::Mode::Normal)
         pg::DeviceLog().info("house adverts in {} mode", pg::HouseAds::ModeName(o.ads));
+    // A person at the window answers the checkout.
+    runtime.engine().Get<pg::InAppStore>().SetBackend(std::make_unique<pg::TestStore>(o.store, -1));
+    if (o.store != pg::TestStore::Mode::Normal)
+        pg::DeviceLog().info("test store in {} mode", pg::TestStore::ModeName(o.store));
     pg::DeviceLog().info("random seed {}", o.seed);
     for (const std::string& root : pg::Assets::Roots())
         pg::DeviceLog().info("assets from {}", pg::EscapeForLog(root));
@@ -95,7 +108,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             continue;
         }
         const bool known = a == "--scene" || a == "--seed" || a == "--frames" ||
-                           a == "--save-folder" || a == "--ads";
+                           a == "--save-folder" || a == "--ads" || a == "--store";
         if (!known) return refuse("unknown option '" + a + "'");
         if (i + 1 >= argc) return refuse(a + " needs a value");
         const std::string v = argv[++i];
@@ -117,6 +130,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         } else if (a == "--ads") {
             if (!pg::HouseAds::ParseMode(v, o.ads))
                 return refuse(std::string("--ads: expected one of ") + pg::HouseAds::kModeNames +
+                              ", not '" + v + "'");
+        } else if (a == "--store") {
+            if (!pg::TestStore::ParseMode(v, o.store))
+                return refuse(std::string("--store: expected one of ") + pg::TestStore::kModeNames +
                               ", not '" + v + "'");
         } else {
             if (v.empty()) return refuse("--save-folder needs a folder");

@@ -9,6 +9,7 @@
 #include "economy/FreeCoinRewardUI.h"
 #include "economy/GlobalNotificationHandler.h"
 #include "economy/GoldLabel.h"
+#include "economy/Purchaser.h"
 #include "economy/RewardBurstAnimation.h"
 #include "economy/RewardRequests.h"
 #include "economy/RewardUIController.h"
@@ -48,6 +49,7 @@ void RegisterEconomyTypes() {
     Types::Register<FreeCoinRewardUI>("FreeCoinRewardUI");
     Types::Register<ShopCoinRewardUI>("ShopCoinRewardUI");
     RegisterFreeCoinSlots();
+    Types::Register<Purchaser>("Purchaser");
 }
 
 }  // namespace pg

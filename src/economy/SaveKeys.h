@@ -27,6 +27,9 @@ inline constexpr const char* IntAds = "IntAds";
 // free-coin adverts' cooldown.
 inline constexpr const char* NextFreeAdsRewardTimePPK = "VELOX_NEXT_FREE_REWARD_TIME";
 inline constexpr const char* NextRewardTimePPK = "VELOX_NEXT_DAILY_REWARD_TIME";
+// The coin store's record of the purchases it has paid that the in-app
+// store may still deliver again: transaction ids, one a line.
+inline constexpr const char* GrantedPurchases = "GrantedPurchases";
 // "HighScore_" + level number in decimal, no leading zeros.
 std::string HighScore(int level);
 }  // namespace SaveKeys

@@ -119,6 +119,8 @@ std::map<std::string, uintptr_t> Snapshot() {
             out[name] = value ? 1u : 0u;
         else if constexpr (std::is_same_v<T, IntEvent> || std::is_same_v<T, RewardEvent>)
             out[name] = value.HandlerCount();
+        else if constexpr (std::is_pointer_v<T>)
+            out[name] = reinterpret_cast<uintptr_t>(value);
         else
             out[name] = reinterpret_cast<uintptr_t>(value.Get());
     });
@@ -151,6 +153,12 @@ void Mark(std::vector<std::unique_ptr<Object>>& made) {
             made.push_back(std::move(instance));
         } else if constexpr (IsFunction<T>::value) {
             value = [](const auto&...) {};
+        } else if constexpr (std::is_pointer_v<T>) {
+            // A service's interface, never reached through the mark: any
+            // address other than null will do.
+            static std::remove_pointer_t<T>* const kMark =
+                reinterpret_cast<std::remove_pointer_t<T>*>(alignof(std::max_align_t));
+            if (!value) value = kMark;
         } else {
             static_assert(sizeof(T) == 0, "a kind of static this test cannot mark yet");
         }

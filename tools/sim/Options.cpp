@@ -6,6 +6,7 @@
 
 #include "Replay.h"
 #include "platform/services/HouseAds.h"
+#include "platform/services/TestStore.h"
 
 namespace pg::sim {
 namespace {
@@ -39,6 +40,7 @@ const char* UsageText() {
            "                      [--size WxH] [--trace-allocs] [--record FILE]\n"
            "                      [--script FILE] [--fresh] [--assets DIR] [--save-folder DIR]\n"
            "                      [--ads normal|nofill|failshow|slow|closeearly]\n"
+           "                      [--store normal|decline|cancel|uninitialised]\n"
            "       plumeguard-sim --replay FILE [--seed N] [--json] [--assets DIR]\n"
            "                      [--save-folder DIR]\n"
            "       plumeguard-sim --describe-types\n"
@@ -51,7 +53,13 @@ const char* UsageText() {
            "--ads picks how the house adverts behave: normal (the default), nofill (no\n"
            "advert ever loads), failshow (every show fails), slow (loads take 5 s),\n"
            "closeearly (an advert closes before its countdown ends). An advert on screen\n"
-           "is closed with the back key as soon as its close button is up.\n";
+           "is closed with the back key as soon as its close button is up.\n"
+           "--store picks how the test store behaves: normal (the default; a checkout\n"
+           "is bought), decline (every payment is declined), cancel (every checkout is\n"
+           "cancelled), uninitialised (the store never starts). Nobody is at a headless\n"
+           "checkout: it is answered by itself half a second after it comes up, unless\n"
+           "a script clicks BUY or CANCEL first. The store's ledger is store_ledger.json\n"
+           "in the save folder; a recorded run and its replay keep theirs in memory.\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
@@ -85,7 +93,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         const bool known = a == "--scene" || a == "--seconds" || a == "--seed" || a == "--record" ||
                            a == "--replay" || a == "--fps" || a == "--screenshot" ||
                            a == "--size" || a == "--state" || a == "--save-folder" ||
-                           a == "--script" || a == "--assets" || a == "--ads";
+                           a == "--script" || a == "--assets" || a == "--ads" || a == "--store";
         if (!known) {
             error = "unknown option " + Quoted(a);
             return false;
@@ -127,6 +135,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             o.assets = v;
         } else if (a == "--ads") {
             o.ads = v;
+        } else if (a == "--store") {
+            o.store = v;
         }
     }
     if (!o.replay.empty() &&
@@ -147,6 +157,7 @@ void TakeFromReplay(const ReplayLog& log, Options& o) {
     o.scene = log.scene;
     o.state = log.state;
     o.ads = log.ads;
+    o.store = log.store;
     if (!o.seedGiven) o.seed = log.seed;
     o.fps = log.fps;
     o.seconds = static_cast<double>(log.frames) / log.fps;
@@ -166,6 +177,9 @@ bool CheckOptions(const Options& o, std::string& error) {
     } else if (HouseAds::Mode mode; !HouseAds::ParseMode(o.ads, mode)) {
         error = std::string("--ads: expected one of ") + HouseAds::kModeNames + ", not " +
                 Quoted(o.ads);
+    } else if (TestStore::Mode storeMode; !TestStore::ParseMode(o.store, storeMode)) {
+        error = std::string("--store: expected one of ") + TestStore::kModeNames + ", not " +
+                Quoted(o.store);
     } else {
         return true;
     }

@@ -32,8 +32,9 @@ struct Options {
     // Play on an empty saved store kept in memory, leaving the save folder
     // as it was; without it the run plays on the save folder's store.
     bool fresh = false;
-    std::string assets;          // a folder searched before the game's assets (test scenes)
-    std::string ads = "normal";  // how the house adverts behave (HouseAds modes)
+    std::string assets;            // a folder searched before the game's assets (test scenes)
+    std::string ads = "normal";    // how the house adverts behave (HouseAds modes)
+    std::string store = "normal";  // how the test store behaves (TestStore modes)
 };
 
 // Reads the arguments after the program's name. False with `error` saying

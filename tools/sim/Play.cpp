@@ -20,6 +20,8 @@
 #include "platform/services/Advertising.h"
 #include "platform/services/Application.h"
 #include "platform/services/HouseAds.h"
+#include "platform/services/InAppStore.h"
+#include "platform/services/TestStore.h"
 #include "platform/store/FileSystem.h"
 #include "platform/store/Prefs.h"
 #include "support/AllocCounter.h"
@@ -105,6 +107,14 @@ bool Play(const Options& o, const ReplayLog& log, const Script& script, const ch
     HouseAds::Mode adsMode = HouseAds::Mode::Normal;
     HouseAds::ParseMode(o.ads, adsMode);
     runtime.engine().Get<Advertising>().SetNetwork(std::make_unique<HouseAds>(adsMode));
+    // Nobody is at a headless checkout: the store answers it by itself.
+    TestStore::Mode storeMode = TestStore::Mode::Normal;
+    TestStore::ParseMode(o.store, storeMode);
+    auto store = std::make_unique<TestStore>(storeMode);
+    // A recording and its replay buy alike: each starts from an empty ledger
+    // of its own, and the transaction ids follow the run's seed.
+    if (!o.record.empty() || !o.replay.empty()) store->RepeatFrom(o.seed);
+    runtime.engine().Get<InAppStore>().SetBackend(std::move(store));
     try {
         runtime.Boot(o.scene);
     } catch (const DataError& e) {
@@ -126,7 +136,7 @@ bool Play(const Options& o, const ReplayLog& log, const Script& script, const ch
     const double dt = 1.0 / o.fps;
     const bool replaying = !o.replay.empty();
     const long frames = replaying ? log.frames : static_cast<long>(o.seconds * o.fps + 0.5);
-    ReplayLog recorded{o.scene, o.state, o.ads, o.seed, o.fps, 0, startingEntries, {}, {}};
+    ReplayLog recorded{o.scene, o.state, o.ads, o.store, o.seed, o.fps, 0, startingEntries, {}, {}};
     ScriptPlayer scripted(script, o.fps);
     // A run that only watches ends soon after the play does; a script's
     // screens come after that, so it runs for its seconds.

@@ -182,6 +182,7 @@ bool ReplayLog::Write(const std::string& path) const {
     j["scene"] = scene;
     j["state"] = state;
     j["ads"] = ads;
+    j["store"] = store;
     j["seed"] = seed;
     j["fps"] = fps;
     j["frames"] = frames;
@@ -221,13 +222,16 @@ bool ReplayLog::Read(const std::string& path, std::string& error) {
     try {
         const nlohmann::json doc = ParseDataFile(
             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
-        JsonObject j(JsonValue(doc, path), {"scene", "state", "ads", "seed", "fps", "frames",
-                                            "saved", "input", "digests"});
+        JsonObject j(JsonValue(doc, path), {"scene", "state", "ads", "store", "seed", "fps",
+                                            "frames", "saved", "input", "digests"});
         scene = j.Required("scene").String();
         state = j.Required("state").String();
         // Recordings from before the adverts' modes played the normal one.
         const auto mode = j.Optional("ads");
         ads = mode ? mode->String() : std::string("normal");
+        // And those from before the test store's, its normal one.
+        const auto storeMode = j.Optional("store");
+        store = storeMode ? storeMode->String() : std::string("normal");
         seed = j.Required("seed").Integer<uint64_t>();
         fps = j.Required("fps").Number(1, 1000);
         // A day of play at most, so no file can make a replay run for ever.

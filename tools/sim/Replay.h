@@ -21,8 +21,9 @@ struct ReplayLog {
     static constexpr long kDigestEvery = 30;
 
     std::string scene;
-    std::string state;           // "adventure", "endless" or empty
-    std::string ads = "normal";  // the house adverts' mode
+    std::string state;             // "adventure", "endless" or empty
+    std::string ads = "normal";    // the house adverts' mode
+    std::string store = "normal";  // the test store's mode
     uint64_t seed = 1;
     double fps = 60;
     long frames = 0;

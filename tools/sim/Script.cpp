@@ -3,10 +3,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/app/CheckoutOverlay.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/services/InAppStore.h"
 #include "platform/store/FileSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -191,7 +194,21 @@ bool ScriptPlayer::Begin(const ScriptAction& a, long frame, Engine& engine, glm:
     g.line = a.line;
     g.down = frame;
     g.up = frame + 1;
-    if (a.kind == ScriptAction::Kind::Click) {
+    const bool checkout = a.kind == ScriptAction::Kind::Click &&
+                          (a.name == "BUY" || a.name == "CANCEL") &&
+                          engine.Get<InAppStore>().Covering();
+    if (checkout) {
+        // The test store's checkout is drawn by the runtime, not the UI.
+        ScreenState screen = CurrentScreen();
+        screen.width = output.x;
+        screen.height = output.y;
+        const ClipRect r = a.name == "BUY" ? CheckoutOverlay::BuyRect(screen)
+                                           : CheckoutOverlay::CancelRect(screen);
+        const glm::vec2 centre{
+            static_cast<float>(r.x) + static_cast<float>(r.w) / 2,
+            static_cast<float>(output.y) - static_cast<float>(r.y) - static_cast<float>(r.h) / 2};
+        g.from = g.to = centre;
+    } else if (a.kind == ScriptAction::Kind::Click) {
         const GameObject* found = nullptr;
         for (const auto& o : engine.Objects()) {
             if (o->IsTemplate() || o->IsDestroyed() || !o->activeInHierarchy() || o->name != a.name)

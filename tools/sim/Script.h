@@ -5,7 +5,9 @@
 //   # comment; blank lines are skipped, and '#' ends any line
 //   SECONDS tap X Y                 press and release at a canvas point
 //   SECONDS click NAME              press and release on the centre of the
-//                                   first active button named NAME
+//                                   first active button named NAME; BUY and
+//                                   CANCEL answer the test store's checkout
+//                                   while it is up
 //   SECONDS back                    the back key (Escape)
 //   SECONDS drag X Y X2 Y2 SECONDS  press, move there over the time, release
 //

@@ -13,6 +13,7 @@
 #include "platform/services/Advertising.h"
 #include "platform/services/Application.h"
 #include "platform/services/Device.h"
+#include "platform/services/InAppStore.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/UiSystem.h"
 
@@ -80,6 +81,7 @@ void Runtime::Present(RenderDevice* device, bool focused) {
     Advertising& ads = engine_.Get<Advertising>();
     if (device) {
         overlay_.Draw(*device, ads, CurrentScreen());
+        checkout_.Draw(*device, engine_.Get<InAppStore>(), CurrentScreen());
         backend_.Present();
     }
     // A headless run presents its frames without pixels; an advert up in a
@@ -105,9 +107,15 @@ void Runtime::Frame(double realDelta) {
     Advertising& ads = engine_.Get<Advertising>();
     // The advertising network keeps real time through held frames too, so a
     // countdown runs while the game waits; not while the app is away.
-    if (focused) ads.Tick(std::min(realDelta, TimeState::kMaxDelta));
+    InAppStore& store = engine_.Get<InAppStore>();
+    if (focused) {
+        ads.Tick(std::min(realDelta, TimeState::kMaxDelta));
+        store.Tick(std::min(realDelta, TimeState::kMaxDelta));
+    }
+    // The checkout sits above any advert, so it hears the input first.
+    checkout_.TakeInput(store, screen, events_);
     overlay_.TakeInput(ads, screen, events_);
-    FollowHold(!focused || ads.Covering());
+    FollowHold(!focused || ads.Covering() || store.Covering());
     RenderDevice* device = backend_.Renderer();
     if (held_) {
         // Shown as it stands (a window uncovered meanwhile is redrawn), not run.

@@ -7,6 +7,7 @@
 
 #include "platform/app/AdOverlay.h"
 #include "platform/app/Backend.h"
+#include "platform/app/CheckoutOverlay.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 
@@ -30,14 +31,15 @@ class Runtime {
     // Called by the game's quit action.
     void RequestQuit() { quit_ = true; }
     bool QuitRequested() const { return quit_; }
-    // No frame of the game runs: the app has lost focus or an advert is up.
+    // No frame of the game runs: the app has lost focus, or an advert or the
+    // store's checkout is up.
     bool Held() const { return held_; }
     uint64_t frames() const { return engine_.time.frameCount; }
 
   private:
     void FollowHold(bool hold);
-    // Draws the adverts over the frame, presents it and tells the advert
-    // network its view was seen.
+    // Draws the adverts and the checkout over the frame, presents it and
+    // tells the advert network its view was seen.
     void Present(RenderDevice* device, bool focused);
     void FollowDeviceSettings();
     void FollowApplication();
@@ -52,8 +54,9 @@ class Runtime {
     bool quit_ = false;
     bool focused_ = true;
     bool savedOnQuit_ = false;
-    bool held_ = false;  // by focus loss or a full-screen advert
+    bool held_ = false;  // by focus loss, a full-screen advert or the store's checkout
     AdOverlay overlay_;
+    CheckoutOverlay checkout_;
     int sleepTimeout_ = -2;
 };
 

@@ -27,7 +27,8 @@ TEST(SimOptions, EveryOptionIsRead) {
                        "--script",       "map.script",
                        "--fresh",        "--assets",
                        "fixtures",       "--ads",
-                       "failshow"},
+                       "failshow",       "--store",
+                       "decline"},
                       o, error))
         << error;
     EXPECT_EQ(o.scene, "Level5");
@@ -47,6 +48,7 @@ TEST(SimOptions, EveryOptionIsRead) {
     EXPECT_TRUE(o.fresh);
     EXPECT_EQ(o.assets, "fixtures");
     EXPECT_EQ(o.ads, "failshow");
+    EXPECT_EQ(o.store, "decline");
     EXPECT_FALSE(o.describeTypes);
     EXPECT_TRUE(CheckOptions(o, error)) << error;
 }
@@ -119,6 +121,9 @@ TEST(SimOptions, ValuesOutOfRangeAreRefusedOnceAReplayIsIn) {
         {{"--ads", "Normal"},
          "--ads: expected one of normal, nofill, failshow, slow, closeearly, not 'Normal'"},
         {{"--ads", "closeearly"}, ""},
+        {{"--store", "uninitialized"},
+         "--store: expected one of normal, decline, cancel, uninitialised, not 'uninitialized'"},
+        {{"--store", "uninitialised"}, ""},
         {{}, ""},
     };
     for (const Case& c : cases) {
@@ -138,6 +143,7 @@ TEST(SimOptions, AReplayStartsWhereItsRunDidUnlessASeedIsGiven) {
     log.scene = "Level5";
     log.state = "adventure";
     log.ads = "nofill";
+    log.store = "cancel";
     log.seed = 7;
     log.fps = 30;
     log.frames = 90;
@@ -153,6 +159,7 @@ TEST(SimOptions, AReplayStartsWhereItsRunDidUnlessASeedIsGiven) {
         EXPECT_EQ(o.scene, "Level5");
         EXPECT_EQ(o.state, "adventure");
         EXPECT_EQ(o.ads, "nofill");
+        EXPECT_EQ(o.store, "cancel");
         EXPECT_EQ(o.seed, seedGiven ? 99u : 7u);
         EXPECT_EQ(o.fps, 30);
         EXPECT_EQ(o.seconds, 3);
