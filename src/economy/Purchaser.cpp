@@ -75,7 +75,11 @@ void Purchaser::Start() {
 }
 
 void Purchaser::Update() {
-    if (GoldText) GoldText->text = std::to_string(Saved::Gold());
+    if (!GoldText) return;
+    const int gold = Saved::Gold();
+    if (shownGold.value == gold) return;
+    shownGold.value = gold;
+    GoldText->text = std::to_string(gold);
 }
 
 void Purchaser::OnDestroy() {

@@ -10,9 +10,11 @@
 // only the ids the store still holds pending, so it stays small.
 // A product the game does not sell is logged and left pending, not
 // consumed; a second buy while one is under way is refused.
+#include <optional>
 #include <string>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/CopyRules.h"
 #include "platform/services/InAppStore.h"
 #include "platform/ui/Text.h"
 
@@ -72,6 +74,8 @@ class Purchaser : public Behaviour, public IStoreListener {
 
   private:
     bool IsInitialized() const;
+    // The balance GoldText shows, so the label is rebuilt only when it changes.
+    ResetOnCopy<std::optional<int>> shownGold;
     void BuyProductID(const std::string& productId);
 };
 

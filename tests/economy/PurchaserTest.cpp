@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "StoreFixture.h"
+#include "economy/ShopCoinRewardUI.h"
 #include "platform/ui/Button.h"
 
 namespace pg::test {
@@ -334,7 +335,12 @@ TEST_F(TestStoreShop, TheCoinStorePanelSellsEachPackFromItsButtonAndClosesByItsO
     LoadObjectsFromString(engine, R"({"objects": [{"template": "coin_store_panel"}]})", "home");
     ASSERT_FALSE(Shown("/CoinStorePanel")) << "it opens inactive";
     ASSERT_TRUE(Obj("/CoinStorePanel/Frame/ShopFreeCoinsSlot"));
-    EXPECT_EQ(Obj("/CoinStorePanel/Frame/ShopFreeCoinsSlot")->transform.childCount(), 0u);
+    ASSERT_TRUE(Obj("/CoinStorePanel/Frame/ShopFreeCoinsSlot/ShopFreeCoins"));
+    EXPECT_EQ(Obj("/CoinStorePanel/Frame/ShopFreeCoinsSlot/ShopFreeCoins")
+                  ->GetComponent<ShopCoinRewardUI>()
+                  ->rewardUI.Get(),
+              Obj("/CoinStorePanel/RewardPopup"))
+        << "the store's free coins show their reward on the store's own pop-up";
     Saved::SetGold(7);
     Obj("/CoinStorePanel")->SetActive(true);
     Frames(kFrame * 2);

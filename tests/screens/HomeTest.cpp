@@ -14,6 +14,7 @@
 
 #include "economy/Analytics.h"
 #include "economy/DataManager.h"
+#include "economy/Purchaser.h"
 #include "levelplay/GameFixture.h"
 #include "levelplay/SceneNames.h"
 #include "platform/anim/Animator.h"
@@ -313,12 +314,17 @@ TEST_F(Home, MoreGamesOpensTheAdvertDataPageOnly) {
     EXPECT_EQ(app.urlsToOpen, std::vector<std::string>{"https://example.com/more"});
 }
 
-TEST_F(Home, TheWheelAndShopButtonsOpenTheirPanels) {
+// Each panel over the home screen closes by its own button and by the back
+// key, which then closes only the panel: the quit dialog waits for the next
+// press.
+TEST_F(Home, TheWheelAndShopPanelsOpenAndCloseByButtonAndBackKey) {
     struct Case {
         const char* button;
         const char* panel;
+        const char* close;
     };
-    const Case cases[] = {{"btn_Wheel", "/SpinWheelPanel"}, {"btn_Shop", "/CoinStorePanel"}};
+    const Case cases[] = {{"btn_Wheel", "/SpinWheelPanel", "/SpinWheelPanel/Frame/btn_CloseWheel"},
+                          {"btn_Shop", "/CoinStorePanel", "/CoinStorePanel/Frame/btn_Close"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         OpenHome();
@@ -326,11 +332,26 @@ TEST_F(Home, TheWheelAndShopButtonsOpenTheirPanels) {
         Tap(std::string(kMainGroup) + "/" + c.button);
         EXPECT_TRUE(Shown(c.panel));
         EXPECT_EQ(Sounding("ButtonClick"), 1);
+        Tap(c.close);
+        EXPECT_FALSE(Shown(c.panel));
+
+        Tap(std::string(kMainGroup) + "/" + c.button);
+        ASSERT_TRUE(Shown(c.panel));
+        BackKey();
+        EXPECT_FALSE(Shown(c.panel));
+        EXPECT_FALSE(Shown(kQuitDialog)) << "one press closes one thing";
+        BackKey();
+        EXPECT_TRUE(Shown(kQuitDialog));
     }
+}
+
+// The store starts with the home screen, not when the shop first opens, so
+// a purchase left unanswered by the last session is paid at launch.
+TEST_F(Home, TheStoreStartsWithTheHomeScreen) {
     OpenHome();
-    Tap(std::string(kMainGroup) + "/btn_Wheel");
-    Screen()->CloseSpinWheel();  // as the wheel panel's close button calls it
-    EXPECT_FALSE(Shown("/SpinWheelPanel"));
+    Step();
+    ASSERT_FALSE(Shown("/CoinStorePanel"));
+    EXPECT_NE(Purchaser::m_StoreController, nullptr);
 }
 
 TEST_F(Home, AFreshInstallReachesHomeWithMusicAndSoundOn) {
