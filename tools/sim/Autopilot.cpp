@@ -29,12 +29,14 @@ glm::vec2 CellCentre(int cell) {
             kLowY + static_cast<float>(cell / Autopilot::kColumns) * kRowHeight};
 }
 
-enum class Kind { None, Threat, BigThreat, Enemy, Boss, Pickup };
+enum class Kind { None, Threat, Chaser, BigThreat, Enemy, Boss, Pickup };
 
 Kind KindOf(const GameObject& g) {
     for (const auto& c : g.Components()) {
         const std::string_view t = c->Type().name;
-        if (t == "BulletEnemy" || t == "BulletDuoiPlayer") return Kind::Threat;
+        if (t == "BulletEnemy") return Kind::Threat;
+        // A homing shot: seen turning its nose after the ship.
+        if (t == "BulletDuoiPlayer") return Kind::Chaser;
         if (t == "EffectTNT") return Kind::BigThreat;
         if (t == "MoveItem" || t == "CoinController") return Kind::Pickup;
     }
@@ -119,6 +121,9 @@ void Autopilot::Gather(Engine& engine, float dt, glm::vec2 ship) {
             case Kind::Threat:
                 threats_.push_back({p, v, 0.18f});
                 break;
+            case Kind::Chaser:
+                threats_.push_back({p, v, 0.15f, glm::vec2(0), true});
+                break;
             case Kind::BigThreat:
                 threats_.push_back({p, v, 1.2f});
                 break;
@@ -176,8 +181,12 @@ void Autopilot::Weigh() {
         for (int cell = 0; cell < kCells; ++cell) row[cell] = still[static_cast<size_t>(cell)];
         for (const Body& b : threats_) {
             const float bend = std::min(t, kCurveTrust);
-            const glm::vec2 at = b.position + b.velocity * t + b.accel * (bend * (t - 0.5f * bend));
-            const float reach = b.radius + kShipRadius;
+            // A chaser can be wherever its speed takes it by then.
+            const glm::vec2 at =
+                b.chases ? b.position
+                         : b.position + b.velocity * t + b.accel * (bend * (t - 0.5f * bend));
+            const float reach =
+                b.radius + kShipRadius + (b.chases ? glm::length(b.velocity) * t : 0.0f);
             const float room = reach + kMargin;
             const int c0 =
                 std::max(0, static_cast<int>(std::ceil((at.x - room - kLeft) / kCellWidth)));

@@ -36,6 +36,7 @@ class Autopilot {
         glm::vec2 velocity;
         float radius;
         glm::vec2 accel{0, 0};  // a dive curves; a bullet flies straight
+        bool chases = false;    // turns after the ship: may be anywhere its speed reaches
     };
     void Gather(Engine& engine, float dt, glm::vec2 ship);
     // Fills danger_ with what each cell costs at each step.

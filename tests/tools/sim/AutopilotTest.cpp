@@ -38,6 +38,14 @@ std::string Egg(glm::vec2 from, glm::vec2 to, float speed) {
            R"(, "startPosition": )" + point(from) + R"(, "targetPosition": )" + point(to) + "}]}";
 }
 
+// A homing bullet (no hit area either) that chases the ship for `seconds`.
+std::string Homing(glm::vec2 from, float speed, float seconds) {
+    return R"({"name": "Egg", "position": [)" + std::to_string(from.x) + ", " +
+           std::to_string(from.y) +
+           R"(, 0], "components": [{"type": "BulletDuoiPlayer", "speed": )" +
+           std::to_string(speed) + R"(, "timeDieBullet": )" + std::to_string(seconds) + "}]}";
+}
+
 std::string Still(const char* name, const char* tag, glm::vec2 at) {
     return R"({"name": ")" + std::string(name) + R"(", "tag": ")" + tag + R"(", "position": [)" +
            std::to_string(at.x) + ", " + std::to_string(at.y) + ", 0]}";
@@ -109,6 +117,27 @@ TEST(Autopilot, ClearsAnEggFallingOrSlantingOntoTheShip) {
         EXPECT_GT(std::count_if(track.begin(), track.end(), [](const Track& t) { return t.egg; }),
                   30)
             << "the egg was in play";
+    }
+}
+
+TEST(Autopilot, KeepsClearOfAHomingBulletUntilItDies) {
+    struct Case {
+        const char* what;
+        glm::vec2 from;
+        float speed;
+    };
+    const Case cases[] = {
+        {"from above", {0, -1.5f}, 3},
+        {"from the side, faster", {-2.5f, -4.5f}, 4.5f},
+        {"from below", {1, -5.4f}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto track = Fly({Homing(c.from, c.speed, 4)}, 300);
+        EXPECT_GT(Closest(track), 0.42f + 0.1f + 0.1f);
+        EXPECT_GT(std::count_if(track.begin(), track.end(), [](const Track& t) { return t.egg; }),
+                  200)
+            << "it chased the ship for its four seconds";
     }
 }
 
