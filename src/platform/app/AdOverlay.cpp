@@ -14,56 +14,16 @@ constexpr glm::vec4 kWhite{1, 1, 1, 1};
 constexpr glm::vec4 kBadge{1, 0.824f, 0.247f, 1};  // #ffd23f
 constexpr float kArtAspect = 1600.0f / 720.0f;     // house adverts are drawn 720 x 1600
 
-// Canvas units (720 across the viewport, y down from its top) to output pixels.
-struct Layout {
-    float left, top, scale, width, height;  // height in canvas units
-
-    explicit Layout(const ScreenState& s) {
-        const Viewport v = s.GameViewport();
-        scale = v.width / ScreenState::kCanvasWidth;
-        left = v.x;
-        top = static_cast<float>(s.height) - v.y - v.height;
-        width = ScreenState::kCanvasWidth;
-        height = v.height / scale;
-    }
-    glm::vec2 At(float x, float y) const { return {left + x * scale, top + y * scale}; }
-    float Px(float units) const { return units * scale; }
-    ClipRect Rect(float x, float y, float w, float h) const {
-        const glm::vec2 a = At(x, y);
-        return {static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)),
-                static_cast<int>(std::lround(Px(w))), static_cast<int>(std::lround(Px(h)))};
-    }
-};
-
-bool Inside(const ClipRect& r, glm::vec2 p) {
-    return p.x >= static_cast<float>(r.x) && p.x < static_cast<float>(r.x + r.w) &&
-           p.y >= static_cast<float>(r.y) && p.y < static_cast<float>(r.y + r.h);
-}
-
-// Input positions are output pixels from the bottom; drawing's are from the top.
-glm::vec2 FromTop(glm::vec2 p, const ScreenState& s) {
-    return {p.x, static_cast<float>(s.height) - p.y};
-}
-
-bool SameStyle(const TextStyle& a, const TextStyle& b) {
-    return a.pixelSize == b.pixelSize && a.color == b.color && a.outlinePixels == b.outlinePixels &&
-           a.wrapWidth == b.wrapWidth;
-}
-
 }  // namespace
 
-AdOverlay::~AdOverlay() {
-    ReleaseAll();
-}
-
 ClipRect AdOverlay::BannerRect(BannerSlot slot, const ScreenState& screen) {
-    const Layout l(screen);
+    const OverlayLayout l(screen);
     const float y = slot == BannerSlot::Top ? 0 : l.height - kBannerHeight;
     return l.Rect(0, y, l.width, kBannerHeight);
 }
 
 ClipRect AdOverlay::CloseButtonRect(const ScreenState& screen) {
-    const Layout l(screen);
+    const OverlayLayout l(screen);
     return l.Rect(l.width - 24 - kCloseSize, 24, kCloseSize, kCloseSize);
 }
 
@@ -98,12 +58,12 @@ void AdOverlay::TakeInput(Advertising& ads, const ScreenState& screen,
         bannerPointers_.clear();
         const ClipRect close = CloseButtonRect(screen);
         for (const InputEvent& e : events) {
-            const glm::vec2 p = FromTop(e.position, screen);
+            const glm::vec2 p = OverlayLayout::FromTop(e.position, screen);
             switch (e.type) {
                 case InputEvent::Type::PointerDown:
                     if (viewPointer_ < 0) {
                         viewPointer_ = e.pointerId;
-                        viewPressOnClose_ = Inside(close, p);
+                        viewPressOnClose_ = OverlayLayout::Inside(close, p);
                     }
                     break;
                 case InputEvent::Type::PointerUp:
@@ -112,8 +72,8 @@ void AdOverlay::TakeInput(Advertising& ads, const ScreenState& screen,
                     // A tap is where it began and ended: sliding off the close
                     // button cancels it, as a button does.
                     if (viewPressOnClose_) {
-                        if (Inside(close, p)) ads.ViewClosePressed();
-                    } else if (!Inside(close, p)) {
+                        if (OverlayLayout::Inside(close, p)) ads.ViewClosePressed();
+                    } else if (!OverlayLayout::Inside(close, p)) {
                         ads.ViewClicked();
                     }
                     break;
@@ -148,9 +108,9 @@ void AdOverlay::TakeInput(Advertising& ads, const ScreenState& screen,
         if (!pointer) return false;
         auto held = std::find(bannerPointers_.begin(), bannerPointers_.end(), e.pointerId);
         if (e.type == InputEvent::Type::PointerDown) {
-            const glm::vec2 p = FromTop(e.position, screen);
+            const glm::vec2 p = OverlayLayout::FromTop(e.position, screen);
             for (const Banner& b : banners) {
-                if (!Inside(BannerRect(b.slot, screen), p)) continue;
+                if (!OverlayLayout::Inside(BannerRect(b.slot, screen), p)) continue;
                 if (held == bannerPointers_.end()) bannerPointers_.push_back(e.pointerId);
                 return true;
             }
@@ -164,29 +124,6 @@ void AdOverlay::TakeInput(Advertising& ads, const ScreenState& screen,
     FollowGameFingers(events);
 }
 
-void AdOverlay::ReleaseAll() {
-    if (device_)
-        for (const CachedLabel& c : labels_) device_->ReleaseTexture(c.texture);
-    labels_.clear();
-}
-
-TextureId AdOverlay::Label(RenderDevice& device, std::string_view text, const TextStyle& style) {
-    if (device.Serial() != deviceSerial_) {
-        // Textures of another device are that device's to free.
-        labels_.clear();
-        device_ = &device;
-        deviceSerial_ = device.Serial();
-    }
-    for (const CachedLabel& c : labels_)
-        if (c.text == text && SameStyle(c.style, style)) return c.texture;
-    // A few dozen labels at most (each advert's lines, the countdown's
-    // digits, at the sizes the window has had); drop them all past that.
-    if (labels_.size() > 64) ReleaseAll();
-    const TextureId id = device.CreateText(text, style);
-    if (id) labels_.push_back({std::string(text), style, id});
-    return id;
-}
-
 void AdOverlay::Draw(RenderDevice& device, const Advertising& ads, const ScreenState& screen) {
     if (const AdView* view = ads.View()) {
         DrawView(device, *view, screen);
@@ -196,7 +133,7 @@ void AdOverlay::Draw(RenderDevice& device, const Advertising& ads, const ScreenS
 }
 
 void AdOverlay::DrawBanner(RenderDevice& device, const Banner& banner, const ScreenState& screen) {
-    const Layout l(screen);
+    const OverlayLayout l(screen);
     const ClipRect r = BannerRect(banner.slot, screen);
     device.SetClip(&r);
     DrawQuad q;
@@ -212,7 +149,7 @@ void AdOverlay::DrawBanner(RenderDevice& device, const Banner& banner, const Scr
     style.color = kWhite;
     style.outlinePixels = std::max(1, static_cast<int>(l.Px(3)));
     style.outlineColor = kInk;
-    if (const TextureId text = Label(device, HouseAds::kBannerText, style)) {
+    if (const TextureId text = labels_.Get(device, HouseAds::kBannerText, style)) {
         DrawQuad t;
         t.size = glm::vec2(device.TextureSize(text));
         t.centre = {static_cast<float>(r.x) + l.Px(410), q.centre.y};
@@ -222,7 +159,7 @@ void AdOverlay::DrawBanner(RenderDevice& device, const Banner& banner, const Scr
 }
 
 void AdOverlay::DrawView(RenderDevice& device, const AdView& view, const ScreenState& screen) {
-    const Layout l(screen);
+    const OverlayLayout l(screen);
     const glm::ivec2 out = device.OutputSize();
     device.SetClip(nullptr);
     device.FillRect({0, 0, out.x, out.y}, kInk);
@@ -240,26 +177,11 @@ void AdOverlay::DrawView(RenderDevice& device, const AdView& view, const ScreenS
     if (const TextureId tex = device.SpriteTexture(view.art, {art.size.x, fullHeight}))
         device.Draw(tex, art);
 
+    const OverlayPainter paint{device, l, labels_, kInk};
     auto text = [&](std::string_view s, float size, float outline, glm::vec2 at, glm::vec4 color,
-                    float wrap = 0) {
-        TextStyle style;
-        style.pixelSize = std::max(8, static_cast<int>(l.Px(size)));
-        style.color = color;
-        style.outlinePixels = outline > 0 ? std::max(1, static_cast<int>(l.Px(outline))) : 0;
-        style.outlineColor = kInk;
-        style.wrapWidth = wrap > 0 ? static_cast<int>(l.Px(wrap)) : 0;
-        const TextureId id = Label(device, s, style);
-        if (!id) return;
-        DrawQuad t;
-        t.size = glm::vec2(device.TextureSize(id));
-        t.centre = l.At(at.x, at.y);
-        device.Draw(id, t);
-    };
+                    float wrap = 0) { paint.Text(s, size, outline, at, color, wrap); };
     auto sprite = [&](std::string_view name, glm::vec2 centre, glm::vec2 size) {
-        DrawQuad s;
-        s.size = {l.Px(size.x), l.Px(size.y)};
-        s.centre = l.At(centre.x, centre.y);
-        if (const TextureId id = device.SpriteTexture(name, s.size)) device.Draw(id, s);
+        paint.Sprite(name, centre, size);
     };
 
     // The "AD" mark every advert carries.

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/OverlayKit.h"
 #include "platform/core/Screen.h"
 #include "platform/input/InputEvent.h"
 #include "platform/render/RenderDevice.h"
@@ -28,8 +29,6 @@ class AdOverlay {
     static constexpr float kBannerHeight = 100;  // canvas units, full width
     static constexpr float kCloseSize = 92;      // the countdown and the close button
 
-    ~AdOverlay();
-
     // Takes this frame's events that belong to the adverts out of `events`.
     void TakeInput(Advertising& ads, const ScreenState& screen, std::vector<InputEvent>& events);
     // Draws over what the device holds.
@@ -40,19 +39,12 @@ class AdOverlay {
     static ClipRect CloseButtonRect(const ScreenState& screen);
 
   private:
-    TextureId Label(RenderDevice& device, std::string_view text, const TextStyle& style);
     void DrawBanner(RenderDevice& device, const Banner& banner, const ScreenState& screen);
     void DrawView(RenderDevice& device, const AdView& view, const ScreenState& screen);
-    void ReleaseAll();
 
-    struct CachedLabel {
-        std::string text;
-        TextStyle style;
-        TextureId texture;
-    };
-    RenderDevice* device_ = nullptr;
-    uint64_t deviceSerial_ = 0;
-    std::vector<CachedLabel> labels_;
+    // A few dozen labels at most: each advert's lines and the countdown's
+    // digits, at the sizes the window has had.
+    OverlayLabels labels_{64};
     struct Finger {
         int32_t id;
         glm::vec2 at;

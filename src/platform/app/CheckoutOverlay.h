@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/OverlayKit.h"
 #include "platform/core/Screen.h"
 #include "platform/input/InputEvent.h"
 #include "platform/render/RenderDevice.h"
@@ -17,8 +18,6 @@ namespace pg {
 
 class CheckoutOverlay {
   public:
-    ~CheckoutOverlay();
-
     void TakeInput(InAppStore& store, const ScreenState& screen, std::vector<InputEvent>& events);
     void Draw(RenderDevice& device, const InAppStore& store, const ScreenState& screen);
 
@@ -27,19 +26,9 @@ class CheckoutOverlay {
     static ClipRect CancelRect(const ScreenState& screen);
 
   private:
-    TextureId Label(RenderDevice& device, std::string_view text, const TextStyle& style);
-    void ReleaseAll();
-
-    struct CachedLabel {
-        std::string text;
-        TextStyle style;
-        TextureId texture;
-    };
-    RenderDevice* device_ = nullptr;
-    uint64_t deviceSerial_ = 0;
-    std::vector<CachedLabel> labels_;
-    int32_t pointer_ = -1;  // the finger pressing on the checkout
-    int pressedOn_ = 0;     // 1 Buy, 2 Cancel, 0 elsewhere
+    OverlayLabels labels_{48};  // a handful a checkout; a few products' worth
+    int32_t pointer_ = -1;      // the finger pressing on the checkout
+    int pressedOn_ = 0;         // 1 Buy, 2 Cancel, 0 elsewhere
 };
 
 }  // namespace pg
