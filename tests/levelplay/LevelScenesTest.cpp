@@ -30,7 +30,7 @@ TEST_F(LevelScenes, EachLevelIsWiredToPlayItsTurnsToTheEnd) {
         bool loops, huntsAlone, stones, mines;  // what the level teaches
         const char* boss;                       // the last turn's boss, if any
     };
-    const Case cases[] = {{"Level1", 1, 3, false, false, false, false, ""},
+    const Case cases[] = {{"Level1", 1, 3, false, false, false, true, ""},
                           {"Level2", 2, 4, true, true, false, false, ""},
                           {"Level3", 3, 5, true, true, true, false, ""},
                           {"Level4", 4, 4, true, true, true, false, ""},
@@ -151,7 +151,7 @@ TEST_F(LevelScenes, EachLevelIsWiredToPlayItsTurnsToTheEnd) {
 // The mines a level's turns will lay are made before play: a blast destroys
 // itself, so each mine needs a copy of its own, and none may be made in play.
 TEST_F(LevelScenes, EveryMineALevelWillLayIsMadeBeforePlay) {
-    for (const char* scene : {"Level9", "Level23", "Endless"}) {
+    for (const char* scene : {"Level1", "Level9", "Level23", "Endless"}) {
         SCOPED_TRACE(scene);
         const bool endless = std::string(scene) == "Endless";
         OpenLevel(endless ? GameState::EndlessScene : GameState::AdventureScene, scene);
@@ -167,6 +167,26 @@ TEST_F(LevelScenes, EveryMineALevelWillLayIsMadeBeforePlay) {
         }
         EXPECT_EQ(engine.pool.FreeCount(mine), laid);
     }
+}
+
+// Level1 teaches moving: a ship that never moves is lost to the mine laid
+// where it starts, before the level can be won.
+TEST_F(LevelScenes, ALevel1ShipThatNeverMovesIsLostToTheMine) {
+    GameManagerBehavior* gm = OpenLevel(GameState::AdventureScene, "Level1");
+    ASSERT_NE(gm, nullptr);
+    GameObject* ship = Obj("/Player_ingame");
+    ASSERT_NE(ship, nullptr);
+    const glm::vec3 start = ship->transform.position();
+    auto blastGoing = [&] {
+        for (const auto& o : engine.Objects())
+            if (auto* tnt = o->GetComponent<EffectTNT>(); tnt && tnt->isPlaying()) return true;
+        return false;
+    };
+    for (int i = 0; i < 60 * 30 && !gm->gameOver; ++i) Step();
+    EXPECT_TRUE(gm->gameOver);
+    EXPECT_EQ(gm->checkDefeat, 1) << "lost, not won";
+    EXPECT_TRUE(blastGoing()) << "the mine's blast took it";
+    EXPECT_EQ(ship->transform.position(), start) << "the ship was never moved";
 }
 
 TEST_F(LevelScenes, ALevelEnteredOutsideBothModesShowsNoCaptionAndNoPower) {
