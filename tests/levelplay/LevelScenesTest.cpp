@@ -35,7 +35,7 @@ TEST_F(LevelScenes, EachLevelIsWiredToPlayItsTurnsToTheEnd) {
                           {"Level3", 3, 5, true, true, true, false, ""},
                           {"Level4", 4, 4, true, true, true, false, ""},
                           {"Level5", 5, 4, true, true, true, false, "BossHen"},
-                          {"Level6", 6, 5, true, false, false, false, ""},
+                          {"Level6", 6, 5, true, false, false, true, ""},
                           {"Level7", 7, 5, true, false, true, false, ""},
                           {"Level8", 8, 5, true, true, true, false, ""},
                           {"Level9", 9, 6, true, true, true, true, ""},
