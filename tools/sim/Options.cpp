@@ -30,6 +30,21 @@ std::string Quoted(std::string_view s) {
 }
 
 constexpr double kMaxSeconds = 24 * 3600;
+constexpr int kMaxSeeds = 10000;
+constexpr int kMaxJobs = 256;
+
+// "A,B,C" into names; false for an empty list or an empty name.
+bool SplitNames(std::string_view list, std::vector<std::string>& out) {
+    out.clear();
+    for (size_t from = 0;;) {
+        const size_t comma = list.find(',', from);
+        const std::string_view name = list.substr(from, comma - from);
+        if (name.empty()) return false;
+        out.emplace_back(name);
+        if (comma == std::string_view::npos) return true;
+        from = comma + 1;
+    }
+}
 
 }  // namespace
 
@@ -39,6 +54,8 @@ const char* UsageText() {
            "                      [--size WxH] [--trace-allocs] [--record FILE]\n"
            "                      [--script FILE] [--fresh] [--assets DIR] [--save-folder DIR]\n"
            "                      [--ads normal|nofill|failshow|slow|closeearly]\n"
+           "       plumeguard-sim --survey [LEVEL,LEVEL...] --seeds N [--seconds CAP] [--json]\n"
+           "                      [--jobs J] [--fps F] [--assets DIR]\n"
            "       plumeguard-sim --replay FILE [--seed N] [--json] [--assets DIR]\n"
            "                      [--save-folder DIR]\n"
            "       plumeguard-sim --describe-types\n"
@@ -51,7 +68,14 @@ const char* UsageText() {
            "--ads picks how the house adverts behave: normal (the default), nofill (no\n"
            "advert ever loads), failshow (every show fails), slow (loads take 5 s),\n"
            "closeearly (an advert closes before its countdown ends). An advert on screen\n"
-           "is closed with the back key as soon as its close button is up.\n";
+           "is closed with the back key as soon as its close button is up.\n"
+           "--survey plays each level (default: every LevelN of scenes/build.json, then\n"
+           "Endless if listed) on seeds 1 to N, once with the autopilot and once with no\n"
+           "input, each play a fresh run of its own in a child process (--jobs at once,\n"
+           "default one per hardware thread) that ends at victory, defeat or CAP game\n"
+           "seconds (900; a play cut off is not won). It prints per level the seeds, the\n"
+           "wins of each, and the autopilot's mean length of a won play and mean score;\n"
+           "--json prints them as one line {\"levels\": [...]}.\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
@@ -82,10 +106,23 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             o.fresh = true;
             continue;
         }
+        if (a == "--survey") {
+            o.survey = true;
+            // The level list is optional: any argument that is no option.
+            if (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--") {
+                const std::string_view list = argv[++i];
+                if (!SplitNames(list, o.surveyLevels)) {
+                    error = "--survey: expected a comma list of scene names, not " + Quoted(list);
+                    return false;
+                }
+            }
+            continue;
+        }
         const bool known = a == "--scene" || a == "--seconds" || a == "--seed" || a == "--record" ||
                            a == "--replay" || a == "--fps" || a == "--screenshot" ||
                            a == "--size" || a == "--state" || a == "--save-folder" ||
-                           a == "--script" || a == "--assets" || a == "--ads";
+                           a == "--script" || a == "--assets" || a == "--ads" || a == "--seeds" ||
+                           a == "--jobs";
         if (!known) {
             error = "unknown option " + Quoted(a);
             return false;
@@ -103,6 +140,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             o.scene = v;
         } else if (a == "--seconds") {
             if (!ParseNumber(v, o.seconds)) return malformed("a number of seconds");
+            o.secondsGiven = true;
         } else if (a == "--seed") {
             if (!ParseNumber(v, o.seed)) return malformed("a whole number from 0");
             o.seedGiven = true;
@@ -127,7 +165,35 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             o.assets = v;
         } else if (a == "--ads") {
             o.ads = v;
+        } else if (a == "--seeds") {
+            if (!ParseNumber(v, o.surveySeeds) || o.surveySeeds < 1 || o.surveySeeds > kMaxSeeds)
+                return malformed("a whole number of seeds from 1 to 10000");
+        } else if (a == "--jobs") {
+            if (!ParseNumber(v, o.jobs) || o.jobs < 1 || o.jobs > kMaxJobs)
+                return malformed("a whole number of runs at once from 1 to 256");
         }
+    }
+    if (o.survey) {
+        // Each play of a survey is a run the survey sets up itself.
+        if (!o.scene.empty() || !o.replay.empty() || !o.record.empty() || !o.script.empty() ||
+            !o.screenshot.empty() || o.autopilot || !o.state.empty() || o.traceAllocs ||
+            o.describeTypes || !o.saveFolder.empty()) {
+            error =
+                "--survey sets up each play itself: it takes no --scene, --replay, --record, "
+                "--script, --screenshot, --autopilot, --state, --trace-allocs, --save-folder or "
+                "--describe-types";
+            return false;
+        }
+        if (o.surveySeeds == 0 && !o.help) {
+            error = "--survey needs --seeds N";
+            return false;
+        }
+        if (!o.secondsGiven) o.seconds = kSurveyCapSeconds;
+        return true;
+    }
+    if (o.surveySeeds != 0 || o.jobs != 0) {
+        error = "--seeds and --jobs go with --survey";
+        return false;
     }
     if (!o.replay.empty() &&
         (o.autopilot || !o.record.empty() || !o.scene.empty() || !o.script.empty() || o.fresh)) {

@@ -2,6 +2,7 @@
 // The simulator's command line: what to play and how to report it.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pg {
 struct ReplayLog;
@@ -34,7 +35,18 @@ struct Options {
     bool fresh = false;
     std::string assets;          // a folder searched before the game's assets (test scenes)
     std::string ads = "normal";  // how the house adverts behave (HouseAds modes)
+    bool secondsGiven = false;
+    // The survey: every level of the list played on seeds 1..surveySeeds,
+    // with the autopilot and with no input, each in a run of its own.
+    bool survey = false;
+    std::vector<std::string> surveyLevels;  // empty: the levels of build.json
+    int surveySeeds = 0;                    // 0: not given
+    int jobs = 0;                           // runs at once; 0: one per hardware thread
 };
+
+// A survey's play ends at victory, defeat or this many game seconds (a
+// play cut off here is not won), unless --seconds says otherwise.
+inline constexpr double kSurveyCapSeconds = 15 * 60;
 
 // Reads the arguments after the program's name. False with `error` saying
 // which option is unknown, lacks its value, has a malformed one, or does

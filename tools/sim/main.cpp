@@ -1,8 +1,10 @@
 // plumeguard-sim: plays a scene headless for a number of game seconds with a
-// fixed frame time and seed, and reports what happened; or prints the type
-// reference.
+// fixed frame time and seed, and reports what happened; surveys the levels;
+// or prints the type reference.
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "Options.h"
 #include "Play.h"
@@ -10,6 +12,7 @@
 #include "Replay.h"
 #include "Report.h"
 #include "Script.h"
+#include "Survey.h"
 #include "TypeReference.h"
 #include "platform/app/RegisterPlatform.h"
 #include "platform/core/TypeRegistry.h"
@@ -35,6 +38,21 @@ int main(int argc, char** argv) {
         pg::RegisterPlatformTypes();
         pg::RegisterGameTypes();
         std::fputs(pg::sim::DescribeTypes(pg::Types::All()).c_str(), stdout);
+        return 0;
+    }
+    if (o.survey) {
+        if (!pg::sim::CheckOptions(o, error)) return Usage(error);
+        // Each play runs this very program again, wherever it was called from.
+        std::error_code ec;
+        std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+        if (ec) self = argv[0];
+        std::vector<pg::sim::SurveyRow> rows;
+        if (!pg::sim::RunSurvey(o, self, rows, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        std::fputs((o.json ? pg::sim::SurveyJson(rows) : pg::sim::SurveyTable(rows)).c_str(),
+                   stdout);
         return 0;
     }
     pg::ReplayLog log;

@@ -159,5 +159,81 @@ TEST(SimOptions, AReplayStartsWhereItsRunDidUnlessASeedIsGiven) {
     }
 }
 
+TEST(SimOptions, ASurveyReadsItsLevelsSeedsAndCap) {
+    struct Case {
+        std::vector<const char*> args;
+        std::vector<std::string> levels;
+        int seeds, jobs;
+        double seconds;
+        bool json;
+    };
+    const std::vector<Case> cases = {
+        {{"--survey", "--seeds", "10"}, {}, 10, 0, kSurveyCapSeconds, false},
+        {{"--survey", "Level1,Level2,Endless", "--seeds", "2", "--json"},
+         {"Level1", "Level2", "Endless"},
+         2,
+         0,
+         kSurveyCapSeconds,
+         true},
+        {{"--seeds", "3", "--survey", "Level5", "--jobs", "4", "--seconds", "120"},
+         {"Level5"},
+         3,
+         4,
+         120,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        Options o;
+        std::string error;
+        ASSERT_TRUE(Parse(c.args, o, error)) << error;
+        EXPECT_TRUE(o.survey);
+        EXPECT_EQ(o.surveyLevels, c.levels);
+        EXPECT_EQ(o.surveySeeds, c.seeds);
+        EXPECT_EQ(o.jobs, c.jobs);
+        EXPECT_EQ(o.seconds, c.seconds);
+        EXPECT_EQ(o.json, c.json);
+        EXPECT_TRUE(CheckOptions(o, error)) << error;
+    }
+}
+
+TEST(SimOptions, ASurveysFaultsAreNamed) {
+    const std::vector<BadLine> cases = {
+        {{"--survey"}, "--survey needs --seeds N"},
+        {{"--survey", "Level1"}, "--survey needs --seeds N"},
+        {{"--survey", "Level1,,Level2", "--seeds", "2"},
+         "--survey: expected a comma list of scene names, not 'Level1,,Level2'"},
+        {{"--survey", "Level1,", "--seeds", "2"}, "not 'Level1,'"},
+        {{"--survey", "--seeds", "0"},
+         "--seeds: expected a whole number of seeds from 1 to 10000, not '0'"},
+        {{"--survey", "--seeds", "ten"}, "--seeds: expected a whole number of seeds"},
+        {{"--survey", "--seeds", "10001"}, "--seeds: expected a whole number of seeds"},
+        {{"--survey", "--seeds"}, "--seeds needs a value"},
+        {{"--survey", "--seeds", "2", "--jobs", "0"},
+         "--jobs: expected a whole number of runs at once from 1 to 256, not '0'"},
+        {{"--survey", "--seeds", "2", "--autopilot"},
+         "--survey sets up each play itself: it takes no --scene"},
+        {{"--survey", "--seeds", "2", "--scene", "Level1"}, "--survey sets up each play itself"},
+        {{"--survey", "--seeds", "2", "--state", "endless"}, "--survey sets up each play itself"},
+        {{"--survey", "--seeds", "2", "--replay", "a.replay"}, "--survey sets up each play"},
+        {{"--survey", "--seeds", "2", "--record", "a.replay"}, "--survey sets up each play"},
+        {{"--scene", "Level1", "--seeds", "2"}, "--seeds and --jobs go with --survey"},
+        {{"--scene", "Level1", "--jobs", "2"}, "--seeds and --jobs go with --survey"},
+    };
+    for (const BadLine& c : cases) {
+        SCOPED_TRACE(c.error);
+        Options o;
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, o, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    // The cap is held to the same range as any run's length.
+    Options o;
+    std::string error;
+    ASSERT_TRUE(Parse({"--survey", "--seeds", "1", "--seconds", "0"}, o, error)) << error;
+    EXPECT_FALSE(CheckOptions(o, error));
+    EXPECT_NE(error.find("--seconds"), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace pg::sim
