@@ -15,12 +15,15 @@ namespace pg {
 namespace {
 
 constexpr float kHalfWidth = 3.2f;
-constexpr float kLowY = -5.4f, kHighY = -2.0f, kRestY = -4.3f;
-constexpr float kFingerSpeed = 11;  // world units per second, a quick but human hand
-constexpr float kLookAhead = 0.9f;  // seconds of predicted flight
+constexpr float kLowY = -5.4f, kHighY = -2.0f, kRestY = -4.4f;
+constexpr float kFingerSpeed = 13;  // world units per second, a quick but human hand
+constexpr float kReach = 2.5f;      // how far one plan looks for a better place
+constexpr float kLookAhead = 1.2f;  // seconds of predicted flight
 constexpr float kShipRadius = 0.45f;
+constexpr float kShotSpeed = 11;  // the ship's slowest shots, for leading a moving target
+constexpr float kMargin = 0.55f;  // room wanted around every threat
 
-enum class Kind { None, Threat, BigThreat, Enemy, Pickup };
+enum class Kind { None, Threat, BigThreat, Enemy, Boss, Pickup };
 
 Kind KindOf(const GameObject& g) {
     for (const auto& c : g.Components()) {
@@ -29,9 +32,21 @@ Kind KindOf(const GameObject& g) {
         if (t == "EffectTNT") return Kind::BigThreat;
         if (t == "MoveItem" || t == "CoinController") return Kind::Pickup;
     }
-    if (g.CompareTag(Tags::enemy) || g.CompareTag(Tags::boss)) return Kind::Enemy;
+    if (g.CompareTag(Tags::boss)) return Kind::Boss;
+    if (g.CompareTag(Tags::enemy)) return Kind::Enemy;
     if (g.CompareTag(Tags::Clover)) return Kind::Pickup;
     return Kind::None;
+}
+
+// The closest two straight flights come within [from, to] seconds: `gap`
+// is where one stands from the other at time 0, `closing` how that changes a
+// second. Returns the distance and sets `when`.
+float ClosestApproach(glm::vec2 gap, glm::vec2 closing, float from, float to, float& when) {
+    const float speed2 = glm::dot(closing, closing);
+    float s = speed2 > 1e-6f ? -glm::dot(gap, closing) / speed2 : from;
+    s = std::clamp(s, from, to);
+    when = s;
+    return glm::length(gap + closing * s);
 }
 
 }  // namespace
@@ -39,7 +54,6 @@ Kind KindOf(const GameObject& g) {
 Autopilot::Autopilot(HeadlessBackend& backend) : backend_(backend) {
     threats_.reserve(512);
     pickups_.reserve(128);
-    targets_.reserve(128);
     lastPosition_.reserve(8192);
     lastSeen_.reserve(8192);
 }
@@ -51,15 +65,24 @@ glm::vec2 Autopilot::VelocityOf(uint32_t slot, glm::vec2 now, float dt) {
     }
     glm::vec2 v{0, 0};
     if (lastSeen_[slot] + 1 == frame_ && dt > 0) v = (now - lastPosition_[slot]) / dt;
+    // A recycled object that jumped across the screen is a new one.
+    if (glm::length(v) > 40) v = glm::vec2(0);
     lastPosition_[slot] = now;
     lastSeen_[slot] = frame_;
     return v;
 }
 
-void Autopilot::Gather(Engine& engine, float dt) {
+void Autopilot::Gather(Engine& engine, float dt, glm::vec2 ship) {
     threats_.clear();
     pickups_.clear();
-    targets_.clear();
+    aimX_.reset();
+    // Only what is on screen: the camera's width and the window's height.
+    const Camera* cam = Camera::main();
+    const float halfHeight = cam ? cam->HalfHeight() : 6.4f;
+    const glm::vec3 c3 = cam ? cam->gameObject()->transform.position() : glm::vec3(0);
+    const glm::vec2 centre{c3.x, c3.y};
+    float bossBest = 1e9f, bossAim = 0;
+    float flockBest = 1e9f, flockAim = 0;
     for (const auto& o : engine.Objects()) {
         const GameObject& g = *o;
         if (!g.activeInHierarchy() || g.IsDestroyed()) continue;
@@ -68,9 +91,14 @@ void Autopilot::Gather(Engine& engine, float dt) {
         const glm::vec3 p3 = g.transform.position();
         const glm::vec2 p{p3.x, p3.y};
         const glm::vec2 v = VelocityOf(g.Slot(), p, dt);
+        if (std::abs(p.x - centre.x) > 3.6f + 0.3f || std::abs(p.y - centre.y) > halfHeight + 0.3f)
+            continue;
+        // Where a shot fired now meets it.
+        const float flight = std::max(0.0f, p.y - ship.y) / kShotSpeed;
+        const float meetX = p.x + v.x * flight;
         switch (kind) {
             case Kind::Threat:
-                threats_.push_back({p, v, 0.2f});
+                threats_.push_back({p, v, 0.18f});
                 break;
             case Kind::BigThreat:
                 threats_.push_back({p, v, 1.2f});
@@ -78,44 +106,71 @@ void Autopilot::Gather(Engine& engine, float dt) {
             case Kind::Pickup:
                 pickups_.push_back({p, v, 0.3f});
                 break;
+            case Kind::Boss:
+                threats_.push_back({p, v, 1.15f});
+                if (std::abs(meetX - ship.x) < bossBest) {
+                    bossBest = std::abs(meetX - ship.x);
+                    bossAim = meetX;
+                }
+                break;
             case Kind::Enemy:
-                // A chicken low on the screen or moving fast is diving: keep clear.
-                // Those above in formation are what we shoot at.
-                if (p.y < kHighY + 1.5f || glm::length(v) > 2.5f) {
-                    threats_.push_back({p, v, g.CompareTag(Tags::boss) ? 1.4f : 0.55f});
-                } else {
-                    targets_.push_back(p);
+                // A chicken flies into the ship as surely as an egg does.
+                threats_.push_back({p, v, 0.5f});
+                // Shoot at those above the ship, the nearest across first.
+                if (p.y > ship.y + 1.5f) {
+                    const float cost = std::abs(meetX - ship.x) + 0.15f * (p.y - ship.y);
+                    if (cost < flockBest) {
+                        flockBest = cost;
+                        flockAim = meetX;
+                    }
                 }
                 break;
             case Kind::None:
                 break;
         }
     }
+    if (bossBest < 1e8f) {
+        aimX_ = bossAim;
+        aimWeight_ = 0.9f;
+    } else if (flockBest < 1e8f) {
+        aimX_ = flockAim;
+        aimWeight_ = 0.45f;
+    }
 }
 
 float Autopilot::Cost(glm::vec2 c, glm::vec2 from) const {
     float cost = 0;
+    // The finger goes straight there at full speed, then stays.
+    const float travel = glm::length(c - from);
+    const float arrive = std::min(kLookAhead, travel / kFingerSpeed);
+    const glm::vec2 u = travel > 1e-4f ? (c - from) * (kFingerSpeed / travel) : glm::vec2(0);
     for (const Body& t : threats_) {
-        for (float s = 0; s <= kLookAhead; s += 0.1f) {
-            // Where we would be on the way there, against where it will be.
-            const float k =
-                std::min(1.0f, s * kFingerSpeed / std::max(0.01f, glm::length(c - from)));
-            const glm::vec2 me = from + (c - from) * k;
-            const glm::vec2 it = t.position + t.velocity * s;
-            const float d = glm::length(me - it) - t.radius - kShipRadius;
-            if (d < 0.6f) cost += (0.6f - d) * (0.6f - d) * 60.0f / (1 + 2 * s);
+        const float reach = t.radius + kShipRadius;
+        // Far from anywhere this plan can take the ship: no danger.
+        if (glm::length(t.position - from) - glm::length(t.velocity) * kLookAhead - kReach >
+            reach + kMargin)
+            continue;
+        float when = 0, later = 0;
+        float d = ClosestApproach(from - t.position, u - t.velocity, 0, arrive, when);
+        const float d2 = ClosestApproach(c - t.position, -t.velocity, arrive, kLookAhead, later);
+        if (d2 < d) {
+            d = d2;
+            when = later;
         }
+        d -= reach;
+        if (d < 0) cost += 400.0f / (1 + 2 * when);
+        if (d < kMargin) cost += 60.0f * (kMargin - d) * (kMargin - d) / (1 + when);
     }
     for (const Body& p : pickups_) {
         const glm::vec2 soon = p.position + p.velocity * 0.3f;
-        if (soon.y < kHighY + 1) cost -= 3.0f / (1 + glm::length(c - soon));
+        if (soon.y < kHighY + 1.5f) cost -= 3.0f / (1 + glm::length(c - soon));
     }
-    // Under the nearest column of the formation, to keep shooting.
-    float best = 1e9f;
-    for (const glm::vec2& t : targets_) best = std::min(best, std::abs(t.x - c.x));
-    if (best < 1e8f) cost += 0.25f * best;
+    if (aimX_) cost += aimWeight_ * std::abs(*aimX_ - c.x);
+    // Keep room to dodge: away from the sides and the bottom.
+    const float side = std::max(0.0f, std::abs(c.x) - 2.5f);
+    cost += 3.0f * side * side;
     cost += 0.4f * (c.y - kRestY) * (c.y - kRestY);
-    cost += 0.05f * glm::length(c - from);
+    cost += 0.05f * travel;
     return cost;
 }
 
@@ -128,7 +183,6 @@ void Autopilot::Lift() {
 
 void Autopilot::Steer(Engine& engine, float dt) {
     ++frame_;
-    Gather(engine, dt);
     GameObject* ship = engine.Find(SceneNames::Player_ingame);
     Camera* cam = Camera::main();
     if (!ship || !cam) {
@@ -141,6 +195,7 @@ void Autopilot::Steer(Engine& engine, float dt) {
     }
     const glm::vec3 s3 = ship->transform.position();
     const glm::vec2 shipPos{s3.x, s3.y};
+    Gather(engine, dt, shipPos);
     // An advert that covered the game lifted the finger for it.
     if (pressed_ && !engine.Get<Input>().PointerHeld()) pressed_ = false;
     if (!pressed_) {
@@ -155,10 +210,10 @@ void Autopilot::Steer(Engine& engine, float dt) {
     }
     glm::vec2 best = finger_;
     float bestCost = Cost(finger_, finger_);
-    for (float x = -kHalfWidth; x <= kHalfWidth + 1e-3f; x += 0.2f) {
-        for (float y = kLowY; y <= kHighY + 1e-3f; y += 0.35f) {
+    for (float x = -kHalfWidth; x <= kHalfWidth + 1e-3f; x += 0.16f) {
+        for (float y = kLowY; y <= kHighY + 1e-3f; y += 0.3f) {
             const glm::vec2 c{x, y};
-            if (glm::length(c - finger_) > 2.5f) continue;
+            if (glm::length(c - finger_) > kReach) continue;
             const float cost = Cost(c, finger_);
             if (cost < bestCost) {
                 bestCost = cost;
