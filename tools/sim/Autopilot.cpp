@@ -14,14 +14,20 @@
 namespace pg {
 namespace {
 
-constexpr float kHalfWidth = 3.2f;
-constexpr float kLowY = -5.4f, kHighY = -2.0f, kRestY = -4.4f;
+constexpr float kLeft = -3.2f, kCellWidth = 0.2f;  // columns
+constexpr float kLowY = -5.4f, kRowHeight = 0.3f;  // rows, up to -2.1
+constexpr float kRestY = -4.4f;
+constexpr float kStep = 0.05f;      // seconds between planned places
 constexpr float kFingerSpeed = 13;  // world units per second, a quick but human hand
-constexpr float kReach = 2.5f;      // how far one plan looks for a better place
-constexpr float kLookAhead = 1.2f;  // seconds of predicted flight
 constexpr float kShipRadius = 0.45f;
-constexpr float kShotSpeed = 11;  // the ship's slowest shots, for leading a moving target
-constexpr float kMargin = 0.55f;  // room wanted around every threat
+constexpr float kShotSpeed = 11;     // the ship's slowest shots, for leading a moving target
+constexpr float kMargin = 0.55f;     // room wanted around every threat
+constexpr float kCurveTrust = 0.5f;  // seconds a seen turn is expected to go on
+
+glm::vec2 CellCentre(int cell) {
+    return {kLeft + static_cast<float>(cell % Autopilot::kColumns) * kCellWidth,
+            kLowY + static_cast<float>(cell / Autopilot::kColumns) * kRowHeight};
+}
 
 enum class Kind { None, Threat, BigThreat, Enemy, Boss, Pickup };
 
@@ -38,38 +44,50 @@ Kind KindOf(const GameObject& g) {
     return Kind::None;
 }
 
-// The closest two straight flights come within [from, to] seconds: `gap`
-// is where one stands from the other at time 0, `closing` how that changes a
-// second. Returns the distance and sets `when`.
-float ClosestApproach(glm::vec2 gap, glm::vec2 closing, float from, float to, float& when) {
-    const float speed2 = glm::dot(closing, closing);
-    float s = speed2 > 1e-6f ? -glm::dot(gap, closing) / speed2 : from;
-    s = std::clamp(s, from, to);
-    when = s;
-    return glm::length(gap + closing * s);
-}
-
 }  // namespace
 
 Autopilot::Autopilot(HeadlessBackend& backend) : backend_(backend) {
     threats_.reserve(512);
     pickups_.reserve(128);
+    danger_.resize(static_cast<size_t>(kSteps + 1) * kCells);
+    value_.resize(danger_.size());
+    const float reach = kFingerSpeed * kStep;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -4; dx <= 4; ++dx)
+            if (glm::length(glm::vec2(dx * kCellWidth, dy * kRowHeight)) <= reach + 1e-4f)
+                moves_.emplace_back(dx, dy);
     lastPosition_.reserve(8192);
+    lastVelocity_.reserve(8192);
+    lastAccel_.reserve(8192);
+    hasVelocity_.reserve(8192);
     lastSeen_.reserve(8192);
 }
 
-glm::vec2 Autopilot::VelocityOf(uint32_t slot, glm::vec2 now, float dt) {
+void Autopilot::MotionOf(uint32_t slot, glm::vec2 now, float dt, glm::vec2& v, glm::vec2& a) {
     if (slot >= lastPosition_.size()) {
-        lastPosition_.resize(slot + 1024, glm::vec2(0));
-        lastSeen_.resize(slot + 1024, 0);
+        const size_t n = slot + 1024;
+        lastPosition_.resize(n, glm::vec2(0));
+        lastVelocity_.resize(n, glm::vec2(0));
+        lastAccel_.resize(n, glm::vec2(0));
+        lastSeen_.resize(n, 0);
+        hasVelocity_.resize(n, 0);
     }
-    glm::vec2 v{0, 0};
-    if (lastSeen_[slot] + 1 == frame_ && dt > 0) v = (now - lastPosition_[slot]) / dt;
+    const bool seen = lastSeen_[slot] + 1 == frame_ && dt > 0;
+    v = seen ? (now - lastPosition_[slot]) / dt : glm::vec2(0);
+    a = glm::vec2(0);
     // A recycled object that jumped across the screen is a new one.
-    if (glm::length(v) > 40) v = glm::vec2(0);
+    if (glm::length(v) > 40) {
+        v = glm::vec2(0);
+    } else if (seen && hasVelocity_[slot]) {
+        // Smoothed: frame-to-frame differences of a steady turn are noisy.
+        a = 0.5f * lastAccel_[slot] + 0.5f * (v - lastVelocity_[slot]) / dt;
+        if (glm::length(a) > 60) a = glm::vec2(0);
+    }
     lastPosition_[slot] = now;
+    lastVelocity_[slot] = v;
+    lastAccel_[slot] = a;
+    hasVelocity_[slot] = seen;
     lastSeen_[slot] = frame_;
-    return v;
 }
 
 void Autopilot::Gather(Engine& engine, float dt, glm::vec2 ship) {
@@ -90,7 +108,8 @@ void Autopilot::Gather(Engine& engine, float dt, glm::vec2 ship) {
         if (kind == Kind::None) continue;
         const glm::vec3 p3 = g.transform.position();
         const glm::vec2 p{p3.x, p3.y};
-        const glm::vec2 v = VelocityOf(g.Slot(), p, dt);
+        glm::vec2 v, a;
+        MotionOf(g.Slot(), p, dt, v, a);
         if (std::abs(p.x - centre.x) > 3.6f + 0.3f || std::abs(p.y - centre.y) > halfHeight + 0.3f)
             continue;
         // Where a shot fired now meets it.
@@ -107,7 +126,7 @@ void Autopilot::Gather(Engine& engine, float dt, glm::vec2 ship) {
                 pickups_.push_back({p, v, 0.3f});
                 break;
             case Kind::Boss:
-                threats_.push_back({p, v, 1.15f});
+                threats_.push_back({p, v, 1.15f, a});
                 if (std::abs(meetX - ship.x) < bossBest) {
                     bossBest = std::abs(meetX - ship.x);
                     bossAim = meetX;
@@ -115,7 +134,7 @@ void Autopilot::Gather(Engine& engine, float dt, glm::vec2 ship) {
                 break;
             case Kind::Enemy:
                 // A chicken flies into the ship as surely as an egg does.
-                threats_.push_back({p, v, 0.5f});
+                threats_.push_back({p, v, 0.5f, a});
                 // Shoot at those above the ship, the nearest across first.
                 if (p.y > ship.y + 1.5f) {
                     const float cost = std::abs(meetX - ship.x) + 0.15f * (p.y - ship.y);
@@ -138,40 +157,93 @@ void Autopilot::Gather(Engine& engine, float dt, glm::vec2 ship) {
     }
 }
 
-float Autopilot::Cost(glm::vec2 c, glm::vec2 from) const {
-    float cost = 0;
-    // The finger goes straight there at full speed, then stays.
-    const float travel = glm::length(c - from);
-    const float arrive = std::min(kLookAhead, travel / kFingerSpeed);
-    const glm::vec2 u = travel > 1e-4f ? (c - from) * (kFingerSpeed / travel) : glm::vec2(0);
-    for (const Body& t : threats_) {
-        const float reach = t.radius + kShipRadius;
-        // Far from anywhere this plan can take the ship: no danger.
-        if (glm::length(t.position - from) - glm::length(t.velocity) * kLookAhead - kReach >
-            reach + kMargin)
-            continue;
-        float when = 0, later = 0;
-        float d = ClosestApproach(from - t.position, u - t.velocity, 0, arrive, when);
-        const float d2 = ClosestApproach(c - t.position, -t.velocity, arrive, kLookAhead, later);
-        if (d2 < d) {
-            d = d2;
-            when = later;
+void Autopilot::Weigh() {
+    // What holds at every moment: under the target, away from the sides
+    // (room to dodge), low on the screen.
+    std::array<float, kCells> still;
+    for (int cell = 0; cell < kCells; ++cell) {
+        const glm::vec2 c = CellCentre(cell);
+        float cost = aimX_ ? aimWeight_ * std::abs(*aimX_ - c.x) : 0.1f * std::abs(c.x);
+        const float side = std::max(0.0f, std::abs(c.x) - 2.5f);
+        cost += 3.0f * side * side + 0.4f * (c.y - kRestY) * (c.y - kRestY);
+        still[static_cast<size_t>(cell)] = cost;
+    }
+    for (int k = 0; k <= kSteps; ++k) {
+        const float t = static_cast<float>(k) * kStep;
+        // Nearer moments are surer.
+        const float sure = 1 / (1 + 1.5f * t);
+        float* row = &danger_[static_cast<size_t>(k) * kCells];
+        for (int cell = 0; cell < kCells; ++cell) row[cell] = still[static_cast<size_t>(cell)];
+        for (const Body& b : threats_) {
+            const float bend = std::min(t, kCurveTrust);
+            const glm::vec2 at = b.position + b.velocity * t + b.accel * (bend * (t - 0.5f * bend));
+            const float reach = b.radius + kShipRadius;
+            const float room = reach + kMargin;
+            const int c0 =
+                std::max(0, static_cast<int>(std::ceil((at.x - room - kLeft) / kCellWidth)));
+            const int c1 = std::min(
+                kColumns - 1, static_cast<int>(std::floor((at.x + room - kLeft) / kCellWidth)));
+            const int r0 =
+                std::max(0, static_cast<int>(std::ceil((at.y - room - kLowY) / kRowHeight)));
+            const int r1 = std::min(
+                kRows - 1, static_cast<int>(std::floor((at.y + room - kLowY) / kRowHeight)));
+            for (int r = r0; r <= r1; ++r) {
+                for (int c = c0; c <= c1; ++c) {
+                    const int cell = r * kColumns + c;
+                    const float d = glm::length(CellCentre(cell) - at) - reach;
+                    if (d >= kMargin) continue;
+                    float cost = 60.0f * (kMargin - d) * (kMargin - d);
+                    if (d < 0) cost += 400.0f;
+                    row[cell] += cost * sure;
+                }
+            }
         }
-        d -= reach;
-        if (d < 0) cost += 400.0f / (1 + 2 * when);
-        if (d < kMargin) cost += 60.0f * (kMargin - d) * (kMargin - d) / (1 + when);
+        for (const Body& p : pickups_) {
+            const glm::vec2 at = p.position + p.velocity * t;
+            for (int cell = 0; cell < kCells; ++cell) {
+                const float d = glm::length(CellCentre(cell) - at);
+                if (d < 1.5f) row[cell] -= 0.3f * (1.5f - d) * sure;
+            }
+        }
     }
-    for (const Body& p : pickups_) {
-        const glm::vec2 soon = p.position + p.velocity * 0.3f;
-        if (soon.y < kHighY + 1.5f) cost -= 3.0f / (1 + glm::length(c - soon));
+}
+
+glm::vec2 Autopilot::Plan(glm::vec2 from) {
+    // Backwards from the last moment: the cheapest way on from each place.
+    std::copy_n(&danger_[static_cast<size_t>(kSteps) * kCells], kCells,
+                &value_[static_cast<size_t>(kSteps) * kCells]);
+    for (int k = kSteps - 1; k >= 1; --k) {
+        const float* next = &value_[static_cast<size_t>(k + 1) * kCells];
+        const float* here = &danger_[static_cast<size_t>(k) * kCells];
+        float* out = &value_[static_cast<size_t>(k) * kCells];
+        for (int cell = 0; cell < kCells; ++cell) {
+            const int c = cell % kColumns, r = cell / kColumns;
+            float best = 1e30f;
+            for (const glm::ivec2 m : moves_) {
+                const int nc = c + m.x, nr = r + m.y;
+                if (nc < 0 || nc >= kColumns || nr < 0 || nr >= kRows) continue;
+                best = std::min(best, next[nr * kColumns + nc]);
+            }
+            out[cell] = here[cell] + best;
+        }
     }
-    if (aimX_) cost += aimWeight_ * std::abs(*aimX_ - c.x);
-    // Keep room to dodge: away from the sides and the bottom.
-    const float side = std::max(0.0f, std::abs(c.x) - 2.5f);
-    cost += 3.0f * side * side;
-    cost += 0.4f * (c.y - kRestY) * (c.y - kRestY);
-    cost += 0.05f * travel;
-    return cost;
+    // The first step: any cell the finger reaches in one step.
+    const float reach = kFingerSpeed * kStep;
+    const float* first = &value_[kCells];
+    glm::vec2 best = from;
+    float bestValue = 1e30f;
+    for (int cell = 0; cell < kCells; ++cell) {
+        const glm::vec2 c = CellCentre(cell);
+        const float d = glm::length(c - from);
+        if (d > reach + 0.5f * kCellWidth) continue;
+        // Ties go to the nearer place, so a safe ship stays put.
+        const float v = first[cell] + 0.02f * d;
+        if (v < bestValue) {
+            bestValue = v;
+            best = c;
+        }
+    }
+    return best;
 }
 
 void Autopilot::Lift() {
@@ -208,19 +280,8 @@ void Autopilot::Steer(Engine& engine, float dt) {
         pressed_ = true;
         return;
     }
-    glm::vec2 best = finger_;
-    float bestCost = Cost(finger_, finger_);
-    for (float x = -kHalfWidth; x <= kHalfWidth + 1e-3f; x += 0.16f) {
-        for (float y = kLowY; y <= kHighY + 1e-3f; y += 0.3f) {
-            const glm::vec2 c{x, y};
-            if (glm::length(c - finger_) > kReach) continue;
-            const float cost = Cost(c, finger_);
-            if (cost < bestCost) {
-                bestCost = cost;
-                best = c;
-            }
-        }
-    }
+    Weigh();
+    const glm::vec2 best = Plan(finger_);
     const glm::vec2 step = best - finger_;
     const float maxStep = kFingerSpeed * dt;
     finger_ += glm::length(step) > maxStep ? step * (maxStep / glm::length(step)) : step;
