@@ -50,10 +50,10 @@ TEST_F(LevelScenes, EachLevelIsWiredToPlayItsTurnsToTheEnd) {
                           {"Level18", 18, 8, true, true, true, true, ""},
                           {"Level19", 19, 8, true, true, true, true, ""},
                           {"Level20", 20, 7, true, true, true, true, "BossRoosterIron"},
-                          {"Level21", 21, 8, true, true, true, true, ""},
-                          {"Level22", 22, 8, true, true, true, true, ""},
-                          {"Level23", 23, 8, true, true, true, true, "BossEmperor"},
-                          {"Endless", 1, 18, true, true, true, true, "BossHenFrost"}};
+                          {"Level21", 21, 9, true, true, true, true, ""},
+                          {"Level22", 22, 10, true, true, true, true, ""},
+                          {"Level23", 23, 14, true, true, true, true, "BossEmperor"},
+                          {"Endless", 1, 25, true, true, true, true, "BossRoosterIron"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         const bool endless = std::string(c.scene) == "Endless";
