@@ -178,6 +178,10 @@ def group_spawner(scene, turn_index, g, turn_label):
 
 def build_turn(scene, index, t):
     label = "turn %d" % index
+    if "hunt" in t and any(resolve(scene, g).get("alone") for g in t["groups"]):
+        # A lone hunter sent on a formation dive flies its path and the dive's
+        # way back at once, and the two can cancel out and hold it in place.
+        scene.fail("%s hunts as a formation and has lone hunters" % label)
     spawners = [group_spawner(scene, index, g, label) for g in t["groups"]]
     if not spawners:
         scene.fail("%s has no groups" % label)
