@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "levelplay/DesTroyParticle.h"
 #include "levelplay/Formation.h"
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/SceneNames.h"
@@ -29,9 +30,11 @@ void LevelManager::Start() {
 }
 
 void LevelManager::PrewarmFlock() {
-    // Every enemy the turns will release, made before play, so that a turn's
-    // start only takes instances from the pool; and room in each formation
-    // for the most chickens one turn sends it.
+    // Every enemy the turns will release and every follow-up their effects
+    // leave, made before play, so that a turn's start only takes instances
+    // from the pool; and room in each formation for the most chickens one
+    // turn sends it. A follow-up may be destroyed outright (a blast), so each
+    // use has its own copy.
     using Counts = std::vector<std::pair<GameObject*, size_t>>;
     auto add = [](Counts& counts, GameObject* key, size_t n) {
         auto it = std::find_if(counts.begin(), counts.end(),
@@ -44,10 +47,16 @@ void LevelManager::PrewarmFlock() {
     };
     Counts need, turnHouses;
     std::vector<SpawnChicken*> spawners;
+    std::vector<DesTroyParticle*> effects;
     for (const Ref<GameObject>& turn : Level) {
         if (!turn) continue;
         spawners.clear();
         turnHouses.clear();
+        effects.clear();
+        turn->GetComponentsInChildren(effects, /*includeInactive=*/true);
+        for (const DesTroyParticle* e : effects)
+            for (const Ref<GameObject>& proto : e->particle)
+                if (proto) add(need, proto.Get(), 1);
         turn->GetComponentsInChildren(spawners, /*includeInactive=*/true);
         for (const SpawnChicken* s : spawners) {
             for (const Ref<GameObject>& proto : s->waves.enemyPrefab)

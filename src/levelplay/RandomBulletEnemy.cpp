@@ -13,8 +13,8 @@ namespace pg {
 namespace {
 
 constexpr size_t kEggsAhead = 6;     // of each look
-constexpr size_t kDeathsAhead = 16;  // feathers last a second; a turn can fall faster
-constexpr size_t kItemsAhead = 3;    // of each kind falling at once
+constexpr size_t kDeathsAhead = 24;  // feathers last a second; a swarm can fall faster
+constexpr size_t kItemsAhead = 5;    // of each kind falling at once, under a swarm
 
 GameObject* Entry(const std::vector<Ref<GameObject>>& list, int k) {
     return k >= 0 && k < static_cast<int>(list.size()) ? list[static_cast<size_t>(k)].Get()

@@ -49,8 +49,10 @@ void CoinController::ShowFirstChild(bool on) {
 void CoinController::Prewarm(GameObject* coin, size_t count) {
     Pool& pool = Engine::Current().pool;
     pool.Prewarm(coin, count);
+    // A boss's burst of coins can be taken almost all at once, each with its
+    // own effect.
     if (const auto* c = coin ? coin->GetComponent<CoinController>() : nullptr)
-        pool.Prewarm(c->EF_TakeItem.Get(), std::max<size_t>(2, count / 4));
+        pool.Prewarm(c->EF_TakeItem.Get(), std::max<size_t>(2, count / 2));
 }
 
 void CoinController::OnEnable() {

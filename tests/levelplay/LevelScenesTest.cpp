@@ -1,12 +1,16 @@
-// The shipped levels 1 to 3 are wired as a level must be to play to its end:
-// each turn has one last spawner (or the turn never ends), every chicken's
-// path leads somewhere, the formation drops and the HUD counts this level.
-// Whether they can be won is the simulator's check (tools/CMakeLists.txt).
+// The shipped levels and endless mode are wired as a level must be to play
+// to its end: each turn has one last spawner (or the turn never ends), every
+// chicken's path leads somewhere, a turn's other children lay blasts, the
+// formation drops, the HUD counts this level and a boss comes last. Whether
+// they can be won is the simulator's check (tools/CMakeLists.txt).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "levelplay/DesTroyParticle.h"
+#include "levelplay/EffectTNT.h"
 #include "levelplay/GameFixture.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/MapMove.h"
@@ -20,19 +24,41 @@ using LevelScenes = GameFixture;
 
 TEST_F(LevelScenes, EachLevelIsWiredToPlayItsTurnsToTheEnd) {
     struct Case {
+        const char* scene;
         int number;
         size_t turns;
-        bool loops, huntsAlone, stones;  // what the level teaches
+        bool loops, huntsAlone, stones, mines;  // what the level teaches
+        const char* boss;                       // the last turn's boss, if any
     };
-    const Case cases[] = {{1, 3, false, false, false},
-                          {2, 4, true, true, false},
-                          {3, 5, true, true, true},
-                          {4, 4, true, true, true},
-                          {5, 4, true, true, true}};
+    const Case cases[] = {{"Level1", 1, 3, false, false, false, true, ""},
+                          {"Level2", 2, 4, true, true, false, false, ""},
+                          {"Level3", 3, 5, true, true, true, false, ""},
+                          {"Level4", 4, 4, true, true, true, false, ""},
+                          {"Level5", 5, 4, true, true, true, false, "BossHen"},
+                          {"Level6", 6, 5, true, false, false, true, ""},
+                          {"Level7", 7, 5, true, false, true, false, ""},
+                          {"Level8", 8, 5, true, true, true, false, ""},
+                          {"Level9", 9, 6, true, true, true, true, ""},
+                          {"Level10", 10, 5, true, true, true, true, "BossRooster"},
+                          {"Level11", 11, 6, true, true, true, true, ""},
+                          {"Level12", 12, 6, true, true, true, true, ""},
+                          {"Level13", 13, 6, true, true, true, true, ""},
+                          {"Level14", 14, 7, true, true, true, true, ""},
+                          {"Level15", 15, 6, true, true, true, true, "BossHenFrost"},
+                          {"Level16", 16, 7, true, true, false, true, ""},
+                          {"Level17", 17, 7, true, true, true, true, ""},
+                          {"Level18", 18, 8, true, true, true, true, ""},
+                          {"Level19", 19, 8, true, true, true, true, ""},
+                          {"Level20", 20, 7, true, true, true, true, "BossRoosterIron"},
+                          {"Level21", 21, 9, true, true, true, true, ""},
+                          {"Level22", 22, 10, true, true, true, true, ""},
+                          {"Level23", 23, 14, true, true, true, true, "BossEmperor"},
+                          {"Endless", 1, 25, true, true, true, true, "BossRoosterIron"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE("Level" + std::to_string(c.number));
+        SCOPED_TRACE(c.scene);
+        const bool endless = std::string(c.scene) == "Endless";
         GameManagerBehavior* gm =
-            OpenLevel(GameState::AdventureScene, "Level" + std::to_string(c.number));
+            OpenLevel(endless ? GameState::EndlessScene : GameState::AdventureScene, c.scene);
         ASSERT_NE(gm, nullptr);
         EXPECT_EQ(gm->scenesValue, c.number);
         ASSERT_NE(Obj("/Player_ingame"), nullptr);
@@ -48,8 +74,10 @@ TEST_F(LevelScenes, EachLevelIsWiredToPlayItsTurnsToTheEnd) {
 
         auto* manager = Obj("/LevelManager")->GetComponent<LevelManager>();
         ASSERT_EQ(manager->Level.size(), c.turns);
-        bool loops = false, huntsAlone = false, stones = false;
-        for (const auto& turn : manager->Level) {
+        bool loops = false, huntsAlone = false, stones = false, mines = false;
+        std::string boss;
+        for (size_t t = 0; t < manager->Level.size(); ++t) {
+            const auto& turn = manager->Level[t];
             ASSERT_TRUE(turn);
             SCOPED_TRACE(turn->name);
             EXPECT_FALSE(turn->activeSelf()) << "the sequencer switches it on";
@@ -59,24 +87,45 @@ TEST_F(LevelScenes, EachLevelIsWiredToPlayItsTurnsToTheEnd) {
             // over), or the turn can end before the others are out.
             float markedEnd = -1, othersEnd = -1;
             for (size_t k = 0; k < turn->transform.childCount(); ++k) {
-                auto* spawner =
-                    turn->transform.GetChild(k)->gameObject()->GetComponent<SpawnChicken>();
-                ASSERT_NE(spawner, nullptr);
+                GameObject* child = turn->transform.GetChild(k)->gameObject();
+                auto* spawner = child->GetComponent<SpawnChicken>();
+                if (!spawner) {
+                    // Anything else in a turn is a flare whose follow-ups are
+                    // blasts, each with its place in the playfield.
+                    auto* flare = child->GetComponent<DesTroyParticle>();
+                    ASSERT_NE(flare, nullptr) << child->name << " is neither spawner nor flare";
+                    ASSERT_FALSE(flare->particle.empty());
+                    ASSERT_EQ(flare->place.size(), flare->particle.size());
+                    for (size_t m = 0; m < flare->particle.size(); ++m) {
+                        ASSERT_TRUE(flare->particle[m]);
+                        EXPECT_NE(flare->particle[m]->GetComponent<EffectTNT>(), nullptr);
+                        EXPECT_LE(std::abs(flare->place[m].x), 3.4f);
+                        EXPECT_GT(flare->place[m].y, -5.5f);
+                    }
+                    mines = true;
+                    continue;
+                }
                 last += spawner->lastSpawnChicken;
                 const float end =
                     spawner->timeBeginWaves +
                     static_cast<float>(spawner->waves.enemyPrefab.size() - 1) * spawner->timeSpawn;
                 float& slot = spawner->lastSpawnChicken ? markedEnd : othersEnd;
                 slot = std::max(slot, end);
-                loops |= spawner->loop;
-                huntsAlone |= spawner->huntAlone;
                 EXPECT_TRUE(spawner->ChickenHouse);
                 const auto& w = spawner->waves;
                 ASSERT_EQ(w.enemyPrefab.size(), w.numberWave.size());
                 ASSERT_FALSE(w.enemyPrefab.empty());
                 for (size_t i = 0; i < w.enemyPrefab.size(); ++i) {
                     ASSERT_TRUE(w.enemyPrefab[i]);
+                    const bool isBoss = w.enemyPrefab[i]->CompareTag("boss");
+                    if (isBoss) boss = w.enemyPrefab[i]->name;
+                    if (isBoss && t + 1 == manager->Level.size()) {
+                        EXPECT_FALSE(spawner->lastSpawnChicken)
+                            << "the boss is out before the turn's last chicken";
+                    }
                     stones |= w.enemyPrefab[i]->name == "Stone";
+                    loops |= spawner->loop && !isBoss;
+                    huntsAlone |= spawner->huntAlone;
                     const auto* path = spawner->PathByNumber(w.numberWave[i]);
                     ASSERT_NE(path, nullptr) << "chicken " << i;
                     ASSERT_GE(path->size(), 2u) << "chicken " << i;
@@ -89,11 +138,55 @@ TEST_F(LevelScenes, EachLevelIsWiredToPlayItsTurnsToTheEnd) {
         EXPECT_EQ(loops, c.loops);
         EXPECT_EQ(huntsAlone, c.huntsAlone);
         EXPECT_EQ(stones, c.stones);
+        EXPECT_EQ(mines, c.mines);
+        EXPECT_EQ(boss, c.boss) << "the last boss met";
 
         Step();
-        EXPECT_EQ(gm->Level_Infor->text, "LEVEL " + std::to_string(c.number));
+        EXPECT_EQ(gm->Level_Infor->text,
+                  endless ? std::string("ENDLESS MODE") : "LEVEL " + std::to_string(c.number));
         EXPECT_EQ(gm->MaxWave(), static_cast<int>(c.turns));
     }
+}
+
+// The mines a level's turns will lay are made before play: a blast destroys
+// itself, so each mine needs a copy of its own, and none may be made in play.
+TEST_F(LevelScenes, EveryMineALevelWillLayIsMadeBeforePlay) {
+    for (const char* scene : {"Level1", "Level9", "Level23", "Endless"}) {
+        SCOPED_TRACE(scene);
+        const bool endless = std::string(scene) == "Endless";
+        OpenLevel(endless ? GameState::EndlessScene : GameState::AdventureScene, scene);
+        Step();
+        std::vector<DesTroyParticle*> flares;
+        Obj("/Turns")->GetComponentsInChildren(flares, /*includeInactive=*/true);
+        ASSERT_FALSE(flares.empty());
+        GameObject* mine = flares.front()->particle.front().Get();
+        size_t laid = 0;
+        for (const DesTroyParticle* f : flares) {
+            for (const auto& m : f->particle) EXPECT_EQ(m.Get(), mine) << "one mine template";
+            laid += f->particle.size();
+        }
+        EXPECT_EQ(engine.pool.FreeCount(mine), laid);
+    }
+}
+
+// Level1 teaches moving: a ship that never moves is lost to the mine laid
+// where it starts, before the level can be won.
+TEST_F(LevelScenes, ALevel1ShipThatNeverMovesIsLostToTheMine) {
+    GameManagerBehavior* gm = OpenLevel(GameState::AdventureScene, "Level1");
+    ASSERT_NE(gm, nullptr);
+    GameObject* ship = Obj("/Player_ingame");
+    ASSERT_NE(ship, nullptr);
+    const glm::vec3 start = ship->transform.position();
+    auto blastGoing = [&] {
+        for (const auto& o : engine.Objects())
+            if (auto* tnt = o->GetComponent<EffectTNT>(); tnt && tnt->isPlaying()) return true;
+        return false;
+    };
+    for (int i = 0; i < 60 * 30 && !gm->gameOver; ++i) Step();
+    EXPECT_TRUE(gm->gameOver);
+    EXPECT_EQ(gm->checkDefeat, 1) << "lost, not won";
+    EXPECT_TRUE(blastGoing()) << "the mine's blast took it";
+    EXPECT_EQ(ship->transform.position(), start) << "the ship was never moved";
 }
 
 TEST_F(LevelScenes, ALevelEnteredOutsideBothModesShowsNoCaptionAndNoPower) {

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "levelplay/RandomBulletEnemy.h"
+#include "platform/data/DataError.h"
 #include "player/Player.h"
 #include "screens/EscapeEventBack.h"
 #include "screens/MapFixture.h"
@@ -192,8 +193,12 @@ TEST_F(BeforePlayPanel, StartChecksTheBalanceAsItIsNow) {
 }
 
 TEST_F(BeforePlayPanel, NoChargeWhenTheLevelIsNotThereOrDoesNotLoad) {
-    // Level 9 listed in the build without a scene file: the load is refused.
+    // Level 9 listed in the build, but its scene will not load: refused.
     OpenPanel(9000, 8);
+    engine.scenes.builder = [build = engine.scenes.builder](Engine& e, const std::string& name) {
+        if (name == "Level9") throw DataError("scenes/Level9.json", "", "no such scene file");
+        return build(e, name);
+    };
     Buy(Booster(BeforePlay::kBullet));
     Panel()->btn_Start->Click();
     Step();  // the engine refuses the load at the end of this frame

@@ -220,6 +220,8 @@ TEST_F(Home, EndlessAsksForAnAdvertThenOpensEndlessMode) {
 }
 
 TEST_F(Home, EndlessMissingFromTheBuildKeepsThePlayerHome) {
+    auto& build = engine.scenes.buildScenes;
+    build.erase(std::remove(build.begin(), build.end(), SceneNames::Endless), build.end());
     ASSERT_LT(engine.scenes.BuildIndexOf(SceneNames::Endless), 0);
     OpenHome(4);
     Tap(std::string(kMainGroup) + "/btn_Endless");

@@ -2,6 +2,7 @@
 // The level map as the game opens it: booted players and tracker, then the
 // real "Map_Level" scene, with the saved progress a test chooses. The
 // requests to the advert mediator and the analytics logger are recorded.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +49,14 @@ struct MapFixture : GameFixture {
             const std::string name = "Level" + std::to_string(k);
             if (engine.scenes.BuildIndexOf(name) < 0) engine.scenes.buildScenes.push_back(name);
         }
+    }
+    // Takes levels `first` to the last out of the build, as before they had
+    // their scenes.
+    void UnbuildLevelsFrom(int first) {
+        auto& list = engine.scenes.buildScenes;
+        for (int k = first; k <= SelectLevel::kLevels; ++k)
+            list.erase(std::remove(list.begin(), list.end(), "Level" + std::to_string(k)),
+                       list.end());
     }
     // A home screen to leave for: a scene file in the scratch assets, listed
     // in the build.

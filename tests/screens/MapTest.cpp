@@ -19,7 +19,7 @@ TEST_F(LevelMap, ProgressOpensMarksAndScrollsTheButtons) {
     struct Case {
         const char* name;
         int stored;     // "TotalLevelDone" as saved
-        bool allBuilt;  // every level has its scene, as once levels 6 to 23 exist
+        bool allBuilt;  // every level has its scene, or only levels 1 to 5
         int clickable;  // buttons 0 .. clickable - 1 can be tapped, no others
         int shown;      // lines 0 .. shown - 1 and badges on buttons 0 .. shown - 1
         int marker;     // the marker's level, and the button the highlight sits on + 1
@@ -38,7 +38,7 @@ TEST_F(LevelMap, ProgressOpensMarksAndScrollsTheButtons) {
         SCOPED_TRACE(c.name);
         engine.scenes.buildScenes.clear();
         InstallSceneLoader(engine);  // the shipped build list again
-        if (c.allBuilt) BuildAllLevels();
+        if (!c.allBuilt) UnbuildLevelsFrom(6);
         OpenMap(c.stored);
         ASSERT_NE(Map(), nullptr);
         ASSERT_EQ(Map()->btn_Level.size(), 23u);

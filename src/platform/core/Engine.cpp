@@ -53,8 +53,11 @@ void Engine::OnFreshGame(void (*hook)()) {
 Engine::Engine() : pool(*this), scenes(*this) {
     assert(!current && "one engine at a time");
     current = this;
-    // Room for a busy level's wake-ups, so play does not grow the list.
+    // Room for a busy level's wake-ups, so play does not grow the list; and
+    // for the objects one frame destroys outright (blasts), so freeing them
+    // does not either.
     pendingStart_.reserve(1024);
+    dying_.reserve(256);
     for (auto* hook : FreshGameHooks()) hook();
 }
 

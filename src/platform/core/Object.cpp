@@ -4,6 +4,9 @@ namespace pg {
 namespace {
 
 struct SlotTable {
+    // Room ahead for the slots of objects freed in play, so that destroying
+    // one outright (a blast) allocates nothing.
+    SlotTable() { freeSlots.reserve(8192); }
     std::vector<uint32_t> generations{0};  // slot 0 is never used
     std::vector<uint32_t> freeSlots;
 };
