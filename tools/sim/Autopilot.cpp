@@ -20,8 +20,11 @@ constexpr float kRestY = -4.4f;
 constexpr float kStep = 0.05f;      // seconds between planned places
 constexpr float kFingerSpeed = 13;  // world units per second, a quick but human hand
 constexpr float kShipRadius = 0.45f;
-constexpr float kShotSpeed = 11;     // the ship's slowest shots, for leading a moving target
-constexpr float kMargin = 0.55f;     // room wanted around every threat
+constexpr float kShotSpeed = 11;  // the ship's slowest shots, for leading a moving target
+constexpr float kMargin = 0.55f;  // room wanted around every threat
+// How far ahead a chaser's reach is feared: further out, the ship will
+// have moved and the chaser with it.
+constexpr float kChaseTrust = 0.35f;
 constexpr float kCurveTrust = 0.5f;  // seconds a seen turn is expected to go on
 
 glm::vec2 CellCentre(int cell) {
@@ -186,7 +189,8 @@ void Autopilot::Weigh() {
                 b.chases ? b.position
                          : b.position + b.velocity * t + b.accel * (bend * (t - 0.5f * bend));
             const float reach =
-                b.radius + kShipRadius + (b.chases ? glm::length(b.velocity) * t : 0.0f);
+                b.radius + kShipRadius +
+                (b.chases ? glm::length(b.velocity) * std::min(t, kChaseTrust) : 0.0f);
             const float room = reach + kMargin;
             const int c0 =
                 std::max(0, static_cast<int>(std::ceil((at.x - room - kLeft) / kCellWidth)));
