@@ -4,7 +4,9 @@
 #include "levelplay/DesTroyParticle.h"
 #include "levelplay/EditorGrid.h"
 #include "levelplay/EffectTNT.h"
+#include "levelplay/Feedback.h"
 #include "levelplay/GameManagerBehavior.h"
+#include "levelplay/HitFlash.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/MapMove.h"
 #include "levelplay/MoveEnemy.h"
@@ -34,6 +36,8 @@ void RegisterLevelplayTypes() {
     Types::Register<MapMove>("MapMove");
     Types::Register<Rotate>("Rotate");
     Types::Register<EditorGrid>("EditorGrid");
+    Types::Register<Feedback>("Feedback");
+    Types::Register<HitFlash>("HitFlash");
 }
 
 }  // namespace pg
