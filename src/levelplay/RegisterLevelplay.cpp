@@ -13,7 +13,9 @@
 #include "levelplay/OnDestroyObj.h"
 #include "levelplay/RandomBulletEnemy.h"
 #include "levelplay/Rotate.h"
+#include "levelplay/SeeThrough.h"
 #include "levelplay/SpawnChicken.h"
+#include "levelplay/StoneLook.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -38,6 +40,8 @@ void RegisterLevelplayTypes() {
     Types::Register<EditorGrid>("EditorGrid");
     Types::Register<Feedback>("Feedback");
     Types::Register<HitFlash>("HitFlash");
+    Types::Register<StoneLook>("StoneLook");
+    Types::Register<SeeThrough>("SeeThrough");
 }
 
 }  // namespace pg

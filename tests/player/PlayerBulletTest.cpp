@@ -11,6 +11,7 @@
 #include "levelplay/Feedback.h"
 #include "levelplay/MoveEnemy.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/Random.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/RectTransform.h"
@@ -405,6 +406,48 @@ TEST_F(Shown, TheBossFlashesWhenHitAndTheShieldBursts) {
     EXPECT_EQ(bursts[0]->transform.position(), glm::vec3(0.5f, -3, -3));
     EXPECT_TRUE(bursts[0]->IsCosmetic());
     EXPECT_EQ(Sounding("ShieldBurst"), 1);
+}
+
+// Each stone shows one of several shapes, sizes and spins, picked from the
+// flourish stream alone; its body's own sprite is hidden behind a look tint
+// (its fields untouched), and the body's hit flash shows on the look.
+TEST_F(Shown, StonesComeInSeveralShapesSizesAndSpins) {
+    OpenWithFeedback();
+    Random::InitState(3);
+    const uint64_t play = Random::Gameplay().State();
+    const uint64_t looks = Random::Cosmetic().State();
+    std::set<std::string> shapes;
+    std::set<float> sizes, spins;
+    for (int i = 0; i < 12; ++i) {
+        GameObject* stone = Spawn(Template("stone"), {0, 2, 0});
+        stone->GetComponent<MoveEnemy>()->beginMove = false;
+        Frame();
+        GameObject* look = stone->transform.Find("Look")->gameObject();
+        const auto* shown = look->GetComponent<SpriteRenderer>();
+        auto* body = stone->transform.Find("Body")->gameObject()->GetComponent<SpriteRenderer>();
+        EXPECT_EQ(body->look.value.rgba.a, 0) << "the body's sprite is not drawn";
+        EXPECT_EQ(body->sprite, "stone") << "nor changed";
+        shapes.insert(shown->sprite);
+        sizes.insert(shown->size.x);
+        const float before = look->transform.localEulerAngles.z;
+        Frame();
+        spins.insert(look->transform.localEulerAngles.z - before);
+        body->color = {1, 0.35f, 0.35f, 1};
+        Frame();
+        EXPECT_EQ(shown->color, body->color) << "the hit flash shows";
+        Recycle(stone);
+        Frame();
+    }
+    EXPECT_GE(shapes.size(), 3u);
+    EXPECT_GE(sizes.size(), 6u);
+    EXPECT_GE(spins.size(), 6u);
+    for (const std::string& s : shapes) EXPECT_EQ(s.rfind("stone", 0), 0u) << s;
+    for (float size : sizes) {
+        EXPECT_GE(size, 0.84f * 0.85f - 1e-4f);
+        EXPECT_LE(size, 0.84f * 1.2f + 1e-4f);
+    }
+    EXPECT_EQ(Random::Gameplay().State(), play);
+    EXPECT_EQ(Random::Cosmetic().State(), looks);
 }
 
 // --- what a bullet passes through ---------------------------------------------
