@@ -1,6 +1,7 @@
 #include "levelplay/BulletDuoiPlayer.h"
 #include "levelplay/BulletEnemy.h"
 #include "levelplay/ChickenControl.h"
+#include "levelplay/CoinPulse.h"
 #include "levelplay/DesTroyParticle.h"
 #include "levelplay/EditorGrid.h"
 #include "levelplay/EffectTNT.h"
@@ -42,6 +43,7 @@ void RegisterLevelplayTypes() {
     Types::Register<HitFlash>("HitFlash");
     Types::Register<StoneLook>("StoneLook");
     Types::Register<SeeThrough>("SeeThrough");
+    Types::Register<CoinPulse>("CoinPulse");
 }
 
 }  // namespace pg

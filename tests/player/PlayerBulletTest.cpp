@@ -8,12 +8,14 @@
 #include <set>
 #include <string>
 
+#include "levelplay/CoinPulse.h"
 #include "levelplay/Feedback.h"
 #include "levelplay/MoveEnemy.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/ShotFixture.h"
@@ -448,6 +450,35 @@ TEST_F(Shown, StonesComeInSeveralShapesSizesAndSpins) {
     }
     EXPECT_EQ(Random::Gameplay().State(), play);
     EXPECT_EQ(Random::Cosmetic().State(), looks);
+}
+
+// The coin counter's icon swells and settles each time its count changes,
+// and rests hidden behind the counter's own icon otherwise.
+TEST_F(Shown, TheCoinCounterPulsesWhenItsCountChanges) {
+    OpenWithFeedback();
+    Add(R"({"name": "Counter", "components": [{"type": "Canvas"}], "children": [
+        {"name": "PurseCount", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "4"}]},
+        {"name": "PursePulse", "cosmetic": true, "components": [
+            {"type": "RectTransform"}, {"type": "Image", "sprite": "hud_coin"},
+            {"type": "CoinPulse", "count": "/Counter/PurseCount:Text", "seconds": 0.3}]}]})");
+    Frame();
+    GameObject* pulse = GameObject::Find("PursePulse");
+    auto* pulser = pulse->GetComponent<CoinPulse>();
+    const auto* icon = pulse->GetComponent<Image>();
+    const auto* rect = pulse->GetComponent<RectTransform>();
+    auto* text = GameObject::Find("PurseCount")->GetComponent<Text>();
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_FALSE(pulser->Pulsing()) << "no change, no pulse";
+    EXPECT_EQ(icon->look.value.rgba.a, 0);
+    text->text = "5";
+    Frame();
+    EXPECT_TRUE(pulser->Pulsing());
+    EXPECT_GT(icon->look.value.rgba.a, 0.5f);
+    EXPECT_GT(rect->extraScale.value, 1.3f);
+    for (int i = 0; i < 16; ++i) Frame();
+    EXPECT_FALSE(pulser->Pulsing());
+    EXPECT_EQ(icon->look.value.rgba.a, 0);
+    EXPECT_FLOAT_EQ(rect->extraScale.value, 1);
 }
 
 // --- what a bullet passes through ---------------------------------------------
