@@ -44,7 +44,7 @@ void Feedback::Start() {
         Text* text = child->GetComponent<Text>();
         RectTransform* rect = child->GetComponent<RectTransform>();
         if (!text || !rect) continue;
-        list.push_back({text, rect});
+        list.push_back({text, rect, text->color.a});
         child->SetActive(false);
     }
     if (GameObject* burst = shieldBurst.Get()) Engine::Current().pool.Prewarm(burst, 2);
@@ -69,7 +69,7 @@ void Feedback::Update() {
         const float rise = 1 - (1 - f) * (1 - f);
         s.rect->anchoredPosition = s.from + glm::vec2(0, popupRise * rise);
         s.rect->extraScale.value = f < 0.15f ? 1.35f - f / 0.15f * 0.35f : 1.0f;
-        s.text->color.a = f < 0.6f ? 1.0f : 1 - (f - 0.6f) / 0.4f;
+        s.text->color.a = s.alpha * (f < 0.6f ? 1.0f : 1 - (f - 0.6f) / 0.4f);
     }
 }
 
@@ -92,11 +92,16 @@ void Feedback::Show(glm::vec3 world, int points) {
     if (list.empty() || !camera || points <= 0) return;
     Slot& s = list[next.value++ % list.size()];
     const glm::vec3 screen = camera->WorldToScreenPoint(world);
-    s.from = Engine::Current().Get<UiSystem>().ScreenToCanvas({screen.x, screen.y});
+    // The popups hang from the bottom-left of the rect this object fills
+    // (its parent's), so they draw where they belong in the HUD's order.
+    glm::vec2 origin{0, 0};
+    if (const GameObject* parent = gameObject()->Parent())
+        if (const auto* rt = parent->GetComponent<RectTransform>()) origin = rt->CanvasRect().min;
+    s.from = Engine::Current().Get<UiSystem>().ScreenToCanvas({screen.x, screen.y}) - origin;
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, points).ptr;
     s.text->text.assign(digits, end);
-    s.text->color.a = 1;
+    s.text->color.a = s.alpha;
     s.rect->anchoredPosition = s.from;
     s.rect->extraScale.value = 1.35f;
     s.age = 0;

@@ -3,7 +3,9 @@
 // it: the points a kill gave rising and fading where it died, a sting with
 // them, and the burst and sound of a hit the shield took. It lives on an
 // object marked cosmetic inside the HUD, so recordings of play never see
-// it; the game only tells it what happened.
+// it; the game only tells it what happened. It fills its parent's rect and
+// may sit anywhere in the HUD: under the top strip's children, the banners
+// and panels drawn after the strip stay above the popups.
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -52,6 +54,7 @@ class Feedback : public Behaviour {
     struct Slot {
         Text* text = nullptr;
         RectTransform* rect = nullptr;
+        float alpha = 1;  // the label's own opacity, at the start of its fade
         glm::vec2 from{0, 0};
         float age = 0;
         bool live = false;

@@ -318,10 +318,13 @@ TEST_F(Bullets, ABossLosesHealthOnItsBarAndItsKillPaysCoinsButNoClover) {
 
 // --- what a kill and a hit show ------------------------------------------------
 
-// The HUD's cosmetic feedback object, as the level's HUD holds it, with two
-// popup slots (after the camera the popups are placed by).
+// The HUD's cosmetic feedback object, as the level's HUD holds it (inside
+// the top strip, so the popups are placed from the strip's corner), with two
+// popup slots; the camera places them.
 constexpr const char* kFeedback = R"({"name": "Hud", "components": [{"type": "Canvas"}],
-    "children": [{"name": "Feedback", "cosmetic": true,
+    "children": [{"name": "Strip", "components": [{"type": "RectTransform", "anchorMin": [0, 1],
+        "anchorMax": [1, 1], "pivot": [0.5, 1], "anchoredPosition": [0, -100], "sizeDelta": [0, 180]}],
+      "children": [{"name": "Feedback", "cosmetic": true,
         "components": [{"type": "Feedback", "popupSeconds": 0.5, "popupRise": 100,
                         "shieldBurst": "@fx_shield_burst"}],
         "children": [
@@ -330,7 +333,7 @@ constexpr const char* kFeedback = R"({"name": "Hud", "components": [{"type": "Ca
                 {"type": "Text"}]},
             {"name": "Popup", "components": [
                 {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0]},
-                {"type": "Text"}]}]}]})";
+                {"type": "Text"}]}]}]}]})";
 
 struct Shown : Bullets {
     Feedback* feedback = nullptr;
@@ -364,13 +367,13 @@ TEST_F(Shown, AKillShowsItsPointsRisingAndFadingWhereItDied) {
     EXPECT_EQ(live[0]->GetComponent<Text>()->text, "150");
     EXPECT_EQ(Sounding("ScoreSting"), 1);
     const auto* rect = live[0]->GetComponent<RectTransform>();
-    EXPECT_NEAR(rect->anchoredPosition.x, 460, 1e-3);
-    const float startY = rect->anchoredPosition.y;
+    EXPECT_NEAR(rect->CanvasRect().centre().x, 460, 1e-3);
+    const float startY = rect->CanvasRect().centre().y;
     EXPECT_GE(startY, 840);
     EXPECT_LT(startY, 860) << "at the kill";
     EXPECT_GT(rect->extraScale.value, 1.0f) << "it swells as it appears";
     for (int i = 0; i < 18; ++i) Frame();  // 0.36 s of 0.5
-    EXPECT_GT(rect->anchoredPosition.y, startY + 60);
+    EXPECT_GT(rect->CanvasRect().centre().y, startY + 60);
     EXPECT_FLOAT_EQ(rect->extraScale.value, 1.0f);
     EXPECT_LT(live[0]->GetComponent<Text>()->color.a, 1.0f) << "fading";
     for (int i = 0; i < 8; ++i) Frame();
