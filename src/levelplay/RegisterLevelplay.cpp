@@ -1,17 +1,22 @@
 #include "levelplay/BulletDuoiPlayer.h"
 #include "levelplay/BulletEnemy.h"
 #include "levelplay/ChickenControl.h"
+#include "levelplay/CoinPulse.h"
 #include "levelplay/DesTroyParticle.h"
 #include "levelplay/EditorGrid.h"
 #include "levelplay/EffectTNT.h"
+#include "levelplay/Feedback.h"
 #include "levelplay/GameManagerBehavior.h"
+#include "levelplay/HitFlash.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/MapMove.h"
 #include "levelplay/MoveEnemy.h"
 #include "levelplay/OnDestroyObj.h"
 #include "levelplay/RandomBulletEnemy.h"
 #include "levelplay/Rotate.h"
+#include "levelplay/SeeThrough.h"
 #include "levelplay/SpawnChicken.h"
+#include "levelplay/StoneLook.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -34,6 +39,11 @@ void RegisterLevelplayTypes() {
     Types::Register<MapMove>("MapMove");
     Types::Register<Rotate>("Rotate");
     Types::Register<EditorGrid>("EditorGrid");
+    Types::Register<Feedback>("Feedback");
+    Types::Register<HitFlash>("HitFlash");
+    Types::Register<StoneLook>("StoneLook");
+    Types::Register<SeeThrough>("SeeThrough");
+    Types::Register<CoinPulse>("CoinPulse");
 }
 
 }  // namespace pg

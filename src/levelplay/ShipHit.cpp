@@ -1,5 +1,6 @@
 #include "levelplay/ShipHit.h"
 
+#include "levelplay/Feedback.h"
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/SceneNames.h"
 #include "platform/core/Pool.h"
@@ -26,7 +27,10 @@ bool Apply(GameObject* ship, GameManagerBehavior* gameManager, GameObject* death
     if (UnhideChickenMain::CheckVibrate == 1) Handheld::Vibrate();
     const glm::vec3 at = ship->transform.position();
     if (Player* player = ship->GetComponent<Player>()) {
-        if (player->HitByHazard()) return true;
+        if (player->HitByHazard()) {
+            Feedback::ShieldBurst(at);
+            return true;
+        }
     } else {
         // Something tagged as the ship without the ship's state: no shield.
         if (Transform* root = ship->transform.parent()) root->gameObject()->SetActive(false);

@@ -1,5 +1,6 @@
 #include "player/BulletBehavior.h"
 
+#include "levelplay/Feedback.h"
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/MoveEnemy.h"
 #include "levelplay/RandomBulletEnemy.h"
@@ -76,6 +77,7 @@ void BulletBehavior::HitChicken(GameObject& chicken, GameManagerBehavior& gm) {
     }
     enemy->ScoreAdd();
     const glm::vec3 at = chicken.transform.position();
+    Feedback::ScorePopup(at, enemy->scoreBonus);
     const int kind = enemy->ChickenValue;
     // The drops and the death effect; a scene without a formation still
     // loses the chicken and pays its coin.
@@ -104,6 +106,7 @@ void BulletBehavior::HitBoss(GameObject& boss) {
     for (int i = 0; i < coins; ++i) Launch(CoinPrefab.Get(), 0);
     body->ScoreAdd();
     const glm::vec3 at = boss.transform.position();
+    Feedback::ScorePopup(at, body->scoreBonus);
     Recycle(&boss);
     Spawn(BossDie_EF.Get(), at);
     // Which clip plays changes nothing in play: the cosmetic stream.

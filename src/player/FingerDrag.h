@@ -5,8 +5,8 @@ namespace pg {
 class Transform;
 
 // Puts `moved` exactly under the finger, at the ship's depth (z -2): no
-// offset, smoothing or bounds. The first touch is placed, then the pointer,
-// as a phone reports both for one finger. Nothing moves without a camera.
+// offset or smoothing, only held inside the camera's view. The first touch is placed, then the
+// pointer, as a phone reports both for one finger. Nothing moves without a camera.
 void FollowFinger(Transform& moved);
 
 }  // namespace pg

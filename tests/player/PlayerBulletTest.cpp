@@ -8,9 +8,16 @@
 #include <set>
 #include <string>
 
+#include "levelplay/CoinPulse.h"
+#include "levelplay/Feedback.h"
 #include "levelplay/MoveEnemy.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/Random.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "player/ShotFixture.h"
 
 namespace pg::test {
@@ -307,6 +314,174 @@ TEST_F(Bullets, ABossLosesHealthOnItsBarAndItsKillPaysCoinsButNoClover) {
     ASSERT_EQ(blasts.size(), 1u);
     EXPECT_EQ(blasts[0]->transform.position(), glm::vec3(0, 2, 0)) << "where the boss was";
     EXPECT_EQ(Dying(), 1);
+}
+
+// --- what a kill and a hit show ------------------------------------------------
+
+// The HUD's cosmetic feedback object, as the level's HUD holds it (inside
+// the top strip, so the popups are placed from the strip's corner), with two
+// popup slots; the camera places them.
+constexpr const char* kFeedback = R"({"name": "Hud", "components": [{"type": "Canvas"}],
+    "children": [{"name": "Strip", "components": [{"type": "RectTransform", "anchorMin": [0, 1],
+        "anchorMax": [1, 1], "pivot": [0.5, 1], "anchoredPosition": [0, -100], "sizeDelta": [0, 180]}],
+      "children": [{"name": "Feedback", "cosmetic": true,
+        "components": [{"type": "Feedback", "popupSeconds": 0.5, "popupRise": 100,
+                        "shieldBurst": "@fx_shield_burst"}],
+        "children": [
+            {"name": "Popup", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0]},
+                {"type": "Text"}]},
+            {"name": "Popup", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0]},
+                {"type": "Text"}]}]}]}]})";
+
+struct Shown : Bullets {
+    Feedback* feedback = nullptr;
+    void OpenWithFeedback() {
+        for (const char* clip : {"ScoreSting", "ShieldBurst"})
+            WriteWav(root / "assets" / "audio" / (std::string(clip) + ".wav"), 0.3);
+        OpenWithHouse();
+        Add(R"({"name": "Main Camera", "components": [{"type": "Camera"}]})");
+        Add(kFeedback);
+        Frame();
+        feedback = GameObject::Find("Feedback")->GetComponent<Feedback>();
+    }
+    std::vector<GameObject*> Popups() const {
+        std::vector<GameObject*> live;
+        for (GameObject* p : feedback->gameObject()->Children())
+            if (p->activeSelf()) live.push_back(p);
+        return live;
+    }
+};
+
+// A kill shows the points it gave where it died (canvas units: 100 to the
+// world unit, origin bottom-left), swelling, then rising and fading out; a
+// sting plays with it. Kills beyond the slots take over the oldest.
+TEST_F(Shown, AKillShowsItsPointsRisingAndFadingWhereItDied) {
+    OpenWithFeedback();
+    MoveEnemy* chicken = Chicken({1, 2, 0}, 1);
+    chicken->scoreBonus = 150;
+    FlyOut(Fire({1, 0, 0}, {1, 10.5f, 0}));
+    auto live = Popups();
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(live[0]->GetComponent<Text>()->text, "150");
+    EXPECT_EQ(Sounding("ScoreSting"), 1);
+    const auto* rect = live[0]->GetComponent<RectTransform>();
+    EXPECT_NEAR(rect->CanvasRect().centre().x, 460, 1e-3);
+    const float startY = rect->CanvasRect().centre().y;
+    EXPECT_GE(startY, 840);
+    EXPECT_LT(startY, 860) << "at the kill";
+    EXPECT_GT(rect->extraScale.value, 1.0f) << "it swells as it appears";
+    for (int i = 0; i < 18; ++i) Frame();  // 0.36 s of 0.5
+    EXPECT_GT(rect->CanvasRect().centre().y, startY + 60);
+    EXPECT_FLOAT_EQ(rect->extraScale.value, 1.0f);
+    EXPECT_LT(live[0]->GetComponent<Text>()->color.a, 1.0f) << "fading";
+    for (int i = 0; i < 8; ++i) Frame();
+    EXPECT_TRUE(Popups().empty()) << "gone after its half second";
+
+    for (int points : {10, 20, 30}) {
+        Chicken({-1, 2, 0}, 1)->scoreBonus = points;
+        FlyOut(Fire({-1, 0, 0}, {-1, 10.5f, 0}));
+    }
+    live = Popups();
+    ASSERT_EQ(live.size(), 2u);
+    std::set<std::string> shown;
+    for (GameObject* p : live) shown.insert(p->GetComponent<Text>()->text);
+    EXPECT_EQ(shown, (std::set<std::string>{"20", "30"})) << "the newest two";
+}
+
+// The boss flashes white for a moment at each hit that takes health; the
+// shield's burst is spawned where the ship was and sounds.
+TEST_F(Shown, TheBossFlashesWhenHitAndTheShieldBursts) {
+    OpenWithFeedback();
+    GameObject* boss = Spawn(Template("boss_hen"), {0, 2, 0});
+    Frame();
+    const SpriteRenderer* flash =
+        boss->transform.Find("Flash")->gameObject()->GetComponent<SpriteRenderer>();
+    EXPECT_EQ(flash->color.a, 0) << "no flash before a hit";
+    FlyOut(Fire({0, -1.5f, 0}, {0, 9, 0}));
+    Frame();
+    EXPECT_GT(flash->color.a, 0.4f);
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(flash->color.a, 0) << "gone a fifth of a second later";
+
+    Feedback::ShieldBurst({0.5f, -3, -2});
+    const auto bursts = SpawnedFrom("fx_shield_burst");
+    ASSERT_EQ(bursts.size(), 1u);
+    EXPECT_EQ(bursts[0]->transform.position(), glm::vec3(0.5f, -3, -3));
+    EXPECT_TRUE(bursts[0]->IsCosmetic());
+    EXPECT_EQ(Sounding("ShieldBurst"), 1);
+}
+
+// Each stone shows one of several shapes, sizes and spins, picked from the
+// flourish stream alone; its body's own sprite is hidden behind a look tint
+// (its fields untouched), and the body's hit flash shows on the look.
+TEST_F(Shown, StonesComeInSeveralShapesSizesAndSpins) {
+    OpenWithFeedback();
+    Random::InitState(3);
+    const uint64_t play = Random::Gameplay().State();
+    const uint64_t looks = Random::Cosmetic().State();
+    std::set<std::string> shapes;
+    std::set<float> sizes, spins;
+    for (int i = 0; i < 12; ++i) {
+        GameObject* stone = Spawn(Template("stone"), {0, 2, 0});
+        stone->GetComponent<MoveEnemy>()->beginMove = false;
+        Frame();
+        GameObject* look = stone->transform.Find("Look")->gameObject();
+        const auto* shown = look->GetComponent<SpriteRenderer>();
+        auto* body = stone->transform.Find("Body")->gameObject()->GetComponent<SpriteRenderer>();
+        EXPECT_EQ(body->look.value.rgba.a, 0) << "the body's sprite is not drawn";
+        EXPECT_EQ(body->sprite, "stone") << "nor changed";
+        shapes.insert(shown->sprite);
+        sizes.insert(shown->size.x);
+        const float before = look->transform.localEulerAngles.z;
+        Frame();
+        spins.insert(look->transform.localEulerAngles.z - before);
+        body->color = {1, 0.35f, 0.35f, 1};
+        Frame();
+        EXPECT_EQ(shown->color, body->color) << "the hit flash shows";
+        Recycle(stone);
+        Frame();
+    }
+    EXPECT_GE(shapes.size(), 3u);
+    EXPECT_GE(sizes.size(), 6u);
+    EXPECT_GE(spins.size(), 6u);
+    for (const std::string& s : shapes) EXPECT_EQ(s.rfind("stone", 0), 0u) << s;
+    for (float size : sizes) {
+        EXPECT_GE(size, 0.84f * 0.85f - 1e-4f);
+        EXPECT_LE(size, 0.84f * 1.2f + 1e-4f);
+    }
+    EXPECT_EQ(Random::Gameplay().State(), play);
+    EXPECT_EQ(Random::Cosmetic().State(), looks);
+}
+
+// The coin counter's icon swells and settles each time its count changes,
+// and rests hidden behind the counter's own icon otherwise.
+TEST_F(Shown, TheCoinCounterPulsesWhenItsCountChanges) {
+    OpenWithFeedback();
+    Add(R"({"name": "Counter", "components": [{"type": "Canvas"}], "children": [
+        {"name": "PurseCount", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "4"}]},
+        {"name": "PursePulse", "cosmetic": true, "components": [
+            {"type": "RectTransform"}, {"type": "Image", "sprite": "hud_coin"},
+            {"type": "CoinPulse", "count": "/Counter/PurseCount:Text", "seconds": 0.3}]}]})");
+    Frame();
+    GameObject* pulse = GameObject::Find("PursePulse");
+    auto* pulser = pulse->GetComponent<CoinPulse>();
+    const auto* icon = pulse->GetComponent<Image>();
+    const auto* rect = pulse->GetComponent<RectTransform>();
+    auto* text = GameObject::Find("PurseCount")->GetComponent<Text>();
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_FALSE(pulser->Pulsing()) << "no change, no pulse";
+    EXPECT_EQ(icon->look.value.rgba.a, 0);
+    text->text = "5";
+    Frame();
+    EXPECT_TRUE(pulser->Pulsing());
+    EXPECT_GT(icon->look.value.rgba.a, 0.5f);
+    EXPECT_GT(rect->extraScale.value, 1.3f);
+    for (int i = 0; i < 16; ++i) Frame();
+    EXPECT_FALSE(pulser->Pulsing());
+    EXPECT_EQ(icon->look.value.rgba.a, 0);
+    EXPECT_FLOAT_EQ(rect->extraScale.value, 1);
 }
 
 // --- what a bullet passes through ---------------------------------------------

@@ -307,6 +307,32 @@ TEST_F(TheShip, TheShipFollowsTheFingerExactly) {
     EXPECT_EQ(ShipRoot()->transform.position(), left);
 }
 
+// A desktop pointer held down keeps reporting once it leaves the window (or
+// crosses the bars beside the view); the ship stops at the edge of what the
+// camera shows instead of vanishing. Inside the view it follows exactly.
+TEST_F(TheShip, TheDraggedShipStaysInsideTheView) {
+    Open();
+    const float halfHeight = Camera::main()->HalfHeight();
+    backend.PointerDown(ScreenOf(Ship()->transform().position()));
+    Frame();
+    struct Case {
+        glm::vec2 pointer;  // window pixels
+        glm::vec2 want;     // world
+    };
+    const Case cases[] = {
+        {{-400, 640}, {-3.6f, 0}},          {{1500, 640}, {3.6f, 0}},
+        {{360, -900}, {0, -halfHeight}},    {{360, 3000}, {0, halfHeight}},
+        {{-50, 1400}, {-3.6f, halfHeight}}, {{180, 320}, {-1.8f, -halfHeight / 2}},
+    };
+    for (const Case& c : cases) {
+        backend.PointerMove(c.pointer);
+        Frame();
+        const glm::vec3 at = ShipRoot()->transform.position();
+        EXPECT_NEAR(at.x, c.want.x, 1e-4) << c.pointer.x << "," << c.pointer.y;
+        EXPECT_NEAR(at.y, c.want.y, 1e-4) << c.pointer.x << "," << c.pointer.y;
+    }
+}
+
 TEST_F(TheShip, MovePlayerDragsItsOwnObject) {
     Open();
     GameObject* handle = GameObject::Find("Handle");

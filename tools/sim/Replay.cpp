@@ -161,6 +161,9 @@ uint64_t GameDigest(const Engine& engine) {
     }
     for (const auto& o : engine.Objects()) {
         if (!o->activeInHierarchy() || o->IsDestroyed()) continue;
+        // What only decorates is no part of play (and draws from its own
+        // stream, left out above), so a recording outlives new effects.
+        if (o->IsCosmetic()) continue;
         hash.Bytes(o->name.data(), o->name.size());
         const glm::vec3 p = o->transform.position();
         hash.F32(p.x);

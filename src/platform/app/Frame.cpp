@@ -4,6 +4,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenCapture.h"
+#include "platform/render/ViewShake.h"
 #include "platform/services/Handheld.h"
 #include "platform/ui/UiSystem.h"
 
@@ -13,6 +14,7 @@ void DrawFrame(Engine& e, RenderDevice& device) {
     glm::vec2 shake{0, 0};
     if (const auto* handheld = e.TryGet<Handheld>())
         shake = handheld->ShakeOffset(e.time.unscaledTime);
+    if (const auto* blow = e.TryGet<ViewShakeState>()) shake += blow->Offset(e.time.unscaledTime);
     const ClipRect clip = e.Get<Renderer>().DrawWorld(device, shake);
     e.Get<UiSystem>().Draw(device, clip);
     device.SetClip(nullptr);

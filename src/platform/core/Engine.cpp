@@ -158,6 +158,7 @@ GameObject* Engine::CloneTree(const GameObject& source, GameObject* parent, bool
         GameObject* Copy(const GameObject& from, GameObject* parent) {
             GameObject* g = e.CreateDormant(from.name, parent, asTemplate);
             g->tag = from.tag;
+            g->cosmetic = from.cosmetic;
             g->activeSelf_ = from.activeSelf_;
             g->transform.localPosition = from.transform.localPosition;
             g->transform.localEulerAngles = from.transform.localEulerAngles;

@@ -177,4 +177,10 @@ void GameObject::FindGameObjectsWithTag(std::string_view t, std::vector<GameObje
     Engine::Current().FindAllWithTag(t, out);
 }
 
+bool GameObject::IsCosmetic() const {
+    for (const GameObject* at = this; at; at = at->Parent())
+        if (at->cosmetic) return true;
+    return false;
+}
+
 }  // namespace pg

@@ -61,6 +61,13 @@ class GameObject : public Object {
     std::string name;
     std::string tag = "Untagged";
     Transform transform;
+    // Only seen or heard, never read by play (score popups, extra blasts):
+    // the replay digest leaves such an object and everything below it out,
+    // and its particles draw from their own stream, so adding one changes
+    // no recorded run.
+    bool cosmetic = false;
+    // This object or one above it is cosmetic.
+    bool IsCosmetic() const;
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }

@@ -29,6 +29,7 @@ bool Pool::ResetFrom(GameObject& instance, const GameObject& prototype) {
         void Pair(GameObject& dst, const GameObject& src) {
             dst.name = src.name;
             dst.tag = src.tag;
+            dst.cosmetic = src.cosmetic;
             dst.activeSelf_ = src.activeSelf_;
             dst.transform.localPosition = src.transform.localPosition;
             dst.transform.localEulerAngles = src.transform.localEulerAngles;

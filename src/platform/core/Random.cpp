@@ -18,6 +18,7 @@ uint64_t Rotl(uint64_t x, int k) {
 
 RandomStream gameplay(1);
 RandomStream cosmetic(2);
+RandomStream flourish(3);
 
 }  // namespace
 
@@ -67,9 +68,13 @@ RandomStream& Gameplay() {
 RandomStream& Cosmetic() {
     return cosmetic;
 }
+RandomStream& Flourish() {
+    return flourish;
+}
 void InitState(uint64_t seed) {
     gameplay.Seed(seed);
     cosmetic.Seed(seed ^ 0x5bd1e995u);
+    flourish.Seed(seed ^ 0x27d4eb2fu);
 }
 int Range(int lo, int hi) {
     return gameplay.Range(lo, hi);

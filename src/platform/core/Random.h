@@ -23,7 +23,12 @@ class RandomStream {
 namespace Random {
 RandomStream& Gameplay();
 RandomStream& Cosmetic();
-void InitState(uint64_t seed);  // seeds both streams
+// The cosmetic stream of objects marked cosmetic (GameObject::cosmetic).
+// Recorded runs hold the state of the two streams above; effects that only
+// decorate draw from this one, so adding or retuning them leaves those
+// states, and every recording, as they were.
+RandomStream& Flourish();
+void InitState(uint64_t seed);  // seeds every stream
 int Range(int minInclusive, int maxInclusive);
 float Range(float minInclusive, float maxInclusive);
 float value();

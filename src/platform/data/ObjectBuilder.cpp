@@ -21,8 +21,8 @@ constexpr int kMaxBuildNesting = 256;
 int building = 0;  // levels of Build under way, across every builder
 
 constexpr std::string_view kObjectKeys[] = {
-    "name",  "tag",      "active",     "position", "rotation",
-    "scale", "template", "components", "children", "dontDestroyOnLoad"};
+    "name",     "tag",        "active",   "position",          "rotation", "scale",
+    "template", "components", "children", "dontDestroyOnLoad", "cosmetic"};
 
 // Levels below `g`, itself counted; templates are built within the limit,
 // so this walk is never deeper than it.
@@ -85,6 +85,7 @@ GameObject* ObjectBuilder::Build(const JsonValue& value, GameObject* parent, int
 
     if (auto v = j.Optional("name")) g->name = v->String();
     if (auto v = j.Optional("tag")) g->tag = v->String();
+    if (auto v = j.Optional("cosmetic")) g->cosmetic = v->Bool();
     if (auto v = j.Optional("active")) TemplateLibrary::SetActiveSelf(*g, v->Bool());
     // [x, y] keeps the z already there (a template's depth).
     Transform& t = g->transform;

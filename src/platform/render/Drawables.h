@@ -1,6 +1,7 @@
 #pragma once
 // Where the Renderer and the UI keep their drawables.
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,13 @@ struct DrawRegistration {
 
 // Adds a drawable (anything with an Unshared<DrawRegistration> registration)
 // to a list, once; removal swaps the last one in, so both are O(1).
+// A tint laid over a drawable's colour by something that only decorates
+// (a cosmetic stand-in hiding the sprite it replaces, a strip drawn
+// fainter). It is never a field, so play and recordings never see it.
+struct LookTint {
+    glm::vec4 rgba{1, 1, 1, 1};
+};
+
 template <class T>
 void AddDrawable(std::vector<T*>& list, T* item, uint64_t& sequence) {
     auto& reg = item->registration.value;

@@ -14,10 +14,9 @@ namespace {
 
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
-float Pick(glm::vec2 range) {
-    return range.x == range.y
-               ? range.x
-               : Random::Cosmetic().Range(std::min(range.x, range.y), std::max(range.x, range.y));
+float Pick(RandomStream& rnd, glm::vec2 range) {
+    return range.x == range.y ? range.x
+                              : rnd.Range(std::min(range.x, range.y), std::max(range.x, range.y));
 }
 
 }  // namespace
@@ -107,9 +106,9 @@ void ParticleSystem::Emit(int count) {
     const Transform& t = transform();
     const glm::vec3 origin = t.position();
     const float up = t.rotationZ() + 90;
+    RandomStream& rnd = gameObject()->IsCosmetic() ? Random::Flourish() : Random::Cosmetic();
     for (int i = 0; i < count && s.count < static_cast<int>(s.particles.size()); ++i) {
         Particle& p = s.particles[static_cast<size_t>(s.count++)];
-        RandomStream& rnd = Random::Cosmetic();
         glm::vec2 offset{0, 0};
         if (shapeRadius > 0) {
             const float r = shapeRadius * std::sqrt(rnd.Value());
@@ -117,14 +116,14 @@ void ParticleSystem::Emit(int count) {
             offset = {r * std::cos(a), r * std::sin(a)};
         }
         const float dir = (up + (arc > 0 ? rnd.Range(-arc * 0.5f, arc * 0.5f) : 0.0f)) * kDegToRad;
-        const float speed = Pick(startSpeed);
+        const float speed = Pick(rnd, startSpeed);
         p.position = worldSpace ? glm::vec2(origin.x, origin.y) + offset : offset;
         p.velocity = {speed * std::cos(dir), speed * std::sin(dir)};
         p.age = 0;
-        p.life = std::max(0.001f, Pick(startLifetime));
-        p.size = Pick(startSize);
-        p.rotation = Pick(startRotation);
-        p.spin = Pick(rotationSpeed);
+        p.life = std::max(0.001f, Pick(rnd, startLifetime));
+        p.size = Pick(rnd, startSize);
+        p.rotation = Pick(rnd, startRotation);
+        p.spin = Pick(rnd, rotationSpeed);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Simple sprite particles for feathers, sparks, explosions and sparkles. The
 // particles live in a vector sized once to maxParticles, so a playing system
-// never reaches the heap. Randomness comes from the cosmetic stream.
+// never reaches the heap. Randomness comes from the cosmetic stream (the
+// flourish stream on an object marked cosmetic).
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>

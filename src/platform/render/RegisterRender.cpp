@@ -2,6 +2,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/ViewShake.h"
 
 namespace pg {
 
@@ -10,6 +11,7 @@ void RegisterRenderTypes() {
     Types::Register<Camera>("Camera");
     Types::Register<SpriteRenderer>("SpriteRenderer");
     Types::Register<ParticleSystem>("ParticleSystem");
+    Types::Register<ViewShake>("ViewShake");
 }
 
 }  // namespace pg

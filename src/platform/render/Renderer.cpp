@@ -41,7 +41,8 @@ void Renderer::ReleaseLater(uint64_t deviceSerial, TextureId id) {
 }
 
 void Renderer::DrawSprite(RenderDevice& device, const WorldView& view, const SpriteRenderer& s) {
-    if (s.sprite.empty() || s.color.a <= 0) return;
+    const glm::vec4 color = s.color * s.look.value.rgba;
+    if (s.sprite.empty() || color.a <= 0) return;
     const Transform& t = s.transform();
     const glm::vec3 pos = t.position();
     const glm::vec3 scale = t.lossyScale();
@@ -55,7 +56,7 @@ void Renderer::DrawSprite(RenderDevice& device, const WorldView& view, const Spr
     q.centre = centre;
     q.size = px;
     q.angle = t.rotationZ();
-    q.color = s.color;
+    q.color = color;
     q.flipX = s.flipX != (scale.x < 0);
     q.flipY = s.flipY != (scale.y < 0);
     device.Draw(tex, q);

@@ -46,6 +46,7 @@ class SpriteRenderer : public Behaviour {
     glm::vec2 DrawnSize() const;
 
     Unshared<DrawRegistration> registration;
+    Unshared<LookTint> look;
 
   private:
     static constexpr size_t kNameRoom = 40;

@@ -5,6 +5,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Screen.h"
+#include "platform/render/Drawables.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/ui/RectTransform.h"
 
@@ -27,6 +28,8 @@ class Graphic : public Behaviour {
   public:
     glm::vec4 color{1, 1, 1, 1};
     bool raycastTarget = true;
+    // Multiplies the drawn colour; see LookTint.
+    Unshared<LookTint> look;
 
     // Draws into the node's rect; tint multiplies the colour (button states,
     // canvas group alpha).

@@ -8,7 +8,7 @@ namespace pg {
 
 void Image::DrawUi(RenderDevice& device, const UiDrawContext& ctx, const UiNode& node,
                    const glm::vec4& tint) {
-    const glm::vec4 c = color * tint;
+    const glm::vec4 c = color * tint * look.value.rgba;
     if (c.a <= 0) return;
     UiRect box = node.rect;
     if (preserveAspect && !sprite.empty()) {

@@ -47,6 +47,34 @@ TEST(DrawOrder, SortingOrderFirstThenLowerZInFront) {
               (std::vector<std::string>{"background", "egg", "item", "bullet", "ship", "hud_bg"}));
 }
 
+// A look tint (set by something that only decorates) multiplies the drawn
+// colour without touching the sprite's own; at no opacity it is not drawn.
+TEST(DrawOrder, ALookTintColoursTheDrawnSpriteOnly) {
+    struct Case {
+        glm::vec4 color, look, drawn;
+    };
+    const Case cases[] = {
+        {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}},
+        {{1, 0.5f, 0.5f, 1}, {1, 1, 1, 0.4f}, {1, 0.5f, 0.5f, 0.4f}},
+        {{1, 1, 1, 0.5f}, {0.5f, 1, 1, 0.5f}, {0.5f, 1, 1, 0.25f}},
+        {{1, 1, 1, 1}, {1, 1, 1, 0}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        SpriteRenderer* ship = s.Add("ship", 0, 0);
+        ship->color = c.color;
+        ship->look.value.rgba = c.look;
+        s.Draw();
+        if (c.drawn.a == 0) {
+            EXPECT_TRUE(s.device.draws.empty());
+            continue;
+        }
+        ASSERT_EQ(s.device.draws.size(), 1u);
+        EXPECT_EQ(s.device.draws[0].quad.color, c.drawn);
+        EXPECT_EQ(ship->color, c.color);
+    }
+}
+
 TEST(DrawOrder, WorldZComesFromTheHierarchyAndFollowsChanges) {
     Scene s;
     GameObject* root = s.engine.CreateObject("formation");

@@ -127,6 +127,27 @@ TEST(ParticleSystem, LeavesTheGameplayRandomStreamAlone) {
     EXPECT_EQ(Random::Gameplay().State(), before);
 }
 
+// A system below an object marked cosmetic draws from the flourish stream
+// alone; any other from the cosmetic stream alone.
+TEST(ParticleSystem, DrawsFromTheStreamOfWhatItDecorates) {
+    for (bool cosmetic : {false, true}) {
+        SCOPED_TRACE(cosmetic ? "under a cosmetic object" : "in play");
+        Random::InitState(7);
+        const uint64_t looks = Random::Cosmetic().State();
+        const uint64_t flourish = Random::Flourish().State();
+        Effect e;
+        GameObject* parent = e.engine.CreateObject("blast");
+        parent->cosmetic = cosmetic;
+        e.ps->transform().SetParent(&parent->transform);
+        e.ps->bursts = {{0, 10}};
+        e.ps->startSpeed = {1, 5};
+        e.Wake();
+        EXPECT_EQ(e.ps->particleCount(), 10);
+        EXPECT_EQ(Random::Cosmetic().State() == looks, cosmetic);
+        EXPECT_EQ(Random::Flourish().State() == flourish, !cosmetic);
+    }
+}
+
 TEST(ParticleSystem, LocalSimulationFollowsTheObject) {
     Effect e;
     e.ps->worldSpace = false;

@@ -8,6 +8,8 @@
 
 #include "Replay.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
 #include "platform/store/Prefs.h"
 #include "support/AllocCounter.h"
 
@@ -164,6 +166,44 @@ TEST(GameDigest, TheSameStateHashesTheSameAtOtherAddresses) {
     for (int i = 0; i < 8; ++i) e.CreateDormant("Spare", nullptr, true);  // not in play
     Build(e);
     EXPECT_EQ(GameDigest(e), first);
+}
+
+// Effects marked cosmetic (a popup, an extra blast) are no part of play:
+// adding one, changing it or drawing from its stream leaves the digest as it
+// was, so recordings made before it still match. The streams the game had
+// before still count.
+TEST(GameDigest, LeavesOutWhatOnlyDecorates) {
+    const std::vector<Change> unseen = {
+        {"a cosmetic object with a child",
+         [](Scene& s) {
+             GameObject* blast = Engine::Current().CreateObject("Blast", &s.ship->transform());
+             blast->cosmetic = true;
+             Engine::Current().CreateObject("Spark", &blast->transform)->AddComponent<Tracked>();
+         }},
+        {"a cosmetic root object",
+         [](Scene&) {
+             GameObject* popup = Engine::Current().CreateObject("Popup");
+             popup->cosmetic = true;
+             popup->AddComponent<Tracked>()->health = 7;
+         }},
+        {"a draw from the flourish stream", [](Scene&) { Random::Flourish().NextU64(); }},
+    };
+    const std::vector<Change> seen = {
+        {"a play object marked cosmetic", [](Scene& s) { s.egg2->gameObject()->cosmetic = true; }},
+        {"a draw from the cosmetic stream", [](Scene&) { Random::Cosmetic().NextU64(); }},
+        {"a draw from the gameplay stream", [](Scene&) { Random::Gameplay().NextU64(); }},
+    };
+    for (const auto* list : {&unseen, &seen}) {
+        for (const Change& c : *list) {
+            SCOPED_TRACE(c.what);
+            Random::InitState(4);
+            Engine e;
+            Scene s = Build(e);
+            const uint64_t before = GameDigest(e);
+            c.apply(s);
+            EXPECT_EQ(GameDigest(e) == before, list == &unseen);
+        }
+    }
 }
 
 TEST(GameDigest, AllocatesNothing) {

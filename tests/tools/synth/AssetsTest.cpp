@@ -48,8 +48,8 @@ TEST(ShippedAudio, EveryClipTheGameUsesHasAValidRecipe) {
         "BossDie4",     "PlayerDie1",   "PlayerDie2",       "PlayerDie3",   "coinPickup1",
         "coinPickup2",  "RandomCoins1", "RandomCoins2",     "RandomCoins3", "RandomCoins4",
         "RandomCoins5", "PlayerGun1",   "PlayerGun2",       "PlayerGun3",   "FinishCountCoins",
-        "PlayerWin",    "music_home",   "music_map",        "music_level1", "music_level2",
-        "music_level3", "music_boss"};
+        "PlayerWin",    "ScoreSting",   "ShieldBurst",      "music_home",   "music_map",
+        "music_level1", "music_level2", "music_level3",     "music_boss"};
     auto lib = Library();
     for (const char* name : names) {
         SCOPED_TRACE(name);
@@ -88,6 +88,44 @@ TEST(ShippedAudio, MusicLoopsAreLongSeamlessAndLevelled) {
         EXPECT_LT(rmsDb, -11.5);
         EXPECT_LT(peak, 1.0f);
     }
+}
+
+// The boss's death keeps its shape at its loudest: a clip driven into its
+// ceiling reaches the peak again and again (flat tops that crackle), a clean
+// one only at a few moments.
+TEST(ShippedAudio, BigBlastsAreNotClipped) {
+    auto lib = Library();
+    for (const char* name : {"BossDie1", "BossDie2", "BossDie3", "BossDie4", "ShieldBurst"}) {
+        SCOPED_TRACE(name);
+        Audio audio = RenderClip(Load(name, lib));
+        float peak = 0.0f;
+        for (const auto& ch : audio.samples)
+            for (float v : ch) peak = std::max(peak, std::abs(v));
+        int reaches = 0;
+        for (const auto& ch : audio.samples) {
+            bool near = false;
+            for (float v : ch) {
+                const bool now = std::abs(v) >= 0.95f * peak;
+                if (now && !near) ++reaches;
+                near = now;
+            }
+        }
+        EXPECT_LT(peak, 1.0f);
+        EXPECT_LE(reaches, 10) << "times the peak is reached";
+    }
+}
+
+// The wheel's spin is heard over the home screen's music, as loud as the
+// other effects there, not as a faint tick.
+TEST(ShippedAudio, TheWheelSpinIsAsLoudAsTheOtherEffects) {
+    auto lib = Library();
+    auto rmsDb = [&](const char* name) {
+        Audio audio = RenderClip(Load(name, lib));
+        double sum = 0.0;
+        for (float v : audio.samples[0]) sum += static_cast<double>(v) * v;
+        return 10.0 * std::log10(sum / static_cast<double>(audio.Frames()));
+    };
+    EXPECT_GT(rmsDb("SpinningSound"), rmsDb("PlayerGetItem") - 3.0);
 }
 
 }  // namespace
