@@ -77,6 +77,13 @@ ClipHandle SdlAudioDevice::LoadClip(const std::string& path) {
     return static_cast<ClipHandle>(clips_.size());
 }
 
+size_t SdlAudioDevice::ClipBytes() const {
+    size_t bytes = 0;
+    for (const Clip& c : clips_)
+        if (c.chunk) bytes += c.chunk->alen;
+    return bytes;
+}
+
 const SdlAudioDevice::Clip* SdlAudioDevice::FindClip(ClipHandle clip) const {
     return clip > 0 && static_cast<size_t>(clip) <= clips_.size()
                ? &clips_[static_cast<size_t>(clip) - 1]

@@ -37,6 +37,10 @@ class SdlAudioDevice : public AudioDevice {
     void SetPaused(bool paused) override;
     void Update() override;
 
+    // The decoded sound held in memory: clips loaded and their bytes.
+    size_t ClipCount() const { return clips_.size(); }
+    size_t ClipBytes() const;
+
   private:
     struct ChunkFree {
         void operator()(Mix_Chunk* c) const;

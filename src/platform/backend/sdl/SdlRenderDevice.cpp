@@ -291,7 +291,12 @@ TextureId SdlRenderDevice::Rasterise(std::string_view name, float scale, glm::ve
     SDL_FreeSurface(s);
     if (!t) return 0;
     ++rasterisations_;
-    return AddTexture(t, tw, th, Kind::Sprite, opaque);
+    const TextureId id = AddTexture(t, tw, th, Kind::Sprite, opaque);
+    // A large raster is made at the size it is drawn: sampled one to one,
+    // the nearest texel is the right one, and a software rasteriser does not
+    // pay for filtering four on each of its (many) pixels.
+    if (std::max(tw, th) >= kLargeSide) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    return id;
 }
 
 // ---- text ----
