@@ -302,8 +302,20 @@ TextureId SdlRenderDevice::Rasterise(std::string_view name, float scale, glm::ve
 // ---- text ----
 
 TTF_Font* SdlRenderDevice::Font(int size, bool bold, int outline) {
-    for (const FontKey& f : fonts_)
-        if (f.size == size && f.bold == bold && f.outline == outline) return f.font;
+    // One open font for each weight and outline, set to the size asked:
+    // labels are rendered only when their text changes, so resizing costs
+    // little, and every size opened apart kept its own face and glyph cache.
+    for (FontKey& f : fonts_) {
+        if (f.bold != bold || f.outline != outline) continue;
+        if (f.size != size) {
+            if (TTF_SetFontSize(f.font, size) != 0) {
+                DeviceLog().warn("font size {}: {}", size, EscapeForLog(TTF_GetError()));
+                return nullptr;
+            }
+            f.size = size;
+        }
+        return f.font;
+    }
     const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
     TTF_Font* font = nullptr;
     if (auto bundled = Assets::Find(std::string("fonts/") + file))
