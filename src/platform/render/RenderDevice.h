@@ -73,6 +73,10 @@ class RenderDevice {
     // A new texture holding the text; 0 for empty text or on failure.
     virtual TextureId CreateText(std::string_view text, const TextStyle& style) = 0;
     virtual void ReleaseTexture(TextureId id) = 0;
+    // Releases the rasters of large sprites (backdrops, panels) not asked
+    // for since the last call; called as scenes change, so a scene's large
+    // pictures do not outlive it. Small rasters stay cached.
+    virtual void ReleaseStaleRasters() {}
     virtual glm::ivec2 TextureSize(TextureId id) const = 0;
     // True when every pixel of the texture is opaque, so drawing it at full
     // alpha hides what is under it.

@@ -36,6 +36,10 @@ void Renderer::Preload(const std::string& sprite, glm::vec2 worldSize) {
     preloads_.emplace_back(sprite, worldSize);
 }
 
+void Renderer::OnSceneUnload() {
+    sinceSceneChange_ = 0;
+}
+
 void Renderer::ReleaseLater(uint64_t deviceSerial, TextureId id) {
     if (id) releases_.emplace_back(deviceSerial, id);
 }
@@ -115,6 +119,13 @@ ClipRect Renderer::DrawWorld(RenderDevice& device, glm::vec2 cameraOffset, bool 
     screen.width = out.x;
     screen.height = out.y;
 
+    // The first frame of a new scene lets go of large rasters unused through
+    // the old one; the second of those the new scene did not ask for in its
+    // first frame (world and UI).
+    if (sinceSceneChange_ >= 0) {
+        device.ReleaseStaleRasters();
+        sinceSceneChange_ = sinceSceneChange_ == 0 ? 1 : -1;
+    }
     if (!releases_.empty()) {
         for (const auto& [serial, id] : releases_)
             if (serial == device.Serial()) device.ReleaseTexture(id);

@@ -69,6 +69,7 @@ class Renderer : public EngineService {
     size_t SpriteCount() const { return sprites_.size(); }
     size_t ParticleSystemCount() const { return particles_.size(); }
     uint64_t FramesDrawn() const { return framesDrawn_; }
+    void OnSceneUnload() override;
 
   private:
     struct Item {
@@ -95,6 +96,9 @@ class Renderer : public EngineService {
     std::vector<std::pair<float, float>> spans_;  // rows covered by opaque sprites
     uint64_t nextSequence_ = 1;
     uint64_t framesDrawn_ = 0;
+    // Frames drawn since the scene changed, while the old scene's large
+    // rasters are being let go (see RenderDevice::ReleaseStaleRasters).
+    int sinceSceneChange_ = -1;
 };
 
 }  // namespace pg

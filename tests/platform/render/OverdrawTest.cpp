@@ -126,5 +126,24 @@ TEST_F(OverdrawDevice, LargeSpritesAreRasterisedAtTheSizeDrawnAndAccountedFor) {
     EXPECT_EQ(m.textBytes, 0u);
 }
 
+// As scenes change, large rasters nobody asked for since the last call go;
+// small ones stay cached.
+TEST_F(OverdrawDevice, StaleLargeRastersAreReleasedAndSmallOnesKept) {
+    const TextureId kept = device->SpriteTexture("red_square", {700, 700});
+    const TextureId stale = device->SpriteTexture("two_tone", {800, 200});
+    const TextureId small = device->SpriteTexture("red_dot", {40, 40});
+    device->ReleaseStaleRasters();  // all were asked for: none goes
+    EXPECT_EQ(device->LiveTextures(), 3u);
+    EXPECT_EQ(device->SpriteTexture("red_square", {700, 700}), kept);
+    const int made = device->SpriteRasterisations();
+    device->ReleaseStaleRasters();
+    EXPECT_EQ(device->LiveTextures(), 2u);
+    EXPECT_EQ(device->TextureSize(stale), glm::ivec2(0, 0)) << "released";
+    EXPECT_EQ(device->SpriteTexture("red_dot", {40, 40}), small) << "small rasters stay";
+    EXPECT_EQ(device->SpriteRasterisations(), made);
+    EXPECT_NE(device->SpriteTexture("two_tone", {800, 200}), 0u) << "made again when asked";
+    EXPECT_EQ(device->SpriteRasterisations(), made + 1);
+}
+
 }  // namespace
 }  // namespace pg

@@ -95,6 +95,12 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* target)
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::ForWindow(SDL_Window* window, bool vsync) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Consecutive draws of one texture reach the GPU as one call.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    // Everything here is drawn in order in 2D: a depth buffer the size of
+    // the window would only take memory (and a software driver's time).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     const Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
     if (!r) {
@@ -199,6 +205,20 @@ glm::ivec2 SdlRenderDevice::TextureSize(TextureId id) const {
     return {slots_[id - 1].w, slots_[id - 1].h};
 }
 
+void SdlRenderDevice::ReleaseStaleRasters() {
+    for (auto& [name, list] : sprites_) {
+        for (auto r = list.begin(); r != list.end();) {
+            if (r->scale > 0 && !r->used) {
+                ReleaseTexture(r->id);
+                r = list.erase(r);
+            } else {
+                r->used = false;
+                ++r;
+            }
+        }
+    }
+}
+
 bool SdlRenderDevice::TextureOpaque(TextureId id) const {
     return id != 0 && id <= slots_.size() && slots_[id - 1].texture && slots_[id - 1].opaque;
 }
@@ -229,15 +249,18 @@ TextureId SdlRenderDevice::SpriteTexture(std::string_view name, glm::vec2 px) {
     const bool large = std::max(natural.x, natural.y) * scale >= kLargeSide;
 
     // The smallest raster that serves this size.
-    const Rasterised* best = nullptr;
-    for (const Rasterised& r : it->second) {
+    Rasterised* best = nullptr;
+    for (Rasterised& r : it->second) {
         if (r.step == kMissing) return r.id;
         const bool serves =
             large ? r.scale > 0 && r.scale * kLargeServes <= scale && scale <= r.scale * (1 + 1e-4f)
                   : r.scale == 0 && r.step >= step && r.step <= step + kServesSmaller;
         if (serves && (!best || (large ? r.scale < best->scale : r.step < best->step))) best = &r;
     }
-    if (best) return best->id;
+    if (best) {
+        best->used = true;
+        return best->id;
+    }
     // A sprite zoomed through many sizes keeps only a few rasters: the one
     // furthest from this size goes. Nothing holds sprite textures between
     // draws, so dropping one is safe.

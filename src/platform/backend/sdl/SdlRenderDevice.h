@@ -29,6 +29,7 @@ class SdlRenderDevice final : public RenderDevice {
     TextureId SpriteTexture(std::string_view name, glm::vec2 pixelSize) override;
     TextureId CreateText(std::string_view text, const TextStyle& style) override;
     void ReleaseTexture(TextureId id) override;
+    void ReleaseStaleRasters() override;
     glm::ivec2 TextureSize(TextureId id) const override;
     bool TextureOpaque(TextureId id) const override;
     void Clear(const glm::vec4& color) override;
@@ -66,9 +67,10 @@ class SdlRenderDevice final : public RenderDevice {
         bool blended = true;  // the blend mode the texture is set to now
     };
     struct Rasterised {
-        int step;      // small sprites: the size step; large: the nearest step, for eviction
-        float scale;   // large sprites: the scale rasterised at; 0 for stepped rasters
-        TextureId id;  // 0: the sprite is missing
+        int step;          // small sprites: the size step; large: the nearest step, for eviction
+        float scale;       // large sprites: the scale rasterised at; 0 for stepped rasters
+        TextureId id;      // 0: the sprite is missing
+        bool used = true;  // asked for since the last ReleaseStaleRasters
     };
     struct NameHash {
         using is_transparent = void;
