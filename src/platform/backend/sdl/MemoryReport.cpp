@@ -39,7 +39,7 @@ std::string MemoryReport(const SdlRenderDevice& device, const SdlAudioDevice* au
                   "memory: peak resident %.1f MB, now %.1f MB\n"
                   "memory:   sprite rasters %.1f MB in %zu textures (at most %.1f MB)\n"
                   "memory:   text %.1f MB in %zu textures (at most %.1f MB), %zu fonts open\n"
-                  "memory:   sound clips %.1f MB in %zu\n"
+                  "memory:   sound clips %.1f MB decoded, of %zu (long ones are streamed)\n"
                   "memory:   the rest (code, heap, graphics driver) %.1f MB now\n",
                   process.peakMb, process.residentMb, Mb(d.spriteBytes), d.sprites,
                   Mb(d.spritePeak), Mb(d.textBytes), d.texts, Mb(d.textPeak), d.fonts, Mb(clips),
