@@ -3,6 +3,13 @@
 // and the same scene submitted to a device that draws nothing (the engine's
 // own share). Heap allocations are counted per frame: C++ ones through the
 // global operator new, SDL's own through its memory functions.
+//
+// BM_DrawScene/N draws LevelN itself at its busiest moment: the level is
+// played by the autopilot for its first 40 seconds, the frame with the most
+// sprites in play is found, and the level played again to that frame. The
+// counter `overdraw` is the pixels written per frame over the screen's
+// pixels, as the device counts each draw inside its clip; `blended` the
+// share of those pixels that were blended.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,7 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "Autopilot.h"
+#include "RegisterGame.h"
+#include "levelplay/TrackingSceneController.h"
 #include "platform/app/Frame.h"
+#include "platform/app/Runtime.h"
+#include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlAllocations.h"
 #include "platform/backend/sdl/SdlRenderDevice.h"
 #include "platform/core/Assets.h"
@@ -134,13 +147,24 @@ struct Level {
     }
 };
 
+void CountOverdraw(benchmark::State& state, const RenderDevice& device, double frames) {
+    const glm::ivec2 out = device.OutputSize();
+    const double screen = static_cast<double>(out.x) * static_cast<double>(out.y) * frames;
+    const DrawStats& stats = device.Stats();
+    state.counters["overdraw"] = stats.pixels / screen;
+    state.counters["blended"] = stats.pixels > 0 ? stats.blendedPixels / stats.pixels : 0;
+    state.counters["draws_per_frame"] = static_cast<double>(stats.draws) / frames;
+}
+
 void Run(benchmark::State& state, RenderDevice& device, Level& level) {
     int n = 0;
     for (int i = 0; i < 30; ++i) level.Frame(device, n++);  // rasterise everything once
     const int64_t heap = HeapAllocations();
     const int64_t sdl = SdlAllocations();
+    device.ResetStats();
     for (auto _ : state) level.Frame(device, n++);
     const double frames = static_cast<double>(state.iterations());
+    CountOverdraw(state, device, frames);
     state.counters["allocs_per_frame"] = static_cast<double>(HeapAllocations() - heap) / frames;
     state.counters["sdl_allocs_per_frame"] = static_cast<double>(SdlAllocations() - sdl) / frames;
     state.counters["sprites"] = static_cast<double>(level.engine.Get<Renderer>().SpriteCount());
@@ -178,6 +202,60 @@ void BM_DrawScoreChanging(benchmark::State& state) {
     state.counters["texts"] = device->TextsRendered();
 }
 BENCHMARK(BM_DrawScoreChanging)->Unit(benchmark::kMillisecond);
+
+// A level played headless with the autopilot, frame by frame, drawing
+// nothing; the bench draws it when it has got where it should.
+struct PlayedLevel {
+    HeadlessBackend backend{720, 1280, false};
+    HeadlessAudioDevice audio{[this] { return backend.Now(); }};
+    std::unique_ptr<Runtime> runtime;
+    std::unique_ptr<Autopilot> pilot;
+
+    explicit PlayedLevel(int level) {
+        audio.SetRecording(false);
+        backend.SetAudio(&audio);
+        runtime = std::make_unique<Runtime>(backend, 7);
+        runtime->Boot("Level" + std::to_string(level));
+        if (TrackingSceneController::THIS)
+            TrackingSceneController::THIS->gameState = GameState::AdventureScene;
+        pilot = std::make_unique<Autopilot>(backend);
+    }
+    void Step() {
+        pilot->Steer(runtime->engine(), 1.0f / 60);
+        runtime->Frame(1.0 / 60);
+    }
+    size_t Sprites() { return runtime->engine().Get<Renderer>().SpriteCount(); }
+};
+
+void BM_DrawScene(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    Assets::SetRoots({PG_ASSETS_DIR});
+    RegisterGameTypes();
+    long busiest = 0;
+    size_t most = 0;
+    {
+        PlayedLevel scan(level);
+        for (long f = 0; f < 40 * 60 && !scan.runtime->QuitRequested(); ++f) {
+            scan.Step();
+            if (scan.Sprites() > most) most = scan.Sprites(), busiest = f;
+        }
+    }
+    PlayedLevel played(level);
+    for (long f = 0; f <= busiest; ++f) played.Step();
+    auto device = SdlRenderDevice::Offscreen(720, 1280);
+    if (!device) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    Engine& engine = played.runtime->engine();
+    for (int i = 0; i < 3; ++i) DrawFrame(engine, *device);  // rasterise everything once
+    device->ResetStats();
+    for (auto _ : state) DrawFrame(engine, *device);
+    CountOverdraw(state, *device, static_cast<double>(state.iterations()));
+    state.counters["sprites"] = static_cast<double>(played.Sprites());
+    state.counters["at_second"] = static_cast<double>(busiest) / 60.0;
+}
+BENCHMARK(BM_DrawScene)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,17 +1,21 @@
 // Plumeguard for the desktop: an SDL window, the mouse as the finger, Escape
 // as the back key.
+#include <sys/resource.h>
+
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "RegisterGame.h"
 #include "platform/app/Runtime.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/backend/desktop/DesktopNotifier.h"
 #include "platform/backend/desktop/DesktopShareDesk.h"
+#include "platform/backend/sdl/MemoryReport.h"
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlPaths.h"
@@ -31,7 +35,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: plumeguard [--scene NAME] [--seed N] [--frames N] [--save-folder DIR] [--ads MODE]\n"
-    "                  [--store MODE]\n"
+    "                  [--store MODE] [--window WxH] [--memory-report]\n"
     "  --scene NAME        open this scene of assets/scenes/build.json first\n"
     "  --seed N            play with this random seed (each launch logs its own)\n"
     "  --frames N          quit by itself after N frames\n"
@@ -46,6 +50,10 @@ constexpr const char* kUsage =
     "                      cancel (every checkout ends as cancelled), uninitialised\n"
     "                      (the store never starts); its ledger is store_ledger.json\n"
     "                      in the save folder\n"
+    "  --window WxH        open the window this many pixels wide and high (default\n"
+    "                      540x960, made smaller to fit the display)\n"
+    "  --memory-report     at the end, print the frames presented, the CPU time they\n"
+    "                      took and where the memory went\n"
     "  --help              print this and quit\n";
 
 struct Options {
@@ -55,12 +63,24 @@ struct Options {
     std::string saveFolder;
     pg::HouseAds::Mode ads = pg::HouseAds::Mode::Normal;
     pg::TestStore::Mode store = pg::TestStore::Mode::Normal;
+    int width = 0, height = 0;  // 0: the back end's default
+    bool memoryReport = false;
     bool help = false;
 };
 
+// CPU seconds the process has used, all its threads (the driver's too).
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
+
 // Runs the game until its window closes; the engine, with every save the
 // game makes as it ends, is gone when this returns.
-int Play(pg::SdlBackend& backend, const Options& o) {
+int Play(pg::SdlBackend& backend, const pg::SdlAudioDevice* audio, const Options& o) {
     pg::Runtime runtime(backend, o.seed);
     runtime.engine().Get<pg::Advertising>().SetNetwork(std::make_unique<pg::HouseAds>(o.ads));
     if (o.ads != pg::HouseAds::Mode::Normal)
@@ -92,7 +112,18 @@ int Play(pg::SdlBackend& backend, const Options& o) {
         std::fprintf(stderr, "plumeguard: %s\n", e.what());
         return 1;
     }
-    return runtime.Run(o.frames);
+    const double cpu0 = CpuSeconds(), wall0 = backend.Now();
+    const uint64_t frames0 = runtime.frames();
+    const int code = runtime.Run(o.frames);
+    if (o.memoryReport) {
+        const uint64_t frames = runtime.frames() - frames0;
+        const double cpu = CpuSeconds() - cpu0;
+        std::printf("frames: %llu presented in %.2f s, %.2f s of CPU, %.2f ms a frame\n",
+                    static_cast<unsigned long long>(frames), backend.Now() - wall0, cpu,
+                    frames ? 1000 * cpu / static_cast<double>(frames) : 0.0);
+        std::fputs(pg::MemoryReport(backend.Device(), audio).c_str(), stdout);
+    }
+    return code;
 }
 
 // False, with the bad argument named, when the command line is not one of ours.
@@ -107,8 +138,13 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.help = true;
             continue;
         }
+        if (a == "--memory-report") {
+            o.memoryReport = true;
+            continue;
+        }
         const bool known = a == "--scene" || a == "--seed" || a == "--frames" ||
-                           a == "--save-folder" || a == "--ads" || a == "--store";
+                           a == "--save-folder" || a == "--ads" || a == "--store" ||
+                           a == "--window";
         if (!known) return refuse("unknown option '" + a + "'");
         if (i + 1 >= argc) return refuse(a + " needs a value");
         const std::string v = argv[++i];
@@ -127,6 +163,19 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             // copy under SDL's dummy drivers.
             if (!whole(o.frames))
                 return refuse("--frames: expected a whole number from 0, not '" + v + "'");
+        } else if (a == "--window") {
+            const size_t x = v.find('x');
+            uint64_t w = 0, h = 0;
+            const auto number = [](std::string_view t, uint64_t& out) {
+                const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
+                return ec == std::errc() && end == t.data() + t.size() && !t.empty();
+            };
+            if (x == std::string::npos || !number(std::string_view(v).substr(0, x), w) ||
+                !number(std::string_view(v).substr(x + 1), h) || w < 180 || h < 240 || w > 8192 ||
+                h > 8192)
+                return refuse("--window: expected WIDTHxHEIGHT from 180x240 up, not '" + v + "'");
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
         } else if (a == "--ads") {
             if (!pg::HouseAds::ParseMode(v, o.ads))
                 return refuse(std::string("--ads: expected one of ") + pg::HouseAds::kModeNames +
@@ -156,7 +205,12 @@ int main(int argc, char** argv) {
     }
     pg::Assets::SetRoots(pg::Assets::DefaultRoots(argv[0]));
     pg::RegisterGameTypes();
-    auto backend = pg::SdlBackend::Create();
+    pg::SdlBackend::Options window;
+    if (options.width > 0) {
+        window.width = options.width;
+        window.height = options.height;
+    }
+    auto backend = pg::SdlBackend::Create(window);
     if (!backend) {
         std::fprintf(stderr, "plumeguard: no window could be opened (see the log above)\n");
         return 1;
@@ -164,7 +218,7 @@ int main(int argc, char** argv) {
     // Silence is better than no game: without a sound device, play on.
     auto audio = pg::SdlAudioDevice::Open();
     backend->SetAudio(audio.get());
-    const int code = Play(*backend, options);
+    const int code = Play(*backend, audio.get(), options);
 
     // The game and its saves are done with. Closing the sound device waits
     // for its buffers to drain, though only silence is left: SDL's audio

@@ -15,8 +15,11 @@ void DrawFrame(Engine& e, RenderDevice& device) {
     if (const auto* handheld = e.TryGet<Handheld>())
         shake = handheld->ShakeOffset(e.time.unscaledTime);
     if (const auto* blow = e.TryGet<ViewShakeState>()) shake += blow->Offset(e.time.unscaledTime);
-    const ClipRect clip = e.Get<Renderer>().DrawWorld(device, shake);
-    e.Get<UiSystem>().Draw(device, clip);
+    // A full-screen opaque panel hides the world: it is not drawn at all.
+    UiSystem& ui = e.Get<UiSystem>();
+    const bool hidden = ui.CoversViewport(device, Renderer::ViewportClip(device));
+    const ClipRect clip = e.Get<Renderer>().DrawWorld(device, shake, hidden);
+    ui.Draw(device, clip);
     device.SetClip(nullptr);
     e.Get<ScreenCapture>().TakePending(device);
 }

@@ -118,8 +118,9 @@ void Runtime::Frame(double realDelta) {
     FollowHold(!focused || ads.Covering() || store.Covering());
     RenderDevice* device = backend_.Renderer();
     if (held_) {
-        // Shown as it stands (a window uncovered meanwhile is redrawn), not run.
-        if (device) DrawFrame(engine_, *device);
+        // Shown as it stands (a window uncovered meanwhile is redrawn), not
+        // run; under a full-screen advert, which hides it all, not drawn.
+        if (device && !ads.Covering()) DrawFrame(engine_, *device);
         Present(device, focused);
         if (!focused) backend_.Idle();
         return;

@@ -41,6 +41,19 @@ struct ClipRect {
     int x = 0, y = 0, w = 0, h = 0;  // output pixels, top-left origin
 };
 
+// What the draws since the last reset wrote, for measuring overdraw: each
+// call counts the pixels it covers inside the clip (a clear counts the whole
+// output), and those it blended rather than overwrote.
+struct DrawStats {
+    uint64_t draws = 0;
+    double pixels = 0;
+    double blendedPixels = 0;
+};
+
+// The pixels a quad covers inside the clip: the turned rectangle cut to the
+// clip, exactly (not its bounding box).
+double CoveredPixels(const DrawQuad& quad, const ClipRect& clip);
+
 class RenderDevice {
   public:
     RenderDevice();
@@ -60,7 +73,17 @@ class RenderDevice {
     // A new texture holding the text; 0 for empty text or on failure.
     virtual TextureId CreateText(std::string_view text, const TextStyle& style) = 0;
     virtual void ReleaseTexture(TextureId id) = 0;
+    // Releases the rasters of large sprites (backdrops, panels) not asked
+    // for since the last call; called as scenes change, so a scene's large
+    // pictures do not outlive it. Small rasters stay cached.
+    virtual void ReleaseStaleRasters() {}
     virtual glm::ivec2 TextureSize(TextureId id) const = 0;
+    // True when every pixel of the texture is opaque, so drawing it at full
+    // alpha hides what is under it.
+    virtual bool TextureOpaque(TextureId id) const {
+        (void)id;
+        return false;
+    }
 
     virtual void Clear(const glm::vec4& color) = 0;
     // Axis-aligned, no texture.
@@ -72,8 +95,19 @@ class RenderDevice {
     virtual bool ReadPixels(std::vector<uint8_t>& rgba) = 0;
     virtual bool SavePng(const std::string& path) = 0;
 
+    const DrawStats& Stats() const { return stats_; }
+    void ResetStats() { stats_ = {}; }
+
+  protected:
+    void CountDraw(double pixels, bool blended) {
+        ++stats_.draws;
+        stats_.pixels += pixels;
+        if (blended) stats_.blendedPixels += pixels;
+    }
+
   private:
     uint64_t serial_;
+    DrawStats stats_;
 };
 
 // Offscreen devices for headless drawing come from the back end that can make

@@ -36,38 +36,97 @@ void Renderer::Preload(const std::string& sprite, glm::vec2 worldSize) {
     preloads_.emplace_back(sprite, worldSize);
 }
 
+void Renderer::OnSceneUnload() {
+    sinceSceneChange_ = 0;
+}
+
 void Renderer::ReleaseLater(uint64_t deviceSerial, TextureId id) {
     if (id) releases_.emplace_back(deviceSerial, id);
 }
 
-void Renderer::DrawSprite(RenderDevice& device, const WorldView& view, const SpriteRenderer& s) {
+bool Renderer::SpriteQuad(const WorldView& view, const SpriteRenderer& s, DrawQuad& q) {
     const glm::vec4 color = s.color * s.look.value.rgba;
-    if (s.sprite.empty() || color.a <= 0) return;
+    if (s.sprite.empty() || color.a <= 0) return false;
     const Transform& t = s.transform();
     const glm::vec3 pos = t.position();
     const glm::vec3 scale = t.lossyScale();
     const glm::vec2 px = s.DrawnSize() * view.pixelsPerUnit;
-    if (px.x < 0.5f && px.y < 0.5f) return;
+    if (px.x < 0.5f && px.y < 0.5f) return false;
     const glm::vec2 centre = view.ToPixels({pos.x, pos.y});
-    if (!view.Visible(centre, 0.71f * std::max(px.x, px.y))) return;
-    const TextureId tex = device.SpriteTexture(s.sprite, px);
-    if (!tex) return;
-    DrawQuad q;
+    if (!view.Visible(centre, 0.71f * std::max(px.x, px.y))) return false;
     q.centre = centre;
     q.size = px;
     q.angle = t.rotationZ();
     q.color = color;
     q.flipX = s.flipX != (scale.x < 0);
     q.flipY = s.flipY != (scale.y < 0);
-    device.Draw(tex, q);
+    return true;
 }
 
-ClipRect Renderer::DrawWorld(RenderDevice& device, glm::vec2 cameraOffset) {
+void Renderer::DrawSprite(RenderDevice& device, const WorldView& view, const SpriteRenderer& s) {
+    DrawQuad q;
+    if (!SpriteQuad(view, s, q)) return;
+    const TextureId tex = device.SpriteTexture(s.sprite, q.size);
+    if (tex) device.Draw(tex, q);
+}
+
+size_t Renderer::FirstVisible(RenderDevice& device, const WorldView& view, const ClipRect& clip,
+                              bool& covered) {
+    // From the front back, the rows of the clip that opaque, unturned
+    // sprites spanning its whole width cover (the scrolling backdrop tiles);
+    // once they cover every row, nothing before them shows.
+    covered = false;
+    spans_.clear();
+    const float left = static_cast<float>(clip.x), right = left + static_cast<float>(clip.w);
+    const float top = static_cast<float>(clip.y), bottom = top + static_cast<float>(clip.h);
+    for (size_t i = items_.size(); i-- > 0;) {
+        const Item& it = items_[i];
+        if (it.isParticles) continue;
+        const auto& s = *static_cast<const SpriteRenderer*>(it.what);
+        DrawQuad q;
+        if (!SpriteQuad(view, s, q) || q.color.a < 1 || q.angle != 0) continue;
+        const glm::vec2 h = q.size * 0.5f;
+        if (q.centre.x - h.x > left || q.centre.x + h.x < right) continue;
+        if (!device.TextureOpaque(device.SpriteTexture(s.sprite, q.size))) continue;
+        spans_.emplace_back(q.centre.y - h.y, q.centre.y + h.y);
+        std::sort(spans_.begin(), spans_.end());
+        float reach = top;
+        for (const auto& [from, to] : spans_) {
+            if (from > reach) break;
+            reach = std::max(reach, to);
+        }
+        if (reach >= bottom) {
+            covered = true;
+            return i;
+        }
+    }
+    return 0;
+}
+
+ClipRect Renderer::ViewportClip(const RenderDevice& device) {
+    const glm::ivec2 out = device.OutputSize();
+    ScreenState screen = CurrentScreen();
+    screen.width = out.x;
+    screen.height = out.y;
+    const Viewport vp = screen.GameViewport();
+    return {static_cast<int>(std::lround(vp.x)),
+            static_cast<int>(std::lround(out.y - vp.y - vp.height)),
+            static_cast<int>(std::lround(vp.width)), static_cast<int>(std::lround(vp.height))};
+}
+
+ClipRect Renderer::DrawWorld(RenderDevice& device, glm::vec2 cameraOffset, bool hidden) {
     const glm::ivec2 out = device.OutputSize();
     ScreenState& screen = CurrentScreen();
     screen.width = out.x;
     screen.height = out.y;
 
+    // The first frame of a new scene lets go of large rasters unused through
+    // the old one; the second of those the new scene did not ask for in its
+    // first frame (world and UI).
+    if (sinceSceneChange_ >= 0) {
+        device.ReleaseStaleRasters();
+        sinceSceneChange_ = sinceSceneChange_ == 0 ? 1 : -1;
+    }
     if (!releases_.empty()) {
         for (const auto& [serial, id] : releases_)
             if (serial == device.Serial()) device.ReleaseTexture(id);
@@ -75,17 +134,17 @@ ClipRect Renderer::DrawWorld(RenderDevice& device, glm::vec2 cameraOffset) {
     }
 
     const Viewport vp = screen.GameViewport();
-    const ClipRect clip{static_cast<int>(std::lround(vp.x)),
-                        static_cast<int>(std::lround(out.y - vp.y - vp.height)),
-                        static_cast<int>(std::lround(vp.width)),
-                        static_cast<int>(std::lround(vp.height))};
+    const ClipRect clip = ViewportClip(device);
+    // Only the bars outside the viewport need the clear; the viewport is
+    // filled with the camera's background, or covered by the backdrop.
     device.SetClip(nullptr);
-    device.Clear({0, 0, 0, 1});
+    if (clip.x > 0 || clip.y > 0 || clip.w < out.x || clip.h < out.y) device.Clear({0, 0, 0, 1});
     const Camera* cam = Camera::main();
-    device.FillRect(clip, cam ? cam->backgroundColor : glm::vec4{0, 0, 0, 1});
+    const glm::vec4 background = cam ? cam->backgroundColor : glm::vec4{0, 0, 0, 1};
+    if (!cam && !hidden) device.FillRect(clip, background);
     device.SetClip(&clip);
 
-    if (cam) {
+    if (cam && !hidden) {
         const glm::vec3 c = cam->transform().position();
         WorldView view;
         view.camera = glm::vec2{c.x, c.y} + cameraOffset;
@@ -96,8 +155,13 @@ ClipRect Renderer::DrawWorld(RenderDevice& device, glm::vec2 cameraOffset) {
         // A quarter larger than asked: a sprite that swells a little in play
         // (a glow, a flame) is still served by it, and so is its own size.
         constexpr float kHeadroom = 1.25f;
-        for (const auto& [name, size] : preloads_)
-            device.SpriteTexture(name, size * view.pixelsPerUnit * kHeadroom);
+        // Not for large sprites (backdrops): their raster is made at the size
+        // drawn, and one a quarter larger would cost megabytes.
+        constexpr float kLarge = 512;
+        for (const auto& [name, size] : preloads_) {
+            const glm::vec2 px = size * view.pixelsPerUnit;
+            device.SpriteTexture(name, std::max(px.x, px.y) >= kLarge ? px : px * kHeadroom);
+        }
         preloads_.clear();
 
         items_.clear();
@@ -113,7 +177,15 @@ ClipRect Renderer::DrawWorld(RenderDevice& device, glm::vec2 cameraOffset) {
             if (a.z != b.z) return a.z > b.z;
             return a.sequence < b.sequence;
         });
-        for (const Item& it : items_) {
+        bool covered = false;
+        const size_t first = FirstVisible(device, view, clip, covered);
+        if (!covered) {
+            device.SetClip(nullptr);
+            device.FillRect(clip, background);
+            device.SetClip(&clip);
+        }
+        for (size_t i = first; i < items_.size(); ++i) {
+            const Item& it = items_[i];
             if (it.isParticles)
                 static_cast<const ParticleSystem*>(it.what)->Draw(device, view);
             else

@@ -51,7 +51,11 @@ class Renderer : public EngineService {
     // background and draws the world in it, the camera moved by
     // `cameraOffset` world units (a shake moves the view, not the world).
     // Returns the viewport's clip, which it leaves set on the device.
-    ClipRect DrawWorld(RenderDevice& device, glm::vec2 cameraOffset = {0, 0});
+    // Nothing is drawn under opaque sprites that cover the whole viewport
+    // (a backdrop), and with `hidden` (the UI covers it all) no world at all.
+    ClipRect DrawWorld(RenderDevice& device, glm::vec2 cameraOffset = {0, 0}, bool hidden = false);
+    // The viewport's clip on this device, as DrawWorld sets it.
+    static ClipRect ViewportClip(const RenderDevice& device);
 
     // A sprite that will be drawn at about this world size: the next frame
     // drawn rasterises it first, so its first appearance in play does not.
@@ -65,6 +69,7 @@ class Renderer : public EngineService {
     size_t SpriteCount() const { return sprites_.size(); }
     size_t ParticleSystemCount() const { return particles_.size(); }
     uint64_t FramesDrawn() const { return framesDrawn_; }
+    void OnSceneUnload() override;
 
   private:
     struct Item {
@@ -75,15 +80,25 @@ class Renderer : public EngineService {
         bool isParticles;
     };
 
+    // The quad a sprite draws as; false when it draws nothing this frame.
+    static bool SpriteQuad(const WorldView& view, const SpriteRenderer& s, DrawQuad& q);
     void DrawSprite(RenderDevice& device, const WorldView& view, const SpriteRenderer& s);
+    // The first item drawn: the last one from which opaque sprites cover the
+    // whole clip (0 when none do); `covered` says whether they do.
+    size_t FirstVisible(RenderDevice& device, const WorldView& view, const ClipRect& clip,
+                        bool& covered);
 
     std::vector<SpriteRenderer*> sprites_;
     std::vector<ParticleSystem*> particles_;
     std::vector<Item> items_;
     std::vector<std::pair<uint64_t, TextureId>> releases_;
     std::vector<std::pair<std::string, glm::vec2>> preloads_;
+    std::vector<std::pair<float, float>> spans_;  // rows covered by opaque sprites
     uint64_t nextSequence_ = 1;
     uint64_t framesDrawn_ = 0;
+    // Frames drawn since the scene changed, while the old scene's large
+    // rasters are being let go (see RenderDevice::ReleaseStaleRasters).
+    int sinceSceneChange_ = -1;
 };
 
 }  // namespace pg

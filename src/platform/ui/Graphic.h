@@ -35,6 +35,13 @@ class Graphic : public Behaviour {
     // canvas group alpha).
     virtual void DrawUi(RenderDevice& device, const UiDrawContext& ctx, const UiNode& node,
                         const glm::vec4& tint) = 0;
+    // True when drawing it would hide every pixel of `clip` (an opaque
+    // full-screen panel), so nothing drawn before it needs drawing.
+    virtual bool Covers(RenderDevice& device, const UiDrawContext& ctx, const UiNode& node,
+                        const glm::vec4& tint, const ClipRect& clip) {
+        (void)device, (void)ctx, (void)node, (void)tint, (void)clip;
+        return false;
+    }
 };
 
 }  // namespace pg

@@ -6,10 +6,7 @@
 
 namespace pg {
 
-void Image::DrawUi(RenderDevice& device, const UiDrawContext& ctx, const UiNode& node,
-                   const glm::vec4& tint) {
-    const glm::vec4 c = color * tint * look.value.rgba;
-    if (c.a <= 0) return;
+UiRect Image::Box(const UiNode& node) const {
     UiRect box = node.rect;
     if (preserveAspect && !sprite.empty()) {
         const glm::vec2 natural = SpriteInfo::NaturalSize(sprite);
@@ -21,6 +18,28 @@ void Image::DrawUi(RenderDevice& device, const UiDrawContext& ctx, const UiNode&
             box = {mid - fit * 0.5f, mid + fit * 0.5f};
         }
     }
+    return box;
+}
+
+bool Image::Covers(RenderDevice& device, const UiDrawContext& ctx, const UiNode& node,
+                   const glm::vec4& tint, const ClipRect& clip) {
+    if ((color * tint * look.value.rgba).a < 1 || fillAmount < 1) return false;
+    const DrawQuad q = ctx.Quad(node.xf, Box(node));
+    if (q.angle != 0 || q.flipX || q.flipY) return false;
+    const glm::vec2 h = q.size * 0.5f;
+    if (q.centre.x - h.x > static_cast<float>(clip.x) ||
+        q.centre.x + h.x < static_cast<float>(clip.x + clip.w) ||
+        q.centre.y - h.y > static_cast<float>(clip.y) ||
+        q.centre.y + h.y < static_cast<float>(clip.y + clip.h))
+        return false;
+    return sprite.empty() || device.TextureOpaque(device.SpriteTexture(sprite, q.size));
+}
+
+void Image::DrawUi(RenderDevice& device, const UiDrawContext& ctx, const UiNode& node,
+                   const glm::vec4& tint) {
+    const glm::vec4 c = color * tint * look.value.rgba;
+    if (c.a <= 0) return;
+    const UiRect box = Box(node);
     DrawQuad q = ctx.Quad(node.xf, box);
     if (q.size.x < 0.5f || q.size.y < 0.5f) return;
     TextureId tex = 0;

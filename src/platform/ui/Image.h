@@ -22,6 +22,11 @@ class Image : public Graphic {
     }
     void DrawUi(RenderDevice& device, const UiDrawContext& ctx, const UiNode& node,
                 const glm::vec4& tint) override;
+    bool Covers(RenderDevice& device, const UiDrawContext& ctx, const UiNode& node,
+                const glm::vec4& tint, const ClipRect& clip) override;
+
+  private:
+    UiRect Box(const UiNode& node) const;  // the rect drawn, after preserveAspect
 };
 
 }  // namespace pg

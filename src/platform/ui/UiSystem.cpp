@@ -48,6 +48,10 @@ ClipRect Intersect(const ClipRect& a, const ClipRect& b) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+bool SameClip(const ClipRect& a, const ClipRect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
 }  // namespace
 
 struct UiSystem::Context {
@@ -56,6 +60,13 @@ struct UiSystem::Context {
     ClipRect clip;
     const Graphic* tintTarget = nullptr;
     glm::vec4 tint{1, 1, 1, 1};
+    // Elements are numbered in drawing order. While probing nothing is
+    // drawn and `cover` becomes the last that hides `viewport`; drawing
+    // then starts from element `cover`.
+    bool probing = false;
+    ClipRect viewport{};
+    int next = 0;
+    int cover = -1;
 };
 
 void UiSystem::Add(Canvas* c) {
@@ -99,7 +110,7 @@ glm::vec2 UiSystem::ScreenToCanvas(glm::vec2 screen) const {
 
 // ---- drawing ----
 
-void UiSystem::Draw(RenderDevice& device, const ClipRect& viewportClip) {
+int UiSystem::FindCover(RenderDevice& device, const ClipRect& viewportClip) {
     // Game code may have set scroll positions in this frame's Update.
     for (ScrollView* s : scrolls_) s->ApplyToContent();
     SortCanvases();
@@ -107,6 +118,24 @@ void UiSystem::Draw(RenderDevice& device, const ClipRect& viewportClip) {
     Context ctx{device,
                 {screen.GameViewport(), screen.CanvasScale(), static_cast<float>(screen.height)},
                 viewportClip};
+    ctx.probing = true;
+    ctx.viewport = viewportClip;
+    const UiNode root = CanvasNode();
+    for (const Canvas* c : sorted_) DrawNode(*c->gameObject(), root, ctx, 1);
+    return ctx.cover;
+}
+
+bool UiSystem::CoversViewport(RenderDevice& device, const ClipRect& viewportClip) {
+    return FindCover(device, viewportClip) >= 0;
+}
+
+void UiSystem::Draw(RenderDevice& device, const ClipRect& viewportClip) {
+    const int cover = FindCover(device, viewportClip);
+    const ScreenState& screen = CurrentScreen();
+    Context ctx{device,
+                {screen.GameViewport(), screen.CanvasScale(), static_cast<float>(screen.height)},
+                viewportClip};
+    ctx.cover = cover;
     const UiNode root = CanvasNode();
     for (const Canvas* c : sorted_) DrawNode(*c->gameObject(), root, ctx, 1);
 }
@@ -142,12 +171,18 @@ void UiSystem::DrawNode(const GameObject& obj, const UiNode& node, Context& ctx,
             if (!g || !g->enabled()) continue;
             glm::vec4 tint = g == ctx.tintTarget ? ctx.tint : glm::vec4(1);
             tint.a *= alpha;
-            g->DrawUi(ctx.device, ctx.draw, node, tint);
+            const int index = ctx.next++;
+            if (!ctx.probing) {
+                if (index >= ctx.cover) g->DrawUi(ctx.device, ctx.draw, node, tint);
+            } else if (!clipped && SameClip(ctx.clip, ctx.viewport) &&
+                       g->Covers(ctx.device, ctx.draw, node, tint, ctx.viewport)) {
+                ctx.cover = index;
+            }
         }
-        if (clipped) ctx.device.SetClip(&ctx.clip);
+        if (clipped && !ctx.probing) ctx.device.SetClip(&ctx.clip);
         for (const GameObject* child : obj.Children())
             if (child->activeInHierarchy()) DrawNode(*child, ChildNode(*child, node), ctx, alpha);
-        if (clipped) ctx.device.SetClip(&savedClip);
+        if (clipped && !ctx.probing) ctx.device.SetClip(&savedClip);
     }
     ctx.tintTarget = savedTarget;
     ctx.tint = savedTint;

@@ -26,6 +26,9 @@ class UiSystem : public EngineService {
 
     // Frame step 1, after Input has read this frame's events.
     void ProcessPointer();
+    // True when an opaque element of the UI hides the whole viewport this
+    // frame; the world then need not be drawn. Draw skips what it hides too.
+    bool CoversViewport(RenderDevice& device, const ClipRect& viewportClip);
     void Draw(RenderDevice& device, const ClipRect& viewportClip);
     void OnSceneUnload() override;
 
@@ -41,6 +44,9 @@ class UiSystem : public EngineService {
   private:
     struct Context;
     void SortCanvases();
+    // Walks the canvases as Draw does, drawing nothing; returns the index (in
+    // drawing order) of the last element that hides the viewport, or -1.
+    int FindCover(RenderDevice& device, const ClipRect& viewportClip);
     void DrawNode(const GameObject& obj, const UiNode& node, Context& ctx, float alpha);
     Graphic* HitNode(const GameObject& obj, const UiNode& node, glm::vec2 point);
     Button* ButtonFor(Graphic* hit) const;

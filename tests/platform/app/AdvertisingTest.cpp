@@ -15,8 +15,11 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Assets.h"
+#include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RecordingDevice.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/HouseAds.h"
 
@@ -223,7 +226,8 @@ TEST(HouseAds, OneAdvertOnScreenAtATimeEachShownOnce) {
 
 // A runtime over the headless back end, on the house network.
 struct AdRuntime : ::testing::Test {
-    HeadlessBackend backend{720, 1280};
+    test::RecordingDevice* device = new test::RecordingDevice;  // owned by the back end
+    HeadlessBackend backend{720, 1280, std::unique_ptr<RenderDevice>(device)};
     Runtime runtime{backend};
     Advertising& ads = runtime.engine().Get<Advertising>();
     std::shared_ptr<FullScreenAd> ad;
@@ -291,6 +295,30 @@ TEST_F(AdRuntime, TheGameIsHeldWhileAnAdvertIsUpAndHearsItAllOnceItCloses) {
     EXPECT_EQ(heard, (std::vector<std::string>{"shown", "clicked", "video completed", "closed"}));
     EXPECT_FALSE(runtime.engine().Get<Input>().GetKeyUp(KeyCode::Escape))
         << "the back key that closed the advert is not the game's";
+}
+
+// A full-screen advert hides the whole game: while it is up only the advert
+// is drawn; the game shows again the frame it closes.
+TEST_F(AdRuntime, TheGameIsNotDrawnUnderAFullScreenAdvert) {
+    GameObject* egg = runtime.engine().CreateObject("egg");
+    auto* sprite = egg->AddComponent<SpriteRenderer>();
+    sprite->sprite = "egg_white";
+    sprite->size = {1, 1};
+    Frame();
+    ASSERT_NE(device->Find("egg_white"), nullptr);
+    PutUp();
+    for (int i = 0; i < 3; ++i) {
+        device->Reset();
+        Frame();
+        EXPECT_EQ(device->Find("egg_white"), nullptr);
+        EXPECT_FALSE(device->fills.empty()) << "the advert is drawn";
+    }
+    Frames(HouseAds::kCountdownSeconds + kFrame);
+    backend.Back();
+    device->Reset();
+    Frame();
+    ASSERT_FALSE(ads.Covering());
+    EXPECT_NE(device->Find("egg_white"), nullptr);
 }
 
 TEST_F(AdRuntime, TheCloseButtonClosesOnceItIsUpAndOnlyWhenTheTapStaysOnIt) {

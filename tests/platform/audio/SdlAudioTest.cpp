@@ -121,5 +121,37 @@ TEST_F(SdlAudio, PauseHoldsSounds) {
     EXPECT_TRUE(WaitUntil([&] { return !d->IsPlaying(v); }));
 }
 
+// A long clip (music) is streamed from its file rather than decoded into
+// memory; it plays beside the channels' sounds, one stream at a time, and
+// stops, pauses and follows its group like any voice.
+TEST_F(SdlAudio, LongClipsAreStreamed) {
+    const size_t decoded = d->ClipBytes();
+    WriteWav(dir / "music_a.wav", 13.0, 44100, 2);
+    WriteWav(dir / "music_b.wav", 13.0, 44100, 2);
+    ASSERT_GT(std::filesystem::file_size(dir / "music_a.wav"), SdlAudioDevice::kStreamBytes);
+    const ClipHandle a = d->LoadClip((dir / "music_a.wav").string());
+    const ClipHandle b = d->LoadClip((dir / "music_b.wav").string());
+    ASSERT_NE(a, 0);
+    EXPECT_EQ(d->ClipBytes(), decoded) << "nothing of them decoded";
+    EXPECT_NEAR(d->ClipLength(a), 13.0f, 0.05f);
+
+    const VoiceId first = d->Play(a, 1, 1, true);
+    const VoiceId sound = d->Play(shortClip, 2, 1, true);
+    EXPECT_TRUE(d->IsPlaying(first));
+    EXPECT_TRUE(d->IsPlaying(sound));
+    const VoiceId second = d->Play(b, 1, 0.5f, true);
+    EXPECT_TRUE(d->IsPlaying(second));
+    EXPECT_FALSE(d->IsPlaying(first)) << "the newer stream takes over";
+    EXPECT_TRUE(d->IsPlaying(sound));
+    d->SetPaused(true);
+    Wait(200);
+    EXPECT_TRUE(d->IsPlaying(second));
+    d->SetPaused(false);
+    d->StopGroup(1);
+    EXPECT_FALSE(d->IsPlaying(second));
+    EXPECT_FALSE(d->IsGroupPlaying(1));
+    EXPECT_TRUE(d->IsPlaying(sound));
+}
+
 }  // namespace
 }  // namespace pg::test

@@ -138,6 +138,52 @@ TEST(DrawOrder, OffscreenSpritesAreNotDrawnOrRasterised) {
     EXPECT_EQ(s.device.spriteRequests.size(), 1u);
 }
 
+// Opaque backdrop tiles that together cover the whole viewport hide what is
+// behind them: it is not drawn, nor is the camera's background fill. Only
+// tiles that are opaque, at full alpha, unturned, spanning the full width and
+// leaving no row uncovered do so.
+TEST(DrawOrder, WhatOpaqueBackdropTilesCoverIsNotDrawn) {
+    struct Tile {
+        glm::vec2 at, size;
+        float alpha = 1, angle = 0;
+        const char* sprite = "tile";
+    };
+    struct Case {
+        const char* what;
+        std::vector<Tile> tiles;
+        bool hides;
+    } cases[] = {
+        {"one tile over the view", {{{0, 0}, {7.2f, 12.84f}}}, true},
+        {"two tiles meeting", {{{0, 3.2f}, {7.2f, 6.41f}}, {{0, -3.2f}, {7.2f, 6.41f}}}, true},
+        {"two tiles with a gap", {{{0, 3.5f}, {7.2f, 6.4f}}, {{0, -3.5f}, {7.2f, 6.4f}}}, false},
+        {"a faded tile", {{{0, 0}, {7.2f, 12.84f}, 0.5f}}, false},
+        {"a turned tile", {{{0, 0}, {7.2f, 12.84f}, 1, 0.5f}}, false},
+        {"a tile not as wide", {{{0, 0}, {7.0f, 12.84f}}}, false},
+        {"a see-through sprite", {{{0, 0}, {7.2f, 12.84f}, 1, 0, "glass"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s;
+        s.device.opaque = {"tile"};
+        s.Add("deep", -200, 0);
+        std::vector<std::string> front;
+        for (const Tile& t : c.tiles) {
+            SpriteRenderer* r = s.Add(t.sprite, -100, 0);
+            r->size = t.size;
+            r->color.a = t.alpha;
+            r->gameObject()->transform.localPosition = {t.at, 0};
+            r->gameObject()->transform.localEulerAngles.z = t.angle;
+            front.push_back(t.sprite);
+        }
+        s.Add("egg", 0, 0);
+        front.push_back("egg");
+        std::vector<std::string> all = front;
+        all.insert(all.begin(), "deep");
+        EXPECT_EQ(s.Draw(), c.hides ? front : all);
+        EXPECT_EQ(s.device.fills.size(), c.hides ? 0u : 1u);
+    }
+}
+
 TEST(DrawOrder, AVibrationShakesTheViewForAMomentAndMovesNothing) {
     Scene s;
     s.Add("ship", 0, 0);

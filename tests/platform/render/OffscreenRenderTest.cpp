@@ -172,6 +172,30 @@ TEST(OffscreenRender, SpritesRasteriseOncePerSizeStep) {
     EXPECT_EQ(device->SpriteRasterisations(), before);
 }
 
+// Texts of one weight share one open font whatever their size, and each
+// is still rendered at its own size.
+TEST(OffscreenRender, TextsOfManySizesShareOneFont) {
+    UseFixtures();
+    auto device = SdlRenderDevice::Offscreen(64, 64);
+    ASSERT_TRUE(device);
+    TextStyle style;
+    const auto width = [&](int size) {
+        style.pixelSize = size;
+        const TextureId id = device->CreateText("WWWW", style);
+        const int w = device->TextureSize(id).x;
+        device->ReleaseTexture(id);
+        return w;
+    };
+    const int small = width(20);
+    ASSERT_GT(small, 0);
+    EXPECT_NEAR(width(40), 2 * small, small * 0.1);
+    EXPECT_EQ(width(20), small);
+    EXPECT_EQ(device->MemoryUse().fonts, 1u);
+    style.outlinePixels = 2;
+    EXPECT_GT(width(20), small) << "the outline is drawn around it";
+    EXPECT_EQ(device->MemoryUse().fonts, 2u) << "the outline has its own";
+}
+
 // A sprite declaring a size that is not finite or absurdly large is refused,
 // once, naming its file, and drawn as nothing; so is a draw at such a size.
 TEST(OffscreenRender, SpritesOfImpossibleSizeAreRefused) {

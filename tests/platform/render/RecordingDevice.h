@@ -1,6 +1,7 @@
 #pragma once
 // A drawing device that draws nothing and records every call, for tests of
 // drawing order, placement and texture reuse.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ class RecordingDevice final : public RenderDevice {
     int textsCreated = 0;
     int texturesReleased = 0;
     TextStyle lastStyle;
+    std::vector<std::string> opaque;  // sprites whose rasters have no transparent pixel
 
     void Reset() {
         draws.clear();
@@ -65,6 +67,10 @@ class RecordingDevice final : public RenderDevice {
     }
     glm::ivec2 TextureSize(TextureId id) const override {
         return id && id <= sizes_.size() ? sizes_[id - 1] : glm::ivec2{0, 0};
+    }
+    bool TextureOpaque(TextureId id) const override {
+        return id && id <= names_.size() &&
+               std::find(opaque.begin(), opaque.end(), names_[id - 1]) != opaque.end();
     }
     void Clear(const glm::vec4&) override {}
     void FillRect(const ClipRect& r, const glm::vec4& c) override { fills.push_back({r, c}); }

@@ -22,6 +22,33 @@ void SdlAudioDevice::ChunkFree::operator()(Mix_Chunk* c) const {
     Mix_FreeChunk(c);
 }
 
+void SdlAudioDevice::MusicFree::operator()(Mix_Music* m) const {
+    Mix_FreeMusic(m);
+}
+
+bool SdlAudioDevice::MixPlaying(int ch) const {
+    return IsStream(ch) ? Mix_PlayingMusic() != 0 : Mix_Playing(ch) != 0;
+}
+
+void SdlAudioDevice::MixHalt(int ch) {
+    if (IsStream(ch))
+        Mix_HaltMusic();
+    else
+        Mix_HaltChannel(ch);
+}
+
+bool SdlAudioDevice::MixStart(int ch, const Clip& clip, bool loop) {
+    if (IsStream(ch)) return clip.stream && Mix_PlayMusic(clip.stream.get(), loop ? -1 : 1) == 0;
+    return clip.chunk && Mix_PlayChannel(ch, clip.chunk.get(), loop ? -1 : 0) >= 0;
+}
+
+void SdlAudioDevice::MixPause(int ch) {
+    if (IsStream(ch))
+        Mix_PauseMusic();
+    else
+        Mix_Pause(ch);
+}
+
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(int channels) {
     if (deviceOpen) {
         DeviceLog().error("audio: a device is already open");
@@ -40,7 +67,8 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(int channels) {
     return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(std::max(1, channels)));
 }
 
-SdlAudioDevice::SdlAudioDevice(int channels) : channels_(static_cast<size_t>(channels)) {
+SdlAudioDevice::SdlAudioDevice(int channels)
+    : channels_(static_cast<size_t>(channels) + 1), streamSlot_(channels) {
     Mix_AllocateChannels(channels);
     // Nothing else may take our channels behind our back.
     Mix_ReserveChannels(channels);
@@ -53,6 +81,7 @@ SdlAudioDevice::SdlAudioDevice(int channels) : channels_(static_cast<size_t>(cha
 
 SdlAudioDevice::~SdlAudioDevice() {
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     clips_.clear();  // chunks go before the mixer closes
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -62,19 +91,40 @@ SdlAudioDevice::~SdlAudioDevice() {
 ClipHandle SdlAudioDevice::LoadClip(const std::string& path) {
     for (size_t i = 0; i < clips_.size(); ++i)
         if (clips_[i].path == path) return static_cast<ClipHandle>(i + 1);
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) {
-        DeviceLog().warn("audio: {}: {}", EscapeForLog(path), EscapeForLog(Mix_GetError()));
-        return 0;
-    }
     Clip c;
     c.path = path;
-    c.chunk.reset(chunk);
-    c.length = bytesPerSecond_ > 0
-                   ? static_cast<float>(chunk->alen) / static_cast<float>(bytesPerSecond_)
-                   : 0;
+    // A long clip (a music track, 6 MB decoded) is streamed from its file.
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    const Sint64 fileBytes = rw ? SDL_RWsize(rw) : -1;
+    if (rw) SDL_RWclose(rw);
+    if (fileBytes > static_cast<Sint64>(kStreamBytes)) {
+        Mix_Music* stream = Mix_LoadMUS(path.c_str());
+        if (!stream) {
+            DeviceLog().warn("audio: {}: {}", EscapeForLog(path), EscapeForLog(Mix_GetError()));
+            return 0;
+        }
+        c.stream.reset(stream);
+        c.length = static_cast<float>(std::max(0.0, Mix_MusicDuration(stream)));
+    } else {
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        if (!chunk) {
+            DeviceLog().warn("audio: {}: {}", EscapeForLog(path), EscapeForLog(Mix_GetError()));
+            return 0;
+        }
+        c.chunk.reset(chunk);
+        c.length = bytesPerSecond_ > 0
+                       ? static_cast<float>(chunk->alen) / static_cast<float>(bytesPerSecond_)
+                       : 0;
+    }
     clips_.push_back(std::move(c));
     return static_cast<ClipHandle>(clips_.size());
+}
+
+size_t SdlAudioDevice::ClipBytes() const {
+    size_t bytes = 0;
+    for (const Clip& c : clips_)
+        if (c.chunk) bytes += c.chunk->alen;
+    return bytes;
 }
 
 const SdlAudioDevice::Clip* SdlAudioDevice::FindClip(ClipHandle clip) const {
@@ -90,7 +140,7 @@ float SdlAudioDevice::ClipLength(ClipHandle clip) const {
 
 bool SdlAudioDevice::Sounding(int ch) const {
     return channels_[static_cast<size_t>(ch)].voice != 0 &&
-           (Mix_Playing(ch) != 0 || channels_[static_cast<size_t>(ch)].restart);
+           (MixPlaying(ch) || channels_[static_cast<size_t>(ch)].restart);
 }
 
 int SdlAudioDevice::ChannelOf(VoiceId voice) const {
@@ -109,20 +159,29 @@ float SdlAudioDevice::GroupVolume(GroupId group) const {
 void SdlAudioDevice::ApplyVolume(int ch) {
     const Channel& c = channels_[static_cast<size_t>(ch)];
     const float v = std::clamp(c.volume * GroupVolume(c.group), 0.0f, 1.0f);
-    Mix_Volume(ch, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+    const int volume = static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
+    if (IsStream(ch))
+        Mix_VolumeMusic(volume);
+    else
+        Mix_Volume(ch, volume);
 }
 
 VoiceId SdlAudioDevice::Play(ClipHandle clip, GroupId group, float volume, bool loop) {
     const Clip* c = FindClip(clip);
     if (!c) return 0;
     int ch = -1;
-    for (size_t i = 0; i < channels_.size() && ch < 0; ++i)
-        if (!Sounding(static_cast<int>(i))) ch = static_cast<int>(i);
+    if (c->stream) {
+        // One stream at a time: a new one takes over from the last.
+        ch = streamSlot_;
+        if (channels_[static_cast<size_t>(ch)].voice != 0) MixHalt(ch);
+    }
+    for (int i = 0; i < streamSlot_ && ch < 0; ++i)
+        if (!Sounding(i)) ch = i;
     if (ch < 0) {
         // Full: the oldest sound that will end anyway makes room.
         const uint32_t now = SDL_GetTicks();
         uint32_t longest = 0;
-        for (size_t i = 0; i < channels_.size(); ++i) {
+        for (size_t i = 0; i < static_cast<size_t>(streamSlot_); ++i) {
             const Channel& o = channels_[i];
             if (!o.loop && (ch < 0 || now - o.startedMs > longest)) {
                 longest = now - o.startedMs;
@@ -141,27 +200,27 @@ VoiceId SdlAudioDevice::Play(ClipHandle clip, GroupId group, float volume, bool 
     slot.loop = loop;
     slot.startedMs = SDL_GetTicks();
     ApplyVolume(ch);
-    if (Mix_PlayChannel(ch, c->chunk.get(), loop ? -1 : 0) < 0) {
+    if (!MixStart(ch, *c, loop)) {
         DeviceLog().warn("audio: cannot play {}: {}", EscapeForLog(c->path),
                          EscapeForLog(Mix_GetError()));
         slot = Channel{};
         return 0;
     }
-    if (paused_) Mix_Pause(ch);
+    if (paused_) MixPause(ch);
     return slot.voice;
 }
 
 void SdlAudioDevice::Stop(VoiceId voice) {
     const int ch = ChannelOf(voice);
     if (ch < 0) return;
-    Mix_HaltChannel(ch);
+    MixHalt(ch);
     channels_[static_cast<size_t>(ch)] = Channel{};
 }
 
 void SdlAudioDevice::StopGroup(GroupId group) {
     for (size_t i = 0; i < channels_.size(); ++i) {
         if (channels_[i].voice != 0 && channels_[i].group == group) {
-            Mix_HaltChannel(static_cast<int>(i));
+            MixHalt(static_cast<int>(i));
             channels_[i] = Channel{};
         }
     }
@@ -184,6 +243,27 @@ void SdlAudioDevice::SetLoop(VoiceId voice, bool loop) {
     if (c.loop == loop) return;
     c.loop = loop;
     const Clip* clip = FindClip(c.clip);
+    if (IsStream(ch)) {
+        // The stream's pass count cannot change while it plays: it is
+        // restarted, or halted where its pass ends (see Update).
+        if (loop) {
+            c.stopAtMs = 0;
+            if (!paused_ && SDL_GetTicks() - c.startedMs < kRestartWindowMs) {
+                MixStart(ch, *clip, true);
+                c.startedMs = SDL_GetTicks();
+            } else {
+                c.restart = true;
+            }
+        } else if (c.restart) {
+            c.restart = false;
+        } else {
+            const uint32_t lengthMs =
+                std::max<uint32_t>(1, static_cast<uint32_t>(clip->length * 1000));
+            const uint32_t into = (SDL_GetTicks() - c.startedMs) % lengthMs;
+            c.stopAtMs = SDL_GetTicks() + (lengthMs - into);
+        }
+        return;
+    }
     if (loop) {
         // The mixer cannot change the loop count of a running chunk.
         if (!paused_ && SDL_GetTicks() - c.startedMs < kRestartWindowMs) {
@@ -224,23 +304,34 @@ void SdlAudioDevice::SetPaused(bool paused) {
     if (paused) {
         pausedAt_ = SDL_GetTicks();
         Mix_Pause(-1);
+        Mix_PauseMusic();
     } else {
         // Keep the start times true to the clip positions.
         const uint32_t gap = SDL_GetTicks() - pausedAt_;
-        for (Channel& c : channels_) c.startedMs += gap;
+        for (Channel& c : channels_) {
+            c.startedMs += gap;
+            if (c.stopAtMs) c.stopAtMs += gap;
+        }
         Mix_Resume(-1);
+        Mix_ResumeMusic();
     }
 }
 
 void SdlAudioDevice::Update() {
     for (size_t i = 0; i < channels_.size(); ++i) {
         Channel& c = channels_[i];
-        if (!c.restart || Mix_Playing(static_cast<int>(i)) != 0) continue;
+        const int ch = static_cast<int>(i);
+        if (c.stopAtMs && !paused_ && SDL_GetTicks() >= c.stopAtMs) {
+            MixHalt(ch);
+            c = Channel{};
+            continue;
+        }
+        if (!c.restart || MixPlaying(ch)) continue;
         c.restart = false;
         const Clip* clip = FindClip(c.clip);
-        if (clip && Mix_PlayChannel(static_cast<int>(i), clip->chunk.get(), -1) >= 0) {
+        if (clip && MixStart(ch, *clip, true)) {
             c.startedMs = SDL_GetTicks();
-            if (paused_) Mix_Pause(static_cast<int>(i));
+            if (paused_) MixPause(ch);
         } else {
             c = Channel{};
         }

@@ -2,7 +2,9 @@
 // Sound through SDL2_mixer: 44.1 kHz stereo, a fixed set of mixer channels
 // shared by every group. A channel is lent to one voice at a time and tagged
 // with its group; when all are busy the oldest sound that would end anyway
-// gives up its channel.
+// gives up its channel. Long clips (music) are streamed from their file, not
+// decoded into memory: one plays at a time, on the mixer's music stream,
+// which the code below treats as one more channel.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 #include "platform/audio/AudioDevice.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace pg {
 
@@ -37,13 +40,24 @@ class SdlAudioDevice : public AudioDevice {
     void SetPaused(bool paused) override;
     void Update() override;
 
+    // The decoded sound held in memory: clips loaded (streamed ones too)
+    // and the bytes of those decoded.
+    size_t ClipCount() const { return clips_.size(); }
+    size_t ClipBytes() const;
+    // Clips longer than this many bytes of output are streamed.
+    static constexpr size_t kStreamBytes = 2 * 1024 * 1024;
+
   private:
     struct ChunkFree {
         void operator()(Mix_Chunk* c) const;
     };
+    struct MusicFree {
+        void operator()(Mix_Music* m) const;
+    };
     struct Clip {
         std::string path;
         std::unique_ptr<Mix_Chunk, ChunkFree> chunk;
+        std::unique_ptr<Mix_Music, MusicFree> stream;  // instead of chunk, when long
         float length = 0;
     };
     struct Channel {
@@ -54,6 +68,7 @@ class SdlAudioDevice : public AudioDevice {
         bool loop = false;
         bool restart = false;  // looping was switched on late: go on when it ends
         uint32_t startedMs = 0;
+        uint32_t stopAtMs = 0;  // the stream: where its last pass ends (0: not set)
     };
 
     explicit SdlAudioDevice(int channels);
@@ -62,9 +77,16 @@ class SdlAudioDevice : public AudioDevice {
     void ApplyVolume(int ch);
     float GroupVolume(GroupId group) const;
     const Clip* FindClip(ClipHandle clip) const;
+    // The mixer's calls for a channel, the stream's slot included.
+    bool IsStream(int ch) const { return ch == streamSlot_; }
+    bool MixPlaying(int ch) const;
+    void MixHalt(int ch);
+    bool MixStart(int ch, const Clip& clip, bool loop);
+    void MixPause(int ch);
 
     std::vector<Clip> clips_;
-    std::vector<Channel> channels_;
+    std::vector<Channel> channels_;  // the mixer's channels, then the stream's slot
+    int streamSlot_ = 0;
     std::unordered_map<GroupId, float> groupVolume_;
     VoiceId nextVoice_ = 1;
     int bytesPerSecond_ = 44100 * 4;

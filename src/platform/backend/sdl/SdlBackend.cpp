@@ -103,6 +103,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options) {
     }
     SDL_SetWindowMinimumSize(b->window_, 180, 240);
     SetIcon(b->window_);
+    b->vsync_ = options.vsync;
     b->device_ = SdlRenderDevice::ForWindow(b->window_, options.vsync);
     if (!b->device_) return nullptr;
     return b;
@@ -119,7 +120,24 @@ glm::ivec2 SdlBackend::OutputSize() const {
 }
 
 void SdlBackend::Present() {
-    if (device_) device_->Present();
+    if (!device_) return;
+    device_->Present();
+    if (!vsync_) return;
+    // Some drivers ignore vsync (a virtual display, software GL) and the
+    // game would draw as fast as the machine goes: a present that comes back
+    // well inside a refresh is then held to the display's rate.
+    SDL_DisplayMode mode;
+    const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0
+                       ? mode.refresh_rate
+                       : 60;
+    const double period = 1.0 / hz;
+    double now = Now();
+    if (lastPresent_ >= 0 && now - lastPresent_ < 0.75 * period) {
+        const double wait = lastPresent_ + period - now;
+        SDL_Delay(static_cast<Uint32>(wait * 1000));
+        now = std::max(Now(), lastPresent_ + period);
+    }
+    lastPresent_ = now;
 }
 
 double SdlBackend::Now() const {

@@ -65,6 +65,8 @@ class SdlBackend final : public Backend {
     AudioDevice* audio_ = nullptr;
     bool focused_ = true;
     bool quit_ = false;
+    bool vsync_ = true;
+    double lastPresent_ = -1;  // Now() at the last present
     uint64_t start_ = 0;
     double frequency_ = 1;
     struct Finger {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
@@ -26,7 +27,43 @@ constexpr size_t kMaxRastersPerSprite = 8;
 // this side, so specks and shrinking particles share one raster.
 constexpr int kServesSmaller = 3;
 constexpr float kMinRasterSide = 32;
+// Large sprites (backdrops, panels) cost the most memory and fill: they are
+// rasterised at the size drawn, not a step above it, and a raster serves
+// draws down to 0.9 of its size. One that keeps growing gets a raster a step
+// ahead of it, so a zoom rasterises every tenth or so, not every frame.
+constexpr float kLargeSide = 512;
+constexpr float kLargeServes = 0.9f;
 constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
+
+// True when a 32-bit surface is opaque. A picture that fills its whole
+// canvas (a backdrop) comes back with its last column or row partly covered
+// whenever the raster's shape differs a little from the SVG's: that rim of
+// one pixel is made opaque (its colour is already the picture's own), so the
+// raster can be drawn without blending.
+bool MakeOpaque(SDL_Surface* s) {
+    const Uint32 a = s->format->Amask;
+    if (s->format->BytesPerPixel != 4 || s->w < 3 || s->h < 3) return false;
+    if (a == 0) return true;
+    const auto row = [s](int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
+                                         static_cast<ptrdiff_t>(y) * s->pitch);
+    };
+    for (int y = 1; y < s->h - 1; ++y) {
+        const Uint32* r = row(y);
+        for (int x = 1; x < s->w - 1; ++x)
+            if ((r[x] & a) != a) return false;
+    }
+    for (int y = 0; y < s->h; ++y) {
+        Uint32* r = row(y);
+        if (y == 0 || y == s->h - 1) {
+            for (int x = 0; x < s->w; ++x) r[x] |= a;
+        } else {
+            r[0] |= a;
+            r[s->w - 1] |= a;
+        }
+    }
+    return true;
+}
 
 Uint8 Channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
@@ -58,6 +95,12 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* target)
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::ForWindow(SDL_Window* window, bool vsync) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Consecutive draws of one texture reach the GPU as one call.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    // Everything here is drawn in order in 2D: a depth buffer the size of
+    // the window would only take memory (and a software driver's time).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     const Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
     if (!r) {
@@ -93,6 +136,7 @@ SdlRenderDevice::~SdlRenderDevice() {
     for (Slot& s : slots_)
         if (s.texture) SDL_DestroyTexture(s.texture);
     for (FontKey& f : fonts_) TTF_CloseFont(f.font);
+    fonts_.clear();
     if (ttf_) TTF_Quit();
     SDL_DestroyRenderer(renderer_);
     if (target_) SDL_FreeSurface(target_);
@@ -108,8 +152,24 @@ size_t SdlRenderDevice::LiveTextures() const {
     return slots_.size() - freeSlots_.size();
 }
 
-TextureId SdlRenderDevice::AddTexture(SDL_Texture* t, int w, int h) {
+SdlRenderDevice::Memory SdlRenderDevice::MemoryUse() const {
+    Memory m = memory_;
+    m.fonts = fonts_.size();
+    return m;
+}
+
+TextureId SdlRenderDevice::AddTexture(SDL_Texture* t, int w, int h, Kind kind, bool opaque) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    if (kind == Kind::Sprite) {
+        memory_.spriteBytes += bytes;
+        memory_.spritePeak = std::max(memory_.spritePeak, memory_.spriteBytes);
+        ++memory_.sprites;
+    } else {
+        memory_.textBytes += bytes;
+        memory_.textPeak = std::max(memory_.textPeak, memory_.textBytes);
+        ++memory_.texts;
+    }
     // The software renderer blends a linear-scaled blit through temporary
     // surfaces on every draw; rasters are within a step of the drawn size, so
     // nearest sampling there costs little and keeps its frames allocation-free.
@@ -117,16 +177,25 @@ TextureId SdlRenderDevice::AddTexture(SDL_Texture* t, int w, int h) {
     if (!freeSlots_.empty()) {
         const TextureId id = freeSlots_.back();
         freeSlots_.pop_back();
-        slots_[id - 1] = {t, w, h};
+        slots_[id - 1] = {t, w, h, kind, opaque, true};
         return id;
     }
-    slots_.push_back({t, w, h});
+    slots_.push_back({t, w, h, kind, opaque, true});
     return static_cast<TextureId>(slots_.size());
 }
 
 void SdlRenderDevice::ReleaseTexture(TextureId id) {
     if (id == 0 || id > slots_.size() || !slots_[id - 1].texture) return;
-    SDL_DestroyTexture(slots_[id - 1].texture);
+    const Slot& slot = slots_[id - 1];
+    const size_t bytes = static_cast<size_t>(slot.w) * static_cast<size_t>(slot.h) * 4;
+    if (slot.kind == Kind::Sprite) {
+        memory_.spriteBytes -= bytes;
+        --memory_.sprites;
+    } else {
+        memory_.textBytes -= bytes;
+        --memory_.texts;
+    }
+    SDL_DestroyTexture(slot.texture);
     slots_[id - 1] = {};
     freeSlots_.push_back(id);
 }
@@ -134,6 +203,24 @@ void SdlRenderDevice::ReleaseTexture(TextureId id) {
 glm::ivec2 SdlRenderDevice::TextureSize(TextureId id) const {
     if (id == 0 || id > slots_.size()) return {0, 0};
     return {slots_[id - 1].w, slots_[id - 1].h};
+}
+
+void SdlRenderDevice::ReleaseStaleRasters() {
+    for (auto& [name, list] : sprites_) {
+        for (auto r = list.begin(); r != list.end();) {
+            if (r->scale > 0 && !r->used) {
+                ReleaseTexture(r->id);
+                r = list.erase(r);
+            } else {
+                r->used = false;
+                ++r;
+            }
+        }
+    }
+}
+
+bool SdlRenderDevice::TextureOpaque(TextureId id) const {
+    return id != 0 && id <= slots_.size() && slots_[id - 1].texture && slots_[id - 1].opaque;
 }
 
 // ---- sprites ----
@@ -146,9 +233,9 @@ TextureId SdlRenderDevice::SpriteTexture(std::string_view name, glm::vec2 px) {
         it = sprites_.emplace(std::string(name), std::vector<Rasterised>{}).first;
         if (!Assets::Find("sprites/" + std::string(name) + ".svg")) {
             DeviceLog().warn("missing sprite {}", EscapeForLog(name));
-            it->second.push_back({kMissing, 0});
+            it->second.push_back({kMissing, 0, 0});
         } else if (SpriteInfo::Refused(name)) {
-            it->second.push_back({kMissing, 0});  // logged with its file when read
+            it->second.push_back({kMissing, 0, 0});  // logged with its file when read
         }
     }
     glm::vec2 natural = SpriteInfo::NaturalSize(name);
@@ -159,15 +246,21 @@ TextureId SdlRenderDevice::SpriteTexture(std::string_view name, glm::vec2 px) {
     const float most = 4 * kMaxTextureSide / std::min(natural.x, natural.y);
     const float scale = std::clamp(std::max({px.x / natural.x, px.y / natural.y}), least, most);
     const int step = static_cast<int>(std::ceil(std::log(scale) / std::log(kStep) - 1e-4f));
+    const bool large = std::max(natural.x, natural.y) * scale >= kLargeSide;
 
     // The smallest raster that serves this size.
-    const Rasterised* best = nullptr;
-    for (const Rasterised& r : it->second) {
+    Rasterised* best = nullptr;
+    for (Rasterised& r : it->second) {
         if (r.step == kMissing) return r.id;
-        if (r.step >= step && r.step <= step + kServesSmaller && (!best || r.step < best->step))
-            best = &r;
+        const bool serves =
+            large ? r.scale > 0 && r.scale * kLargeServes <= scale && scale <= r.scale * (1 + 1e-4f)
+                  : r.scale == 0 && r.step >= step && r.step <= step + kServesSmaller;
+        if (serves && (!best || (large ? r.scale < best->scale : r.step < best->step))) best = &r;
     }
-    if (best) return best->id;
+    if (best) {
+        best->used = true;
+        return best->id;
+    }
     // A sprite zoomed through many sizes keeps only a few rasters: the one
     // furthest from this size goes. Nothing holds sprite textures between
     // draws, so dropping one is safe.
@@ -182,20 +275,27 @@ TextureId SdlRenderDevice::SpriteTexture(std::string_view name, glm::vec2 px) {
     }
     // A sprite that has outgrown a raster is likely still growing (a blast,
     // a zoom): the new one is made as large as still serves this size.
-    const bool growing =
-        std::any_of(list.begin(), list.end(), [step](auto& r) { return r.step < step; });
+    if (large) {
+        const bool growing = std::any_of(
+            list.begin(), list.end(), [scale](auto& r) { return r.scale > 0 && r.scale < scale; });
+        const float made = growing ? scale / kLargeServes : scale;
+        const TextureId id = Rasterise(name, made, natural);
+        list.push_back({step, made, id});
+        return id;
+    }
+    const bool growing = std::any_of(list.begin(), list.end(),
+                                     [step](auto& r) { return r.scale == 0 && r.step < step; });
     const int made = growing ? step + kServesSmaller : step;
     // A failure is remembered too, so it is reported once.
-    const TextureId id = Rasterise(name, made, natural);
-    list.push_back({made, id});
+    const TextureId id = Rasterise(name, std::pow(kStep, static_cast<float>(made)), natural);
+    list.push_back({made, 0, id});
     return id;
 }
 
-TextureId SdlRenderDevice::Rasterise(std::string_view name, int step, glm::vec2 natural) {
+TextureId SdlRenderDevice::Rasterise(std::string_view name, float scale, glm::vec2 natural) {
     const std::string rel = "sprites/" + std::string(name) + ".svg";
     const auto path = Assets::Find(rel);
     if (!path) return 0;
-    float scale = std::pow(kStep, static_cast<float>(step));
     const float side = std::max(natural.x, natural.y) * scale;
     if (side > kMaxTextureSide) scale *= kMaxTextureSide / side;
     const int w = std::max(1, static_cast<int>(std::ceil(natural.x * scale)));
@@ -208,19 +308,37 @@ TextureId SdlRenderDevice::Rasterise(std::string_view name, int step, glm::vec2 
                          EscapeForLog(SDL_GetError()));
         return 0;
     }
+    const bool opaque = MakeOpaque(s);
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
     const int tw = s->w, th = s->h;
     SDL_FreeSurface(s);
     if (!t) return 0;
     ++rasterisations_;
-    return AddTexture(t, tw, th);
+    const TextureId id = AddTexture(t, tw, th, Kind::Sprite, opaque);
+    // A large raster is made at the size it is drawn: sampled one to one,
+    // the nearest texel is the right one, and a software rasteriser does not
+    // pay for filtering four on each of its (many) pixels.
+    if (std::max(tw, th) >= kLargeSide) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    return id;
 }
 
 // ---- text ----
 
 TTF_Font* SdlRenderDevice::Font(int size, bool bold, int outline) {
-    for (const FontKey& f : fonts_)
-        if (f.size == size && f.bold == bold && f.outline == outline) return f.font;
+    // One open font for each weight and outline, set to the size asked:
+    // labels are rendered only when their text changes, so resizing costs
+    // little, and every size opened apart kept its own face and glyph cache.
+    for (FontKey& f : fonts_) {
+        if (f.bold != bold || f.outline != outline) continue;
+        if (f.size != size) {
+            if (TTF_SetFontSize(f.font, size) != 0) {
+                DeviceLog().warn("font size {}: {}", size, EscapeForLog(TTF_GetError()));
+                return nullptr;
+            }
+            f.size = size;
+        }
+        return f.font;
+    }
     const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
     TTF_Font* font = nullptr;
     if (auto bundled = Assets::Find(std::string("fonts/") + file))
@@ -270,7 +388,7 @@ TextureId SdlRenderDevice::CreateText(std::string_view text, const TextStyle& st
     SDL_FreeSurface(out);
     if (!t) return 0;
     ++textsRendered_;
-    return AddTexture(t, w, h);
+    return AddTexture(t, w, h, Kind::Text, false);
 }
 
 // ---- drawing ----
@@ -279,6 +397,16 @@ void SdlRenderDevice::Clear(const glm::vec4& c) {
     const SDL_Color k = ToColor(c);
     SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
     SDL_RenderClear(renderer_);
+    const glm::ivec2 out = OutputSize();
+    CountDraw(static_cast<double>(out.x) * out.y, false);
+}
+
+bool SdlRenderDevice::Count(const DrawQuad& q, bool blended) {
+    const glm::ivec2 out = OutputSize();
+    const double covered = CoveredPixels(q, clipped_ ? clip_ : ClipRect{0, 0, out.x, out.y});
+    if (covered <= 0) return false;
+    CountDraw(covered, blended);
+    return true;
 }
 
 void SdlRenderDevice::FillRect(const ClipRect& rect, const glm::vec4& c) {
@@ -287,6 +415,10 @@ void SdlRenderDevice::FillRect(const ClipRect& rect, const glm::vec4& c) {
     SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
     const SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
     SDL_RenderFillRect(renderer_, &r);
+    DrawQuad q;
+    q.centre = {rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};
+    q.size = {static_cast<float>(rect.w), static_cast<float>(rect.h)};
+    Count(q, k.a < 255);
 }
 
 void SdlRenderDevice::Draw(TextureId id, const DrawQuad& q) {
@@ -295,6 +427,8 @@ void SdlRenderDevice::Draw(TextureId id, const DrawQuad& q) {
                         q.size.y};
     const SDL_Color k = ToColor(q.color);
     if (id == 0) {
+        // Wholly outside the clip: nothing to submit.
+        if (!Count(q, k.a < 255)) return;
         if (q.angle == 0) {
             SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
             SDL_RenderFillRectF(renderer_, &dst);
@@ -314,7 +448,15 @@ void SdlRenderDevice::Draw(TextureId id, const DrawQuad& q) {
         return;
     }
     if (id > slots_.size() || !slots_[id - 1].texture) return;
-    const Slot& slot = slots_[id - 1];
+    Slot& slot = slots_[id - 1];
+    // An opaque raster at full alpha overwrites what is under it: no
+    // blending, which a software rasteriser pays for on every pixel.
+    const bool blend = !slot.opaque || k.a < 255;
+    if (blend != slot.blended) {
+        SDL_SetTextureBlendMode(slot.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        slot.blended = blend;
+    }
+    if (!Count(q, blend)) return;
     SDL_SetTextureColorMod(slot.texture, k.r, k.g, k.b);
     SDL_SetTextureAlphaMod(slot.texture, k.a);
     SDL_Rect src;
@@ -339,6 +481,8 @@ void SdlRenderDevice::Draw(TextureId id, const DrawQuad& q) {
 
 void SdlRenderDevice::SetClip(const ClipRect* rect) {
     clipEmpty_ = rect && (rect->w <= 0 || rect->h <= 0);
+    clipped_ = rect != nullptr;
+    if (rect) clip_ = *rect;
     if (!rect || clipEmpty_) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;

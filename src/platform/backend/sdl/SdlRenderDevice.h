@@ -29,7 +29,9 @@ class SdlRenderDevice final : public RenderDevice {
     TextureId SpriteTexture(std::string_view name, glm::vec2 pixelSize) override;
     TextureId CreateText(std::string_view text, const TextStyle& style) override;
     void ReleaseTexture(TextureId id) override;
+    void ReleaseStaleRasters() override;
     glm::ivec2 TextureSize(TextureId id) const override;
+    bool TextureOpaque(TextureId id) const override;
     void Clear(const glm::vec4& color) override;
     void FillRect(const ClipRect& rect, const glm::vec4& color) override;
     void Draw(TextureId texture, const DrawQuad& quad) override;
@@ -44,16 +46,31 @@ class SdlRenderDevice final : public RenderDevice {
     int TextsRendered() const { return textsRendered_; }
     size_t LiveTextures() const;
 
+    // Where the device's memory goes: texture bytes (4 per pixel) of sprite
+    // rasters and of texts, now and at their highest, and the fonts open.
+    struct Memory {
+        size_t spriteBytes = 0, spritePeak = 0, sprites = 0;
+        size_t textBytes = 0, textPeak = 0, texts = 0;
+        size_t fonts = 0;
+    };
+    Memory MemoryUse() const;
+
   private:
     SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* target);
 
+    enum class Kind : uint8_t { Sprite, Text };
     struct Slot {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
+        Kind kind = Kind::Sprite;
+        bool opaque = false;  // every pixel at full alpha
+        bool blended = true;  // the blend mode the texture is set to now
     };
     struct Rasterised {
-        int step;
-        TextureId id;  // 0: the sprite is missing
+        int step;          // small sprites: the size step; large: the nearest step, for eviction
+        float scale;       // large sprites: the scale rasterised at; 0 for stepped rasters
+        TextureId id;      // 0: the sprite is missing
+        bool used = true;  // asked for since the last ReleaseStaleRasters
     };
     struct NameHash {
         using is_transparent = void;
@@ -66,8 +83,10 @@ class SdlRenderDevice final : public RenderDevice {
         TTF_Font* font;
     };
 
-    TextureId AddTexture(SDL_Texture* t, int w, int h);
-    TextureId Rasterise(std::string_view name, int step, glm::vec2 natural);
+    TextureId AddTexture(SDL_Texture* t, int w, int h, Kind kind, bool opaque);
+    TextureId Rasterise(std::string_view name, float scale, glm::vec2 natural);
+    // Counts a draw's covered pixels; false when it covers none.
+    bool Count(const DrawQuad& q, bool blended);
     TTF_Font* Font(int size, bool bold, int outline);
 
     SDL_Renderer* renderer_ = nullptr;
@@ -78,6 +97,9 @@ class SdlRenderDevice final : public RenderDevice {
     std::vector<FontKey> fonts_;
     bool ttf_ = false;
     bool clipEmpty_ = false;
+    ClipRect clip_{};  // the clip set now; the whole output when none is
+    bool clipped_ = false;
+    Memory memory_;
     int rasterisations_ = 0;
     int textsRendered_ = 0;
 };

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Measures the game in a real window: starts it under Xvfb with Mesa's
+# software GL at 720x1280 on a level for a fixed number of frames, and
+# prints the CPU time per presented frame and the peak resident memory, read
+# from /proc while it runs, beside the reference figures of a peer arcade
+# shooter measured at 640x480 (about 10 ms of CPU a frame, 106-110 MB peak).
+#
+# Usage: scripts/measure-window.sh [-s SCENE] [-f FRAMES] [-b BINARY] [-r RUNS]
+#   -s SCENE   the scene to open (default Level3)
+#   -f FRAMES  frames to present (default 1200, 20 s at 60 Hz)
+#   -b BINARY  the game (default build/plumeguard)
+#   -r RUNS    runs to make, each reported (default 1)
+# The game's frame rate is held at the display's (60 Hz under Xvfb) by its
+# own pacing, since Xvfb has no vertical blank to wait for; the wall time
+# per frame shows it is.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+SCENE=Level3 FRAMES=1200 BIN="$ROOT/build/plumeguard" RUNS=1
+while getopts "s:f:b:r:" opt; do
+    case $opt in
+        s) SCENE=$OPTARG ;;
+        f) FRAMES=$OPTARG ;;
+        b) BIN=$OPTARG ;;
+        r) RUNS=$OPTARG ;;
+        *) sed -n '2,16p' "$0"; exit 2 ;;
+    esac
+done
+command -v Xvfb >/dev/null || { echo "measure-window: Xvfb is not installed (apt-get install xvfb)"; exit 1; }
+[ -x "$BIN" ] || { echo "measure-window: no game at $BIN (build it first)"; exit 1; }
+
+# A display number nobody uses.
+DISPLAY_NUMBER=90
+while [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ] || [ -e "/tmp/.X$DISPLAY_NUMBER-lock" ]; do
+    DISPLAY_NUMBER=$((DISPLAY_NUMBER + 1))
+done
+WORK=$(mktemp -d)
+XVFB_PID=
+cleanup() {
+    if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+# Tall enough that the 1280-pixel window is not shrunk to fit it.
+Xvfb ":$DISPLAY_NUMBER" -screen 0 800x1500x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 50); do
+    [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ] && break
+    sleep 0.1
+done
+
+TICKS=$(getconf CLK_TCK)
+# A game that can say where its memory went is asked to.
+REPORT=()
+if "$BIN" --help 2>/dev/null | grep -q -- --memory-report; then REPORT=(--memory-report); fi
+echo "scene $SCENE, $FRAMES frames, 720x1280 window, software GL (llvmpipe) under Xvfb"
+for run in $(seq "$RUNS"); do
+    mkdir -p "$WORK/save$run"
+    start=$(date +%s.%N)
+    DISPLAY=":$DISPLAY_NUMBER" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
+        "$BIN" --scene "$SCENE" --seed 1 --frames "$FRAMES" --window 720x1280 \
+        --save-folder "$WORK/save$run" "${REPORT[@]}" >"$WORK/game$run.log" 2>&1 &
+    pid=$!
+    cpu=0 peak=0
+    # The last reading before the process ends: CPU (user + system, all
+    # threads) and the peak resident size.
+    while [ -r "/proc/$pid/stat" ]; do
+        stat=$(cat "/proc/$pid/stat" 2>/dev/null) || break
+        fields=${stat##*) }
+        read -r -a f <<<"$fields"
+        [ "${f[0]}" = Z ] && break
+        cpu=$((f[11] + f[12]))
+        hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
+        [ -n "$hwm" ] && peak=$hwm
+        sleep 0.05
+    done
+    wait "$pid" || { echo "measure-window: the game failed:"; tail -20 "$WORK/game$run.log"; exit 1; }
+    end=$(date +%s.%N)
+    awk -v cpu="$cpu" -v ticks="$TICKS" -v frames="$FRAMES" -v peak="$peak" \
+        -v wall="$(echo "$end - $start" | bc)" 'BEGIN {
+        printf "run %d: %.2f ms CPU per presented frame, %.1f frames/s, peak resident %.1f MB\n",
+            '"$run"', 1000 * cpu / ticks / frames, frames / wall, peak / 1024
+    }'
+    grep -E '^(frames|memory):' "$WORK/game$run.log" | sed 's/^/    game: /' || true
+done
+echo "reference (a peer arcade shooter, 640x480, same kind of run): about 10 ms CPU per frame, peak 106-110 MB"
