@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the level scenes of tools/levelgen/levels.json into assets/scenes.
 
-Each level there is described compactly: its sky, its egg fire and drops,
+Each level there is described compactly: its sky and the nebula set over
+it (its level group's backdrop_NAME template), its egg fire and drops,
 spinning decorations, and its turns, each a list of groups (a formation
 that flies in along shared points to its own slots, a looping ring, lone
 hunters on one shared path, or a boss) with the turn's hunting and hazards
@@ -241,7 +242,12 @@ def emit_scene(scene):
         w('    { "name": "Space%d", "position": %s,' % (i, vec([0, y], 20)))
         w('      "components": [')
         w('        { "type": "SpriteRenderer", "sprite": %s, "size": [7.2, 12.84], "sortingOrder": -100 },' % json.dumps(sky))
-        w('        { "type": "MapMove", "startPotion": [0, 12.8, 20], "endPosition": [0, -12.8, 20], "speed": %s } ] },' % num(speed))
+        nebula = d.get("nebula")
+        if nebula:
+            w('        { "type": "MapMove", "startPotion": [0, 12.8, 20], "endPosition": [0, -12.8, 20], "speed": %s } ],' % num(speed))
+            w('      "children": [ { "template": %s } ] },' % json.dumps(nebula))
+        else:
+            w('        { "type": "MapMove", "startPotion": [0, 12.8, 20], "endPosition": [0, -12.8, 20], "speed": %s } ] },' % num(speed))
     decor = d.get("decor", [])
     if decor:
         w("    // Far rocks that tumble as they drift; nothing in play touches them.")
