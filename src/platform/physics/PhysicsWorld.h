@@ -54,6 +54,8 @@ class PhysicsWorld : public EngineService {
     // part, earlier joined first, in dispatch order.
     void GetContacts(std::vector<std::pair<Collider2D*, Collider2D*>>& out) const;
     size_t ColliderCount() const { return entries_.size() - dead_; }
+    // The pairs in contact after the last step.
+    size_t ContactCount() const { return previous_.size(); }
 
     // Registration, from the behaviours' OnEnable and OnDisable.
     void Add(Collider2D* c);
