@@ -55,6 +55,8 @@ Engine::Engine() : pool(*this), scenes(*this) {
     current = this;
     // Room for a busy level's wake-ups, so play does not grow the list.
     pendingStart_.reserve(1024);
+    updates_.items.reserve(1024);
+    fixedUpdates_.items.reserve(1024);
     for (auto* hook : FreshGameHooks()) hook();
 }
 
@@ -87,6 +89,7 @@ GameObject* Engine::CreateDormant(std::string name, GameObject* parent, bool asT
     g->engine_ = this;
     g->isTemplate_ = asTemplate;
     g->createdFrame_ = time.frameCount;
+    g->serial_ = nextSerial_++;
     (asTemplate ? templates_ : objects_).push_back(std::move(obj));
     if (parent) {
         g->parent_ = parent;
@@ -165,6 +168,7 @@ GameObject* Engine::CloneTree(const GameObject& source, GameObject* parent, bool
                 auto copy = c->type_->clone(*c);
                 copy->gameObject_ = g;
                 copy->type_ = c->type_;
+                copy->slot_ = c->slot_;
                 src.push_back(c.get());
                 dst.push_back(copy.get());
                 g->components_.push_back(std::move(copy));
@@ -236,9 +240,61 @@ void Engine::SetEnabled(Behaviour* b, bool on) {
     }
 }
 
+bool Engine::Before(const Behaviour* a, const Behaviour* b) {
+    const uint64_t oa = a->gameObject_->serial_, ob = b->gameObject_->serial_;
+    return oa != ob ? oa < ob : a->slot_ < b->slot_;
+}
+
+void Engine::Join(HandlerList& list, Behaviour* b, bool Behaviour::*flag) {
+    if (b->*flag) return;
+    b->*flag = true;
+    auto& items = list.items;
+    const auto at = std::lower_bound(items.begin(), items.end(), b, Before);
+    const auto index = static_cast<size_t>(at - items.begin());
+    items.insert(at, b);
+    // One that joins before the entry being called had its turn already,
+    // as it would in a walk over every object.
+    if (list.walking && index <= list.cursor) ++list.cursor;
+}
+
+void Engine::JoinUpdateLists(Behaviour* b) {
+    if (b->type_->hasUpdate) Join(updates_, b, &Behaviour::inUpdates_);
+    if (b->type_->hasFixedUpdate) Join(fixedUpdates_, b, &Behaviour::inFixedUpdates_);
+}
+
+void Engine::Tidy(HandlerList& list, bool Behaviour::*flag) {
+    if (!list.stale) return;
+    list.stale = false;
+    // In a walk (a scene loaded from inside an update) the cursor follows
+    // its entry, or the last kept one before it, so the walk goes on next.
+    size_t kept = 0, cursor = SIZE_MAX;
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        Behaviour* b = list.items[i];
+        if (b->started_ && b->on_) {
+            list.items[kept++] = b;
+        } else {
+            b->*flag = false;
+        }
+        if (list.walking && i == list.cursor) cursor = kept - 1;
+    }
+    list.items.resize(kept);
+    if (list.walking) list.cursor = cursor;
+}
+
+void Engine::Walk(HandlerList& list, bool Behaviour::*flag, void (Behaviour::*handler)()) {
+    Tidy(list, flag);
+    list.walking = true;
+    for (list.cursor = 0; list.cursor < list.items.size(); ++list.cursor) {
+        Behaviour* b = list.items[list.cursor];
+        if (b->started_ && b->on_ && b->gameObject_->activeInHierarchy_) (b->*handler)();
+    }
+    list.walking = false;
+}
+
 void Engine::EnableBehaviour(Behaviour* b) {
     if (b->on_) return;
     b->on_ = true;
+    if (b->started_) JoinUpdateLists(b);
     if (!b->started_) {
         b->eligibleFrame_ = time.frameCount;
         if (!b->pendingStart_) {
@@ -252,6 +308,8 @@ void Engine::EnableBehaviour(Behaviour* b) {
 void Engine::DisableBehaviour(Behaviour* b) {
     if (!b->on_) return;
     b->on_ = false;
+    if (b->inUpdates_) updates_.stale = true;
+    if (b->inFixedUpdates_) fixedUpdates_.stale = true;
     b->OnDisable();
 }
 
@@ -330,6 +388,7 @@ void Engine::RunStarts() {
         Behaviour* b = pendingStart_[i];
         if (!b || b->started_ || !b->on_ || b->eligibleFrame_ >= time.frameCount) continue;
         b->started_ = true;
+        JoinUpdateLists(b);
         b->Start();
     }
     // Keep only those still waiting; the rest leave the list.
@@ -345,25 +404,11 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunFixedUpdates() {
-    const size_t n = objects_.size();
-    for (size_t i = 0; i < n; ++i) {
-        GameObject* g = objects_[i].get();
-        for (size_t c = 0; c < g->components_.size() && g->activeInHierarchy_; ++c) {
-            Behaviour* b = g->components_[c].get();
-            if (b->started_ && b->on_) b->FixedUpdate();
-        }
-    }
+    Walk(fixedUpdates_, &Behaviour::inFixedUpdates_, &Behaviour::FixedUpdate);
 }
 
 void Engine::RunUpdates() {
-    const size_t n = objects_.size();
-    for (size_t i = 0; i < n; ++i) {
-        GameObject* g = objects_[i].get();
-        for (size_t c = 0; c < g->components_.size() && g->activeInHierarchy_; ++c) {
-            Behaviour* b = g->components_[c].get();
-            if (b->started_ && b->on_) b->Update();
-        }
-    }
+    Walk(updates_, &Behaviour::inUpdates_, &Behaviour::Update);
 }
 
 void Engine::EndFrame() {
@@ -420,6 +465,9 @@ void Engine::FreeDestroyed() {
             g->parent_ = nullptr;
         }
     }
+    // The dying are off: they leave the update lists before they are freed.
+    Tidy(updates_, &Behaviour::inUpdates_);
+    Tidy(fixedUpdates_, &Behaviour::inFixedUpdates_);
     // Compact in place, keeping creation order; the dying are freed after
     // the list no longer holds them. Reused buffers: no allocation here.
     size_t kept = 0;

@@ -152,6 +152,24 @@ class Engine {
     void ReplaceScene(const std::vector<GameObject*>& incoming);
 
   private:
+    // The behaviours one update step calls, in the order the engine lists
+    // them (object creation order, then component order), so walking the
+    // list calls them as walking every object would. An entry joins when its
+    // behaviour is started and on, and may stay stale (off, or not started
+    // since a pool reset) until the list is tidied outside a walk; the walk
+    // checks each entry as it reaches it.
+    struct HandlerList {
+        std::vector<Behaviour*> items;
+        size_t cursor = 0;  // the entry being called, during a walk
+        bool walking = false;
+        bool stale = false;  // some entry may have left
+    };
+    static bool Before(const Behaviour* a, const Behaviour* b);
+    void Join(HandlerList& list, Behaviour* b, bool Behaviour::*flag);
+    void Tidy(HandlerList& list, bool Behaviour::*flag);
+    void JoinUpdateLists(Behaviour* b);
+    void Walk(HandlerList& list, bool Behaviour::*flag, void (Behaviour::*handler)());
+
     void EnableBehaviour(Behaviour* b);
     void DisableBehaviour(Behaviour* b);
     void PropagateActive(GameObject* obj, bool parentActive);
@@ -165,6 +183,9 @@ class Engine {
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<std::unique_ptr<GameObject>> dying_;
     std::vector<Behaviour*> pendingStart_;
+    HandlerList updates_;
+    HandlerList fixedUpdates_;
+    uint64_t nextSerial_ = 0;
     Scheduler scheduler_{time};
     std::vector<std::pair<Ref<GameObject>, double>> delayedDestroys_;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;

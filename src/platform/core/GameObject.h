@@ -145,6 +145,7 @@ class GameObject : public Object {
     bool keepOnLoad_ = false;
     bool inPoolFree_ = false;
     uint64_t createdFrame_ = 0;
+    uint64_t serial_ = 0;  // creation order: the order the engine lists objects in
 
   public:
     bool keepOnLoad() const { return keepOnLoad_; }
