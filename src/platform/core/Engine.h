@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/LayerMatrix.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneManager.h"
@@ -60,6 +61,11 @@ class Engine {
     TimeState time;
     Pool pool;
     SceneManager scenes;
+    // Collider layers: the project's, from data, and those of the scene in
+    // play (the project's unless the scene sets its own meetings). Without
+    // data every collider is on the default layer and all meet.
+    LayerMatrix projectLayers;
+    LayerMatrix layers;
 
     // Objects. A new object is active; its components get Awake and OnEnable
     // when they are added (or when the object is activated).
