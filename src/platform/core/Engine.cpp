@@ -125,10 +125,65 @@ void Engine::WakeComponents(GameObject* obj) {
     }
 }
 
+void Engine::Place(Index& index, const std::string& key, GameObject::Listing& at) {
+    // The same name as last time (a pooled object back in play): no lookup.
+    if (at.key && *at.key == key) return;
+    Unplace(at);
+    auto it = index.find(key);
+    if (it == index.end()) it = index.emplace(key, Bucket{}).first;
+    Bucket& b = it->second;
+    at.key = &it->first;
+    at.list = &b.objects;
+    at.room = &b.room;
+    if (++b.room > b.objects.capacity())
+        b.objects.reserve(std::max(b.room, 2 * b.objects.capacity()));
+}
+
+void Engine::Unplace(GameObject::Listing& at) {
+    if (at.room) --*at.room;
+    at = {};
+}
+
+void Engine::PrepareListings(GameObject* g) {
+    Place(byName_, g->name, g->nameListing_);
+    Place(byTag_, g->tag, g->tagListing_);
+}
+
+void Engine::Enter(Index& index, GameObject* g, const std::string& key, GameObject::Listing& at) {
+    Place(index, key, at);
+    auto& list = *at.list;
+    const auto pos = std::lower_bound(
+        list.begin(), list.end(), g,
+        [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
+    list.insert(pos, g);
+    at.listed = true;
+}
+
+void Engine::Leave(GameObject* g, GameObject::Listing& at) {
+    if (!at.listed) return;
+    at.listed = false;
+    auto& list = *at.list;
+    list.erase(std::find(list.begin(), list.end(), g));
+}
+
+void Engine::SetInPlay(GameObject* g, bool now) {
+    if (g->activeInHierarchy_ == now) return;
+    g->activeInHierarchy_ = now;
+    if (now) {
+        Enter(byName_, g, g->name, g->nameListing_);
+        Enter(byTag_, g, g->tag, g->tagListing_);
+    } else {
+        Leave(g, g->nameListing_);
+        Leave(g, g->tagListing_);
+    }
+}
+
 void Engine::ActivateTogether(const std::vector<GameObject*>& roots) {
     struct Mark {
-        static void Tree(GameObject* g, bool parentActive) {
-            g->activeInHierarchy_ = InPlay(*g, parentActive);
+        Engine& e;
+        void Tree(GameObject* g, bool parentActive) {
+            if (!g->isTemplate_) e.PrepareListings(g);
+            e.SetInPlay(g, InPlay(*g, parentActive));
             for (GameObject* child : g->children_) Tree(child, g->activeInHierarchy_);
         }
     };
@@ -141,8 +196,9 @@ void Engine::ActivateTogether(const std::vector<GameObject*>& roots) {
             for (size_t i = 0; i < g->children_.size(); ++i) Tree(g->children_[i]);
         }
     };
+    Mark mark{*this};
     for (GameObject* root : roots)
-        Mark::Tree(root, root->parent_ ? root->parent_->activeInHierarchy_ : true);
+        mark.Tree(root, root->parent_ ? root->parent_->activeInHierarchy_ : true);
     Wake wake{*this};
     for (GameObject* root : roots) wake.Tree(root);
 }
@@ -162,6 +218,7 @@ GameObject* Engine::CloneTree(const GameObject& source, GameObject* parent, bool
             g->transform.localPosition = from.transform.localPosition;
             g->transform.localEulerAngles = from.transform.localEulerAngles;
             g->transform.localScale = from.transform.localScale;
+            if (!asTemplate) e.PrepareListings(g);
             src.push_back(&from);
             dst.push_back(g);
             for (const auto& c : from.components_) {
@@ -216,7 +273,7 @@ void Engine::SetActive(GameObject* obj, bool active) {
 void Engine::PropagateActive(GameObject* obj, bool parentActive) {
     const bool now = InPlay(*obj, parentActive);
     if (now != obj->activeInHierarchy_) {
-        obj->activeInHierarchy_ = now;
+        SetInPlay(obj, now);
         if (now) {
             WakeComponents(obj);
         } else {
@@ -355,19 +412,34 @@ void Engine::DontDestroyOnLoad(GameObject* obj) {
     if (obj) obj->Root()->keepOnLoad_ = true;
 }
 
-GameObject* Engine::Find(std::string_view name) const {
-    for (const auto& o : objects_)
-        if (o->activeInHierarchy_ && o->name == name) return o.get();
+GameObject* Engine::Lookup(Index& index, std::string_view key, std::string GameObject::*field,
+                           GameObject::Listing GameObject::*listing) const {
+    const auto it = index.find(key);
+    if (it != index.end())
+        for (GameObject* g : it->second.objects)
+            if (g->*field == key) return g;
+    // Not listed under it: absent, or named after it entered play. The scan
+    // finds the latter and lists it under its new name for next time.
+    for (const auto& o : objects_) {
+        GameObject* g = o.get();
+        if (!g->activeInHierarchy_ || g->*field != key) continue;
+        Leave(g, g->*listing);
+        Enter(index, g, g->*field, g->*listing);
+        return g;
+    }
     return nullptr;
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+    return Lookup(byName_, name, &GameObject::name, &GameObject::nameListing_);
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
-    for (const auto& o : objects_)
-        if (o->activeInHierarchy_ && o->tag == tag) return o.get();
-    return nullptr;
+    return Lookup(byTag_, tag, &GameObject::tag, &GameObject::tagListing_);
 }
 
 void Engine::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    // Rare: a full walk, which also sees tags written in play.
     out.clear();
     for (const auto& o : objects_)
         if (o->activeInHierarchy_ && o->tag == tag) out.push_back(o.get());
@@ -459,6 +531,11 @@ void Engine::FreeDestroyed() {
                 std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(),
                              static_cast<Behaviour*>(nullptr));
         if (g->inPoolFree_) pool.Forget(g);
+        // Out of the index even if a handler brought it back into play.
+        Leave(g, g->nameListing_);
+        Leave(g, g->tagListing_);
+        Unplace(g->nameListing_);
+        Unplace(g->tagListing_);
         if (g->parent_ && !g->parent_->destroyed_) {
             auto& siblings = g->parent_->children_;
             siblings.erase(std::find(siblings.begin(), siblings.end(), g));
