@@ -5,21 +5,31 @@
 // moment is then set up through the behaviours' own fields and operations,
 // warmed up, and timed one frame at a time with the frame's heap allocations
 // counted (the budget is 0.25 ms and no allocation per frame).
+//
+// BM_Stress/k plays Level5 from its first turn with every chicken spawner
+// copied k times and the formation's fire k times as fast, under a ship
+// whose shield is raised again before every frame, and times each frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <vector>
 
 #include "RegisterGame.h"
 #include "levelplay/GameState.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/MoveEnemy.h"
+#include "levelplay/RandomBulletEnemy.h"
+#include "levelplay/SpawnChicken.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/app/Runtime.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Pool.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "player/BulletBossControl.h"
 #include "player/HealthBar.h"
@@ -150,6 +160,93 @@ void BM_Level5BossRings(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(moment.runtime.engine().LiveObjectCount());
 }
 BENCHMARK(BM_Level5BossRings)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Level5 with its spawners copied `k` times (the copies stand beside their
+// originals in each turn, so k chickens share every slot of the formation)
+// and the formation's fire `k` times as fast.
+struct StressedLevel {
+    HeadlessBackend backend{720, 1280, false};
+    Runtime runtime{backend, 7};
+
+    bool SetUp(benchmark::State& state, int k) {
+        Assets::SetRoots({PG_ASSETS_DIR});
+        RegisterGameTypes();
+        runtime.Boot("Level5");
+        if (TrackingSceneController::THIS)
+            TrackingSceneController::THIS->gameState = GameState::AdventureScene;
+        GameObject* turns = GameObject::Find("Turns");
+        if (!turns) return Fail(state, "Level5 has no turns");
+        std::vector<GameObject*> spawners;
+        for (GameObject* turn : turns->Children())
+            for (GameObject* child : turn->Children())
+                if (child->GetComponent<SpawnChicken>()) spawners.push_back(child);
+        if (spawners.empty()) return Fail(state, "Level5 has no spawners");
+        for (GameObject* spawner : spawners)
+            for (int copy = 1; copy < k; ++copy) {
+                GameObject* twin =
+                    runtime.engine().Instantiate(*spawner, &spawner->Parent()->transform);
+                // One spawner per turn tells the sequencer that all is out.
+                twin->GetComponent<SpawnChicken>()->lastSpawnChicken = false;
+            }
+        GameObject* house = GameObject::Find("ChickenHouse");
+        auto* fire = house ? house->GetComponent<RandomBulletEnemy>() : nullptr;
+        if (!fire) return Fail(state, "Level5 has no formation fire");
+        fire->timeSpawnBullet /= static_cast<float>(k);
+        return true;
+    }
+
+    // Raised again before every frame: no hit ends the run.
+    static void Shield() {
+        if (Player* p = Player::instance.Get()) p->saveZone = true;
+    }
+
+    static bool Fail(benchmark::State& state, const char* why) {
+        state.SkipWithError(why);
+        return false;
+    }
+};
+
+void BM_Stress(benchmark::State& state) {
+    const int k = static_cast<int>(state.range(0));
+    StressedLevel level;
+    if (!level.SetUp(state, k)) return;
+    auto& physics = level.runtime.engine().Get<PhysicsWorld>();
+    // The first two seconds fill the pools; they are not measured.
+    for (int f = 0; f < 120; ++f) {
+        level.Shield();
+        level.runtime.Frame(kFrame);
+    }
+    if (!Player::instance) {
+        StressedLevel::Fail(state, "no ship");
+        return;
+    }
+    std::vector<double> ms;
+    ms.reserve(static_cast<size_t>(state.max_iterations));
+    int64_t allocs = 0;
+    double objects = 0, contacts = 0;
+    for (auto _ : state) {
+        level.Shield();
+        const int64_t before = HeapAllocations();
+        const auto t0 = std::chrono::steady_clock::now();
+        level.runtime.Frame(kFrame);
+        const auto t1 = std::chrono::steady_clock::now();
+        allocs += HeapAllocations() - before;
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        objects += static_cast<double>(level.runtime.engine().LiveObjectCount());
+        contacts += static_cast<double>(physics.ContactCount());
+    }
+    if (ms.empty()) return;
+    const double frames = static_cast<double>(ms.size());
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["worst_ms"] = ms.back();
+    state.counters["objects"] = objects / frames;
+    state.counters["all_objects"] = static_cast<double>(level.runtime.engine().Objects().size());
+    state.counters["contacts"] = contacts / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / frames;
+}
+// A minute of play after the warm-up, long enough to reach the boss.
+BENCHMARK(BM_Stress)->Arg(2)->Arg(4)->Arg(8)->Iterations(60 * 60)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

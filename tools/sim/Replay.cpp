@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -10,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/data/JsonReader.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/store/FileSystem.h"
 #include "platform/store/Prefs.h"
 
@@ -70,11 +72,16 @@ void HashTarget(Hash& hash, const Object* target) {
 }
 
 // Hashes the value of every field a behaviour describes, descending into
-// lists and nested objects. Allocates nothing.
+// lists and nested objects, but for one it is told to leave out. Allocates
+// nothing.
 class FieldHasher final : public FieldVisitor {
   public:
-    explicit FieldHasher(Hash& hash) : hash_(hash) {}
-    void Field(const char*, const FieldRef& f) override { Value(f); }
+    explicit FieldHasher(Hash& hash, const char* leaveOut = nullptr)
+        : hash_(hash), leaveOut_(leaveOut) {}
+    void Field(const char* name, const FieldRef& f) override {
+        if (leaveOut_ && std::strcmp(name, leaveOut_) == 0) return;
+        Value(f);
+    }
 
   private:
     void Value(const FieldRef& f) {
@@ -136,6 +143,7 @@ class FieldHasher final : public FieldVisitor {
     }
 
     Hash& hash_;
+    const char* leaveOut_;
 };
 
 }  // namespace
@@ -171,10 +179,14 @@ uint64_t GameDigest(const Engine& engine) {
         hash.F32(p.z);
         hash.F32(o->transform.rotationZ());
         FieldHasher fields(hash);
+        // A collider's layer is a setting of the data that play never
+        // changes; what it does shows in everything else. Left out, so runs
+        // recorded before colliders had layers still replay.
+        FieldHasher collider(hash, "layer");
         for (const auto& c : o->Components()) {
             HashText(hash, c->Type().name);
             hash.U64(c->enabled());
-            c->Fields(fields);
+            c->Fields(dynamic_cast<const Collider2D*>(c.get()) ? collider : fields);
         }
     }
     return hash.h;

@@ -105,6 +105,11 @@ class Behaviour : public Object {
     bool started_ = false;
     bool on_ = false;  // OnEnable called and OnDisable not yet
     bool pendingStart_ = false;
+    // Held in the engine's update / fixed-update list (possibly stale until
+    // the list is next tidied).
+    bool inUpdates_ = false;
+    bool inFixedUpdates_ = false;
+    uint32_t slot_ = 0;  // its index among its object's components
     uint32_t routineCount_ = 0;
     uint32_t invokeCount_ = 0;
     uint64_t eligibleFrame_ = 0;  // frame in which it last became able to start

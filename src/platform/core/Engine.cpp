@@ -58,6 +58,8 @@ Engine::Engine() : pool(*this), scenes(*this) {
     // does not either.
     pendingStart_.reserve(1024);
     dying_.reserve(256);
+    updates_.items.reserve(1024);
+    fixedUpdates_.items.reserve(1024);
     for (auto* hook : FreshGameHooks()) hook();
 }
 
@@ -90,6 +92,7 @@ GameObject* Engine::CreateDormant(std::string name, GameObject* parent, bool asT
     g->engine_ = this;
     g->isTemplate_ = asTemplate;
     g->createdFrame_ = time.frameCount;
+    g->serial_ = nextSerial_++;
     (asTemplate ? templates_ : objects_).push_back(std::move(obj));
     if (parent) {
         g->parent_ = parent;
@@ -125,10 +128,65 @@ void Engine::WakeComponents(GameObject* obj) {
     }
 }
 
+void Engine::Place(Index& index, const std::string& key, GameObject::Listing& at) {
+    // The same name as last time (a pooled object back in play): no lookup.
+    if (at.key && *at.key == key) return;
+    Unplace(at);
+    auto it = index.find(key);
+    if (it == index.end()) it = index.emplace(key, Bucket{}).first;
+    Bucket& b = it->second;
+    at.key = &it->first;
+    at.list = &b.objects;
+    at.room = &b.room;
+    if (++b.room > b.objects.capacity())
+        b.objects.reserve(std::max(b.room, 2 * b.objects.capacity()));
+}
+
+void Engine::Unplace(GameObject::Listing& at) {
+    if (at.room) --*at.room;
+    at = {};
+}
+
+void Engine::PrepareListings(GameObject* g) {
+    Place(byName_, g->name, g->nameListing_);
+    Place(byTag_, g->tag, g->tagListing_);
+}
+
+void Engine::Enter(Index& index, GameObject* g, const std::string& key, GameObject::Listing& at) {
+    Place(index, key, at);
+    auto& list = *at.list;
+    const auto pos = std::lower_bound(
+        list.begin(), list.end(), g,
+        [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
+    list.insert(pos, g);
+    at.listed = true;
+}
+
+void Engine::Leave(GameObject* g, GameObject::Listing& at) {
+    if (!at.listed) return;
+    at.listed = false;
+    auto& list = *at.list;
+    list.erase(std::find(list.begin(), list.end(), g));
+}
+
+void Engine::SetInPlay(GameObject* g, bool now) {
+    if (g->activeInHierarchy_ == now) return;
+    g->activeInHierarchy_ = now;
+    if (now) {
+        Enter(byName_, g, g->name, g->nameListing_);
+        Enter(byTag_, g, g->tag, g->tagListing_);
+    } else {
+        Leave(g, g->nameListing_);
+        Leave(g, g->tagListing_);
+    }
+}
+
 void Engine::ActivateTogether(const std::vector<GameObject*>& roots) {
     struct Mark {
-        static void Tree(GameObject* g, bool parentActive) {
-            g->activeInHierarchy_ = InPlay(*g, parentActive);
+        Engine& e;
+        void Tree(GameObject* g, bool parentActive) {
+            if (!g->isTemplate_) e.PrepareListings(g);
+            e.SetInPlay(g, InPlay(*g, parentActive));
             for (GameObject* child : g->children_) Tree(child, g->activeInHierarchy_);
         }
     };
@@ -141,8 +199,9 @@ void Engine::ActivateTogether(const std::vector<GameObject*>& roots) {
             for (size_t i = 0; i < g->children_.size(); ++i) Tree(g->children_[i]);
         }
     };
+    Mark mark{*this};
     for (GameObject* root : roots)
-        Mark::Tree(root, root->parent_ ? root->parent_->activeInHierarchy_ : true);
+        mark.Tree(root, root->parent_ ? root->parent_->activeInHierarchy_ : true);
     Wake wake{*this};
     for (GameObject* root : roots) wake.Tree(root);
 }
@@ -163,12 +222,14 @@ GameObject* Engine::CloneTree(const GameObject& source, GameObject* parent, bool
             g->transform.localPosition = from.transform.localPosition;
             g->transform.localEulerAngles = from.transform.localEulerAngles;
             g->transform.localScale = from.transform.localScale;
+            if (!asTemplate) e.PrepareListings(g);
             src.push_back(&from);
             dst.push_back(g);
             for (const auto& c : from.components_) {
                 auto copy = c->type_->clone(*c);
                 copy->gameObject_ = g;
                 copy->type_ = c->type_;
+                copy->slot_ = c->slot_;
                 src.push_back(c.get());
                 dst.push_back(copy.get());
                 g->components_.push_back(std::move(copy));
@@ -216,7 +277,7 @@ void Engine::SetActive(GameObject* obj, bool active) {
 void Engine::PropagateActive(GameObject* obj, bool parentActive) {
     const bool now = InPlay(*obj, parentActive);
     if (now != obj->activeInHierarchy_) {
-        obj->activeInHierarchy_ = now;
+        SetInPlay(obj, now);
         if (now) {
             WakeComponents(obj);
         } else {
@@ -240,9 +301,61 @@ void Engine::SetEnabled(Behaviour* b, bool on) {
     }
 }
 
+bool Engine::Before(const Behaviour* a, const Behaviour* b) {
+    const uint64_t oa = a->gameObject_->serial_, ob = b->gameObject_->serial_;
+    return oa != ob ? oa < ob : a->slot_ < b->slot_;
+}
+
+void Engine::Join(HandlerList& list, Behaviour* b, bool Behaviour::*flag) {
+    if (b->*flag) return;
+    b->*flag = true;
+    auto& items = list.items;
+    const auto at = std::lower_bound(items.begin(), items.end(), b, Before);
+    const auto index = static_cast<size_t>(at - items.begin());
+    items.insert(at, b);
+    // One that joins before the entry being called had its turn already,
+    // as it would in a walk over every object.
+    if (list.walking && index <= list.cursor) ++list.cursor;
+}
+
+void Engine::JoinUpdateLists(Behaviour* b) {
+    if (b->type_->hasUpdate) Join(updates_, b, &Behaviour::inUpdates_);
+    if (b->type_->hasFixedUpdate) Join(fixedUpdates_, b, &Behaviour::inFixedUpdates_);
+}
+
+void Engine::Tidy(HandlerList& list, bool Behaviour::*flag) {
+    if (!list.stale) return;
+    list.stale = false;
+    // In a walk (a scene loaded from inside an update) the cursor follows
+    // its entry, or the last kept one before it, so the walk goes on next.
+    size_t kept = 0, cursor = SIZE_MAX;
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        Behaviour* b = list.items[i];
+        if (b->started_ && b->on_) {
+            list.items[kept++] = b;
+        } else {
+            b->*flag = false;
+        }
+        if (list.walking && i == list.cursor) cursor = kept - 1;
+    }
+    list.items.resize(kept);
+    if (list.walking) list.cursor = cursor;
+}
+
+void Engine::Walk(HandlerList& list, bool Behaviour::*flag, void (Behaviour::*handler)()) {
+    Tidy(list, flag);
+    list.walking = true;
+    for (list.cursor = 0; list.cursor < list.items.size(); ++list.cursor) {
+        Behaviour* b = list.items[list.cursor];
+        if (b->started_ && b->on_ && b->gameObject_->activeInHierarchy_) (b->*handler)();
+    }
+    list.walking = false;
+}
+
 void Engine::EnableBehaviour(Behaviour* b) {
     if (b->on_) return;
     b->on_ = true;
+    if (b->started_) JoinUpdateLists(b);
     if (!b->started_) {
         b->eligibleFrame_ = time.frameCount;
         if (!b->pendingStart_) {
@@ -256,6 +369,8 @@ void Engine::EnableBehaviour(Behaviour* b) {
 void Engine::DisableBehaviour(Behaviour* b) {
     if (!b->on_) return;
     b->on_ = false;
+    if (b->inUpdates_) updates_.stale = true;
+    if (b->inFixedUpdates_) fixedUpdates_.stale = true;
     b->OnDisable();
 }
 
@@ -301,19 +416,34 @@ void Engine::DontDestroyOnLoad(GameObject* obj) {
     if (obj) obj->Root()->keepOnLoad_ = true;
 }
 
-GameObject* Engine::Find(std::string_view name) const {
-    for (const auto& o : objects_)
-        if (o->activeInHierarchy_ && o->name == name) return o.get();
+GameObject* Engine::Lookup(Index& index, std::string_view key, std::string GameObject::*field,
+                           GameObject::Listing GameObject::*listing) const {
+    const auto it = index.find(key);
+    if (it != index.end())
+        for (GameObject* g : it->second.objects)
+            if (g->*field == key) return g;
+    // Not listed under it: absent, or named after it entered play. The scan
+    // finds the latter and lists it under its new name for next time.
+    for (const auto& o : objects_) {
+        GameObject* g = o.get();
+        if (!g->activeInHierarchy_ || g->*field != key) continue;
+        Leave(g, g->*listing);
+        Enter(index, g, g->*field, g->*listing);
+        return g;
+    }
     return nullptr;
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+    return Lookup(byName_, name, &GameObject::name, &GameObject::nameListing_);
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
-    for (const auto& o : objects_)
-        if (o->activeInHierarchy_ && o->tag == tag) return o.get();
-    return nullptr;
+    return Lookup(byTag_, tag, &GameObject::tag, &GameObject::tagListing_);
 }
 
 void Engine::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    // Rare: a full walk, which also sees tags written in play.
     out.clear();
     for (const auto& o : objects_)
         if (o->activeInHierarchy_ && o->tag == tag) out.push_back(o.get());
@@ -334,6 +464,7 @@ void Engine::RunStarts() {
         Behaviour* b = pendingStart_[i];
         if (!b || b->started_ || !b->on_ || b->eligibleFrame_ >= time.frameCount) continue;
         b->started_ = true;
+        JoinUpdateLists(b);
         b->Start();
     }
     // Keep only those still waiting; the rest leave the list.
@@ -349,25 +480,11 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunFixedUpdates() {
-    const size_t n = objects_.size();
-    for (size_t i = 0; i < n; ++i) {
-        GameObject* g = objects_[i].get();
-        for (size_t c = 0; c < g->components_.size() && g->activeInHierarchy_; ++c) {
-            Behaviour* b = g->components_[c].get();
-            if (b->started_ && b->on_) b->FixedUpdate();
-        }
-    }
+    Walk(fixedUpdates_, &Behaviour::inFixedUpdates_, &Behaviour::FixedUpdate);
 }
 
 void Engine::RunUpdates() {
-    const size_t n = objects_.size();
-    for (size_t i = 0; i < n; ++i) {
-        GameObject* g = objects_[i].get();
-        for (size_t c = 0; c < g->components_.size() && g->activeInHierarchy_; ++c) {
-            Behaviour* b = g->components_[c].get();
-            if (b->started_ && b->on_) b->Update();
-        }
-    }
+    Walk(updates_, &Behaviour::inUpdates_, &Behaviour::Update);
 }
 
 void Engine::EndFrame() {
@@ -418,12 +535,20 @@ void Engine::FreeDestroyed() {
                 std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(),
                              static_cast<Behaviour*>(nullptr));
         if (g->inPoolFree_) pool.Forget(g);
+        // Out of the index even if a handler brought it back into play.
+        Leave(g, g->nameListing_);
+        Leave(g, g->tagListing_);
+        Unplace(g->nameListing_);
+        Unplace(g->tagListing_);
         if (g->parent_ && !g->parent_->destroyed_) {
             auto& siblings = g->parent_->children_;
             siblings.erase(std::find(siblings.begin(), siblings.end(), g));
             g->parent_ = nullptr;
         }
     }
+    // The dying are off: they leave the update lists before they are freed.
+    Tidy(updates_, &Behaviour::inUpdates_);
+    Tidy(fixedUpdates_, &Behaviour::inFixedUpdates_);
     // Compact in place, keeping creation order; the dying are freed after
     // the list no longer holds them. Reused buffers: no allocation here.
     size_t kept = 0;

@@ -12,9 +12,11 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/LayerMatrix.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneManager.h"
@@ -60,6 +62,11 @@ class Engine {
     TimeState time;
     Pool pool;
     SceneManager scenes;
+    // Collider layers: the project's, from data, and those of the scene in
+    // play (the project's unless the scene sets its own meetings). Without
+    // data every collider is on the default layer and all meet.
+    LayerMatrix projectLayers;
+    LayerMatrix layers;
 
     // Objects. A new object is active; its components get Awake and OnEnable
     // when they are added (or when the object is activated).
@@ -84,6 +91,11 @@ class Engine {
     void Destroy(GameObject* obj, float delay);
     void DontDestroyOnLoad(GameObject* obj);
 
+    // The earliest made object in play with that name (tag), through an
+    // index kept as objects enter and leave play under the name and tag they
+    // have then; a lookup that misses walks every object once, to find one
+    // named in play, which it then lists. (One named in play while another
+    // of that name is listed is not seen before the listed one.)
     GameObject* Find(std::string_view name) const;
     GameObject* FindWithTag(std::string_view tag) const;
     void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
@@ -146,12 +158,33 @@ class Engine {
     void SetParent(GameObject* obj, GameObject* parent);
     // Takes an object out of play without freeing it (pool recycling).
     void Deactivate(GameObject* obj) { SetActive(obj, false); }
+    // Makes room in the name and tag index for an object when it is made (or
+    // named), so its entering play later allocates nothing.
+    void PrepareListings(GameObject* g);
     void EndAllRoutinesBelow(GameObject* obj);
     // Every top-level object not kept across loads goes, but for `incoming`
     // (the new scene, built and not yet in play), which then wakes.
     void ReplaceScene(const std::vector<GameObject*>& incoming);
 
   private:
+    // The behaviours one update step calls, in the order the engine lists
+    // them (object creation order, then component order), so walking the
+    // list calls them as walking every object would. An entry joins when its
+    // behaviour is started and on, and may stay stale (off, or not started
+    // since a pool reset) until the list is tidied outside a walk; the walk
+    // checks each entry as it reaches it.
+    struct HandlerList {
+        std::vector<Behaviour*> items;
+        size_t cursor = 0;  // the entry being called, during a walk
+        bool walking = false;
+        bool stale = false;  // some entry may have left
+    };
+    static bool Before(const Behaviour* a, const Behaviour* b);
+    void Join(HandlerList& list, Behaviour* b, bool Behaviour::*flag);
+    void Tidy(HandlerList& list, bool Behaviour::*flag);
+    void JoinUpdateLists(Behaviour* b);
+    void Walk(HandlerList& list, bool Behaviour::*flag, void (Behaviour::*handler)());
+
     void EnableBehaviour(Behaviour* b);
     void DisableBehaviour(Behaviour* b);
     void PropagateActive(GameObject* obj, bool parentActive);
@@ -160,11 +193,37 @@ class Engine {
     // Awake (once) and enable every component of an object now in play.
     void WakeComponents(GameObject* obj);
     void FreeDestroyed();
+    // Sets whether an object is in play, keeping the name and tag index.
+    void SetInPlay(GameObject* g, bool now);
+
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // In play, in creation order; an entry whose object was renamed since
+    // is passed over.
+    struct Bucket {
+        std::vector<GameObject*> objects;
+        size_t room = 0;  // objects that have a place kept in it
+    };
+    using Index = std::unordered_map<std::string, Bucket, TextHash, std::equal_to<>>;
+    static void Place(Index& index, const std::string& key, GameObject::Listing& at);
+    static void Unplace(GameObject::Listing& at);
+    static void Enter(Index& index, GameObject* g, const std::string& key, GameObject::Listing& at);
+    static void Leave(GameObject* g, GameObject::Listing& at);
+    GameObject* Lookup(Index& index, std::string_view key, std::string GameObject::*field,
+                       GameObject::Listing GameObject::*listing) const;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<std::unique_ptr<GameObject>> dying_;
     std::vector<Behaviour*> pendingStart_;
+    // Kept up to date by lookups too, hence mutable.
+    mutable Index byName_;
+    mutable Index byTag_;
+    HandlerList updates_;
+    HandlerList fixedUpdates_;
+    uint64_t nextSerial_ = 0;
     Scheduler scheduler_{time};
     std::vector<std::pair<Ref<GameObject>, double>> delayedDestroys_;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;

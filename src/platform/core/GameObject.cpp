@@ -157,6 +157,7 @@ Behaviour* GameObject::AddComponent(const TypeInfo& type) {
     Behaviour* b = components_.back().get();
     b->gameObject_ = this;
     b->type_ = &type;
+    b->slot_ = static_cast<uint32_t>(components_.size() - 1);
     if (engine_) engine_->OnComponentAdded(this, b);
     return b;
 }

@@ -152,6 +152,16 @@ class GameObject : public Object {
     bool keepOnLoad_ = false;
     bool inPoolFree_ = false;
     uint64_t createdFrame_ = 0;
+    uint64_t serial_ = 0;  // creation order: the order the engine lists objects in
+    // Where the engine's name and tag index hold it while it is in play.
+    struct Listing {
+        const std::string* key = nullptr;
+        std::vector<GameObject*>* list = nullptr;
+        size_t* room = nullptr;  // the list's room, which counts this object
+        bool listed = false;
+    };
+    Listing nameListing_;
+    Listing tagListing_;
 
   public:
     bool keepOnLoad() const { return keepOnLoad_; }

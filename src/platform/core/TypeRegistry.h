@@ -20,6 +20,10 @@ struct TypeInfo {
     std::unique_ptr<Behaviour> (*clone)(const Behaviour&) = nullptr;
     void (*assign)(Behaviour& dst, const Behaviour& src) = nullptr;
     bool (*isInstance)(const Object*) = nullptr;
+    // Whether the type overrides Update / FixedUpdate: the engine lists only
+    // those for the frame's update steps. True where it cannot tell.
+    bool hasUpdate = true;
+    bool hasFixedUpdate = true;
 
     // Built on first use from an instance's Methods().
     const MethodTable& Methods(Behaviour& any) const;
@@ -29,10 +33,28 @@ struct TypeInfo {
 };
 
 namespace detail {
+// A handler a class does not declare (nor any class between it and
+// Behaviour) names Behaviour's own; a private override cannot be inspected
+// and counts as one.
+template <class T>
+constexpr bool OverridesUpdate() {
+    if constexpr (requires { &T::Update; })
+        return !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+    return true;
+}
+template <class T>
+constexpr bool OverridesFixedUpdate() {
+    if constexpr (requires { &T::FixedUpdate; })
+        return !std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>;
+    return true;
+}
+
 template <class T>
 TypeInfo MakeTypeInfo() {
     TypeInfo t;
     t.name = typeid(T).name();
+    t.hasUpdate = OverridesUpdate<T>();
+    t.hasFixedUpdate = OverridesFixedUpdate<T>();
     t.isInstance = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
     if constexpr (!std::is_abstract_v<T>) {
         t.create = []() -> std::unique_ptr<Behaviour> { return std::make_unique<T>(); };

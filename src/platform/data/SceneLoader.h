@@ -29,7 +29,13 @@ std::vector<GameObject*> LoadSceneFile(Engine& engine, const std::string& sceneN
 // engine.scenes.buildScenes and firstScene.
 void LoadBuildList(Engine& engine);
 
-// Reads the build list and makes LoadSceneFile the scene manager's builder.
+// Reads the project's collider layers ({"layers": [names], "meet": [[a, b],
+// ...]}) into engine.projectLayers and engine.layers. A scene file may add
+// "layers": {"meet": [...]} to set its own meetings of those layers.
+void LoadLayers(Engine& engine, std::string_view json, std::string_view fileNameForErrors);
+
+// Reads the build list and the project's layers (scenes/layers.json, if
+// there is one) and makes LoadSceneFile the scene manager's builder.
 void InstallSceneLoader(Engine& engine);
 
 }  // namespace pg

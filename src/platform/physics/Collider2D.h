@@ -5,6 +5,7 @@
 // step) always counts as a new contact.
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/core/Behaviour.h"
 #include "platform/physics/Shape2D.h"
@@ -16,14 +17,19 @@ class Collider2D : public Behaviour {
     glm::vec2 offset{0, 0};
     // Kept for scene data; every collider here behaves as a trigger.
     bool isTrigger = true;
+    // Its layer by name (the engine's layer matrix says which meet); none is
+    // the default layer, which meets every layer.
+    std::string layer;
 
     Collider2D() = default;
     // Copies take the fields only: registration belongs to the instance.
-    Collider2D(const Collider2D& o) : Behaviour(o), offset(o.offset), isTrigger(o.isTrigger) {}
+    Collider2D(const Collider2D& o)
+        : Behaviour(o), offset(o.offset), isTrigger(o.isTrigger), layer(o.layer) {}
     Collider2D& operator=(const Collider2D& o) {
         Behaviour::operator=(o);
         offset = o.offset;
         isTrigger = o.isTrigger;
+        layer = o.layer;
         return *this;
     }
     ~Collider2D() override;
@@ -31,6 +37,7 @@ class Collider2D : public Behaviour {
     void Fields(FieldVisitor& v) override {
         v("offset", offset);
         v("isTrigger", isTrigger);
+        v("layer", layer);
     }
     void OnEnable() final;
     void OnDisable() final;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 
@@ -55,7 +56,17 @@ void PhysicsWorld::Add(Collider2D* c) {
     c->registration_ = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
     c->entry_ = static_cast<uint32_t>(entries_.size());
-    entries_.push_back({c, c->gameObject()});
+    int layer = Engine::Current().layers.IndexOf(c->layer);
+    if (layer < 0) {
+        if (std::find(unknownLayers_.begin(), unknownLayers_.end(), c->layer) ==
+            unknownLayers_.end()) {
+            unknownLayers_.push_back(c->layer);
+            DeviceLog().warn("collider layer '{}' is not a layer of the project; it meets all",
+                             EscapeForLog(c->layer));
+        }
+        layer = 0;
+    }
+    entries_.push_back({c, c->gameObject(), static_cast<uint32_t>(layer)});
 }
 
 void PhysicsWorld::Remove(Collider2D* c) {
@@ -128,8 +139,12 @@ void PhysicsWorld::FindPairs() {
     const size_t n = entries_.size();
     shapes_.resize(n);
     spans_.resize(n);
+    // Buckets by cell, then by layer within the cell.
+    const LayerMatrix& layers = Engine::Current().layers;
+    const size_t L = layers.Count();
     const size_t cells = static_cast<size_t>(cellsX_) * static_cast<size_t>(cellsY_);
-    cellStart_.assign(cells + 1, 0);
+    const size_t buckets = cells * L;
+    cellStart_.assign(buckets + 1, 0);
 
     // Counting sort of shapes into the cells their bounds cover.
     for (size_t i = 0; i < n; ++i) {
@@ -145,14 +160,15 @@ void PhysicsWorld::FindPairs() {
         shapes_[i] = s;
         const glm::ivec4 span{CellX(s.min.x), CellY(s.min.y), CellX(s.max.x), CellY(s.max.y)};
         spans_[i] = span;
+        const size_t layer = entries_[i].layer < L ? entries_[i].layer : 0;
         for (int y = span.y; y <= span.w; ++y)
             for (int x = span.x; x <= span.z; ++x)
-                ++cellStart_[static_cast<size_t>(y * cellsX_ + x)];
+                ++cellStart_[static_cast<size_t>(y * cellsX_ + x) * L + layer];
     }
-    for (size_t c = 1; c <= cells; ++c) cellStart_[c] += cellStart_[c - 1];
+    for (size_t c = 1; c <= buckets; ++c) cellStart_[c] += cellStart_[c - 1];
     // cellStart_[c] now ends cell c; the reverse fill moves it to the start and
     // leaves each cell's items in ascending order.
-    cellItems_.resize(cellStart_[cells]);
+    cellItems_.resize(cellStart_[buckets]);
     for (size_t i = n; i-- > 0;) {
         const glm::ivec4 span = spans_[i];
         if (span.x > span.z) continue;
@@ -164,36 +180,49 @@ void PhysicsWorld::FindPairs() {
                             static_cast<uint16_t>(span.x),
                             static_cast<uint16_t>(span.y),
                             circle};
+        const size_t layer = entries_[i].layer < L ? entries_[i].layer : 0;
         for (int y = span.y; y <= span.w; ++y)
             for (int x = span.x; x <= span.z; ++x)
-                cellItems_[--cellStart_[static_cast<size_t>(y * cellsX_ + x)]] = item;
+                cellItems_[--cellStart_[static_cast<size_t>(y * cellsX_ + x) * L + layer]] = item;
     }
 
     unsorted_.clear();
-    for (int cy = 0; cy < cellsY_; ++cy) {
-        for (int cx = 0; cx < cellsX_; ++cx) {
-            const size_t c = static_cast<size_t>(cy * cellsX_ + cx);
-            const CellItem* first = cellItems_.data() + cellStart_[c];
-            const CellItem* last = cellItems_.data() + cellStart_[c + 1];
-            for (const CellItem* a = first; a < last; ++a) {
-                for (const CellItem* b = a + 1; b < last; ++b) {
-                    // Circles around both shapes first: one branch, and
-                    // for two circles the exact test.
-                    const glm::vec2 d = b->centre - a->centre;
-                    const float reach = a->reach + b->reach;
-                    if (d.x * d.x + d.y * d.y > reach * reach) continue;
-                    // A pair sharing several cells is taken in one of them:
-                    // the cell holding the corner where their bounds start
-                    // to overlap.
-                    if (std::max(a->firstX, b->firstX) != cx ||
-                        std::max(a->firstY, b->firstY) != cy)
-                        continue;
-                    if (!(a->circle && b->circle) && !Overlap(shapes_[a->index], shapes_[b->index]))
-                        continue;
-                    if (entries_[a->index].object == entries_[b->index].object) continue;
-                    unsorted_.push_back(Key(a->index, b->index));
-                }
-            }
+    for (int cy = 0; cy < cellsY_; ++cy)
+        for (int cx = 0; cx < cellsX_; ++cx) PairsInCell(cx, cy, layers, L);
+}
+
+void PhysicsWorld::PairsInCell(int cx, int cy, const LayerMatrix& layers, size_t L) {
+    const size_t base = static_cast<size_t>(cy * cellsX_ + cx) * L;
+    if (cellStart_[base + L] - cellStart_[base] < 2) return;
+    auto test = [&](const CellItem* a, const CellItem* b) {
+        // Circles around both shapes first: one branch, and for two
+        // circles the exact test.
+        const glm::vec2 d = b->centre - a->centre;
+        const float reach = a->reach + b->reach;
+        if (d.x * d.x + d.y * d.y > reach * reach) return;
+        // A pair sharing several cells is taken in one of them: the cell
+        // holding the corner where their bounds start to overlap.
+        if (std::max(a->firstX, b->firstX) != cx || std::max(a->firstY, b->firstY) != cy) return;
+        if (!(a->circle && b->circle) && !Overlap(shapes_[a->index], shapes_[b->index])) return;
+        if (entries_[a->index].object == entries_[b->index].object) return;
+        unsorted_.push_back(a->index < b->index ? Key(a->index, b->index)
+                                                : Key(b->index, a->index));
+    };
+    const CellItem* items = cellItems_.data();
+    for (size_t la = 0; la < L; ++la) {
+        const CellItem* firstA = items + cellStart_[base + la];
+        const CellItem* lastA = items + cellStart_[base + la + 1];
+        if (firstA == lastA) continue;
+        const uint32_t meets = layers.MaskOf(static_cast<int>(la));
+        if (meets >> la & 1u)
+            for (const CellItem* a = firstA; a < lastA; ++a)
+                for (const CellItem* b = a + 1; b < lastA; ++b) test(a, b);
+        for (size_t lb = la + 1; lb < L; ++lb) {
+            if (!(meets >> lb & 1u)) continue;
+            const CellItem* firstB = items + cellStart_[base + lb];
+            const CellItem* lastB = items + cellStart_[base + lb + 1];
+            for (const CellItem* a = firstA; a < lastA; ++a)
+                for (const CellItem* b = firstB; b < lastB; ++b) test(a, b);
         }
     }
 }

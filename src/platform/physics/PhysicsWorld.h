@@ -17,8 +17,13 @@
 // joins them at the first step after it has started (one created during a
 // frame waits for the next frame's Start, so neither side misses the enter).
 // The messages go to the collider's own object.
+//
+// Colliders carry a layer (Engine::layers says which layers meet): a pair of
+// colliders whose layers do not meet is never formed, so a crowd on one
+// layer that meets no other of its kind (a flock) costs no pair tests.
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -54,6 +59,8 @@ class PhysicsWorld : public EngineService {
     // part, earlier joined first, in dispatch order.
     void GetContacts(std::vector<std::pair<Collider2D*, Collider2D*>>& out) const;
     size_t ColliderCount() const { return entries_.size() - dead_; }
+    // The pairs in contact after the last step.
+    size_t ContactCount() const { return previous_.size(); }
 
     // Registration, from the behaviours' OnEnable and OnDisable.
     void Add(Collider2D* c);
@@ -65,6 +72,7 @@ class PhysicsWorld : public EngineService {
     struct Entry {
         Collider2D* collider;  // null once it has left
         GameObject* object;
+        uint32_t layer;
     };
     // A shape's place in one grid cell, with what the pair loop reads.
     struct CellItem {
@@ -84,6 +92,7 @@ class PhysicsWorld : public EngineService {
 
     void Compact();
     void FindPairs();
+    void PairsInCell(int cx, int cy, const LayerMatrix& layers, size_t bucketCount);
     void SortPairs();
     void Dispatch(uint64_t key, bool enter);
     void Send(uint32_t selfIndex, Collider2D* self, Collider2D* other, bool enter);
@@ -94,6 +103,7 @@ class PhysicsWorld : public EngineService {
     size_t dead_ = 0;
     uint32_t nextId_ = 1;
     std::vector<Rigidbody2D*> bodies_;
+    std::vector<std::string> unknownLayers_;  // each named once in the log
 
     // Grid.
     glm::vec2 gridMin_{0, 0};
