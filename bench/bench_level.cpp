@@ -6,6 +6,10 @@
 // warmed up, and timed one frame at a time with the frame's heap allocations
 // counted (the budget is 0.25 ms and no allocation per frame).
 //
+// BM_Level/n plays level n (24: Endless) as the simulator's autopilot plays
+// it, to its end or four minutes, and times each frame after the first two
+// seconds: the busiest frame of every level against the same budget.
+//
 // BM_Stress/k plays Level5 from its first turn with every chicken spawner
 // copied k times and the formation's fire k times as fast, under a ship
 // whose shield is raised again before every frame, and times each frame.
@@ -15,9 +19,13 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "Autopilot.h"
 #include "RegisterGame.h"
+#include "levelplay/GameManagerBehavior.h"
 #include "levelplay/GameState.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/MoveEnemy.h"
@@ -25,6 +33,7 @@
 #include "levelplay/SpawnChicken.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/app/Runtime.h"
+#include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Pool.h"
@@ -247,6 +256,59 @@ void BM_Stress(benchmark::State& state) {
 }
 // A minute of play after the warm-up, long enough to reach the boss.
 BENCHMARK(BM_Stress)->Arg(2)->Arg(4)->Arg(8)->Iterations(60 * 60)->Unit(benchmark::kMillisecond);
+
+// Per-frame times and allocations after a warm-up, reported as the
+// budget's counters.
+struct FrameLog {
+    std::vector<double> ms;
+    int64_t allocs = 0;
+
+    void Report(benchmark::State& state) {
+        if (ms.empty()) return;
+        const double frames = static_cast<double>(ms.size());
+        std::sort(ms.begin(), ms.end());
+        state.counters["frames"] = frames;
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["worst_ms"] = ms.back();
+        state.counters["allocs_per_frame"] = static_cast<double>(allocs) / frames;
+    }
+};
+
+void BM_Level(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string scene = n == 24 ? "Endless" : "Level" + std::to_string(n);
+    Assets::SetRoots({PG_ASSETS_DIR});
+    RegisterGameTypes();
+    for (auto _ : state) {
+        HeadlessBackend backend{720, 1280, false};
+        HeadlessAudioDevice audio{[&backend] { return backend.Now(); }};
+        audio.SetRecording(false);
+        backend.SetAudio(&audio);
+        auto runtime = std::make_unique<Runtime>(backend, 7);
+        runtime->Boot(scene);
+        if (TrackingSceneController::THIS)
+            TrackingSceneController::THIS->gameState =
+                n == 24 ? GameState::EndlessScene : GameState::AdventureScene;
+        Autopilot pilot(backend);
+        FrameLog log;
+        log.ms.reserve(4 * 60 * 60);
+        for (int f = 0; f < 4 * 60 * 60; ++f) {
+            pilot.Steer(runtime->engine(), static_cast<float>(kFrame));
+            const int64_t before = HeapAllocations();
+            const auto t0 = std::chrono::steady_clock::now();
+            runtime->Frame(kFrame);
+            const auto t1 = std::chrono::steady_clock::now();
+            if (f >= 120) {
+                log.allocs += HeapAllocations() - before;
+                log.ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            }
+            const GameManagerBehavior* game = GameManagerBehavior::InScene();
+            if (!game || game->gameOver) break;
+        }
+        log.Report(state);
+    }
+}
+BENCHMARK(BM_Level)->DenseRange(1, 24)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
