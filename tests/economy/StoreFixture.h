@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ServicesFixture.h"
 #include "economy/Purchaser.h"
-#include "levelplay/GameFixture.h"
 #include "platform/core/Log.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/services/InAppStore.h"
@@ -90,19 +90,8 @@ class FlakyLedgerFiles final : public FileSystem {
     bool MakeFolder(const std::string& p) override { return real.MakeFolder(p); }
 };
 
-struct StoreFixture : GameFixture {
+struct StoreFixture : ServicesFixture {
     static constexpr double kFrame = 0.1;
-
-    void SetUp() override {
-        GameFixture::SetUp();
-        CaptureLog(true);
-        ClearCapturedLog();
-    }
-    void TearDown() override {
-        CaptureLog(false);
-        ClearCapturedLog();
-        GameFixture::TearDown();
-    }
 
     InAppStore& Store() { return engine.Get<InAppStore>(); }
     TestStore& UseTestStore(TestStore::Mode mode = TestStore::Mode::Normal,
