@@ -5,24 +5,28 @@
 # from /proc while it runs, beside the reference figures of a peer arcade
 # shooter measured at 640x480 (about 10 ms of CPU a frame, 106-110 MB peak).
 #
-# Usage: scripts/measure-window.sh [-s SCENE] [-f FRAMES] [-b BINARY] [-r RUNS]
+# Usage: scripts/measure-window.sh [-s SCENE] [-f FRAMES] [-b BINARY] [-r RUNS] [-d HOW]
 #   -s SCENE   the scene to open (default Level3)
 #   -f FRAMES  frames to present (default 1200, 20 s at 60 Hz)
 #   -b BINARY  the game (default build/plumeguard)
 #   -r RUNS    runs to make, each reported (default 1)
+#   -d HOW     the game's --drawing: auto (default; with GL in software the
+#              game draws with SDL's software renderer), gpu (through GL
+#              whatever it is) or software
 # The game's frame rate is held at the display's (60 Hz under Xvfb) by its
 # own pacing, since Xvfb has no vertical blank to wait for; the wall time
 # per frame shows it is.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-SCENE=Level3 FRAMES=1200 BIN="$ROOT/build/plumeguard" RUNS=1
-while getopts "s:f:b:r:" opt; do
+SCENE=Level3 FRAMES=1200 BIN="$ROOT/build/plumeguard" RUNS=1 DRAWING=auto
+while getopts "s:f:b:r:d:" opt; do
     case $opt in
         s) SCENE=$OPTARG ;;
         f) FRAMES=$OPTARG ;;
         b) BIN=$OPTARG ;;
         r) RUNS=$OPTARG ;;
-        *) sed -n '2,16p' "$0"; exit 2 ;;
+        d) DRAWING=$OPTARG ;;
+        *) sed -n '2,19p' "$0"; exit 2 ;;
     esac
 done
 command -v Xvfb >/dev/null || { echo "measure-window: Xvfb is not installed (apt-get install xvfb)"; exit 1; }
@@ -52,7 +56,8 @@ TICKS=$(getconf CLK_TCK)
 # A game that can say where its memory went is asked to.
 REPORT=()
 if "$BIN" --help 2>/dev/null | grep -q -- --memory-report; then REPORT=(--memory-report); fi
-echo "scene $SCENE, $FRAMES frames, 720x1280 window, software GL (llvmpipe) under Xvfb"
+if "$BIN" --help 2>/dev/null | grep -q -- --drawing; then REPORT+=(--drawing "$DRAWING"); fi
+echo "scene $SCENE, $FRAMES frames, 720x1280 window, software GL (llvmpipe) under Xvfb, drawing $DRAWING"
 for run in $(seq "$RUNS"); do
     mkdir -p "$WORK/save$run"
     start=$(date +%s.%N)

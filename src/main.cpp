@@ -35,7 +35,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: plumeguard [--scene NAME] [--seed N] [--frames N] [--save-folder DIR] [--ads MODE]\n"
-    "                  [--store MODE] [--window WxH] [--memory-report]\n"
+    "                  [--store MODE] [--window WxH] [--drawing HOW] [--memory-report]\n"
     "  --scene NAME        open this scene of assets/scenes/build.json first\n"
     "  --seed N            play with this random seed (each launch logs its own)\n"
     "  --frames N          quit by itself after N frames\n"
@@ -52,6 +52,10 @@ constexpr const char* kUsage =
     "                      in the save folder\n"
     "  --window WxH        open the window this many pixels wide and high (default\n"
     "                      540x960, made smaller to fit the display)\n"
+    "  --drawing HOW       how the window is drawn: auto (the default; the graphics\n"
+    "                      driver, unless it draws on the CPU itself, as Mesa's\n"
+    "                      llvmpipe does, when SDL's software renderer costs less),\n"
+    "                      gpu (always the graphics driver) or software\n"
     "  --memory-report     at the end, print the frames presented, the CPU time they\n"
     "                      took and where the memory went\n"
     "  --help              print this and quit\n";
@@ -64,6 +68,7 @@ struct Options {
     pg::HouseAds::Mode ads = pg::HouseAds::Mode::Normal;
     pg::TestStore::Mode store = pg::TestStore::Mode::Normal;
     int width = 0, height = 0;  // 0: the back end's default
+    pg::SdlRenderDevice::Drawing drawing = pg::SdlRenderDevice::Drawing::Auto;
     bool memoryReport = false;
     bool help = false;
 };
@@ -144,7 +149,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         }
         const bool known = a == "--scene" || a == "--seed" || a == "--frames" ||
                            a == "--save-folder" || a == "--ads" || a == "--store" ||
-                           a == "--window";
+                           a == "--window" || a == "--drawing";
         if (!known) return refuse("unknown option '" + a + "'");
         if (i + 1 >= argc) return refuse(a + " needs a value");
         const std::string v = argv[++i];
@@ -176,6 +181,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
                 return refuse("--window: expected WIDTHxHEIGHT from 180x240 up, not '" + v + "'");
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+        } else if (a == "--drawing") {
+            if (!pg::SdlRenderDevice::ParseDrawing(v, o.drawing))
+                return refuse(std::string("--drawing: expected one of ") +
+                              pg::SdlRenderDevice::kDrawingNames + ", not '" + v + "'");
         } else if (a == "--ads") {
             if (!pg::HouseAds::ParseMode(v, o.ads))
                 return refuse(std::string("--ads: expected one of ") + pg::HouseAds::kModeNames +
@@ -206,6 +215,7 @@ int main(int argc, char** argv) {
     pg::Assets::SetRoots(pg::Assets::DefaultRoots(argv[0]));
     pg::RegisterGameTypes();
     pg::SdlBackend::Options window;
+    window.drawing = options.drawing;
     if (options.width > 0) {
         window.width = options.width;
         window.height = options.height;

@@ -172,6 +172,45 @@ TEST(OffscreenRender, SpritesRasteriseOncePerSizeStep) {
     EXPECT_EQ(device->SpriteRasterisations(), before);
 }
 
+// A draw at about its raster's size is copied at the raster's own size,
+// centred where it was asked; one further off is scaled to the size asked.
+TEST(OffscreenRender, DrawsNearTheirRastersSizeAreCopiedOneToOne) {
+    UseFixtures();
+    auto device = SdlRenderDevice::Offscreen(800, 800);
+    ASSERT_TRUE(device);
+    const TextureId id = device->SpriteTexture("red_square", {600, 600});
+    ASSERT_NE(id, 0u);
+    const int side = device->TextureSize(id).x;
+    ASSERT_NEAR(side, 600, 1);
+    struct Case {
+        float width;    // drawn
+        int leftEdge;   // the first red column
+        int rightEdge;  // the last
+    };
+    const int half = side / 2;
+    const Case cases[] = {
+        {static_cast<float>(side), 400 - half, 400 - half + side - 1},
+        {static_cast<float>(side) - 5, 400 - half, 400 - half + side - 1},  // within 1%
+        {static_cast<float>(side) + 5, 400 - half, 400 - half + side - 1},
+        {560, 120, 679},  // scaled to the size asked
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        device->Clear({0, 0, 0, 1});
+        DrawQuad q;
+        q.centre = {400, 400};
+        q.size = {c.width, static_cast<float>(side)};
+        device->Draw(id, q);
+        Pixels px;
+        px.width = 800;
+        ASSERT_TRUE(device->ReadPixels(px.rgba));
+        EXPECT_TRUE(Near(px.At(c.leftEdge, 400), {255, 0, 0}));
+        EXPECT_TRUE(Near(px.At(c.leftEdge - 1, 400), {0, 0, 0}));
+        EXPECT_TRUE(Near(px.At(c.rightEdge, 400), {255, 0, 0}));
+        EXPECT_TRUE(Near(px.At(c.rightEdge + 1, 400), {0, 0, 0}));
+    }
+}
+
 // Texts of one weight share one open font whatever their size, and each
 // is still rendered at its own size.
 TEST(OffscreenRender, TextsOfManySizesShareOneFont) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/SdlRenderDevice.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputEvent.h"
 
@@ -168,6 +169,93 @@ TEST_F(SdlBackendTest, TheClipboardTakesTheShareText) {
     ASSERT_NE(got, nullptr);
     EXPECT_EQ(std::string(got), text);
     SDL_free(got);
+}
+
+// GL drivers that draw on the CPU are told from those on graphics hardware
+// by the renderer string they give (a hardware driver built on LLVM too).
+TEST(SdlWindowDrawing, SoftwareRasterisersAreKnownByTheirName) {
+    struct Case {
+        const char* renderer;
+        bool software;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Apple Software Renderer", true},
+        {"GDI Generic", true},
+        {"D3D12 (Microsoft Basic Render Driver)", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (navy_flounder, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+        {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+        {"virgl (ANGLE (Intel, Mesa Intel(R) Xe Graphics))", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SdlRenderDevice::SoftwareRasteriser(c.renderer), c.software) << c.renderer;
+}
+
+TEST(SdlWindowDrawing, OnlyKnownWaysAreAccepted) {
+    SdlRenderDevice::Drawing d = SdlRenderDevice::Drawing::Gpu;
+    ASSERT_TRUE(SdlRenderDevice::ParseDrawing("software", d));
+    EXPECT_EQ(d, SdlRenderDevice::Drawing::Software);
+    ASSERT_TRUE(SdlRenderDevice::ParseDrawing("auto", d));
+    EXPECT_EQ(d, SdlRenderDevice::Drawing::Auto);
+    ASSERT_TRUE(SdlRenderDevice::ParseDrawing("gpu", d));
+    EXPECT_EQ(d, SdlRenderDevice::Drawing::Gpu);
+    for (const char* bad : {"", "GPU", "opengl", "soft"})
+        EXPECT_FALSE(SdlRenderDevice::ParseDrawing(bad, d)) << bad;
+}
+
+// A window drawn in software, asked for or chosen because Mesa is told to
+// draw on the CPU, shows what is drawn at the window's size.
+TEST(SdlWindowDrawing, ASoftwareWindowShowsWhatIsDrawn) {
+    struct Case {
+        const char* name;
+        SdlRenderDevice::Drawing drawing;
+        const char* mesaSoftware;  // LIBGL_ALWAYS_SOFTWARE, or null for unset
+    };
+    const Case cases[] = {{"asked for", SdlRenderDevice::Drawing::Software, nullptr},
+                          {"auto, Mesa in software", SdlRenderDevice::Drawing::Auto, "1"}};
+    const char* before = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    const std::optional<std::string> saved =
+        before ? std::optional<std::string>(before) : std::nullopt;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (c.mesaSoftware)
+            setenv("LIBGL_ALWAYS_SOFTWARE", c.mesaSoftware, 1);
+        else
+            unsetenv("LIBGL_ALWAYS_SOFTWARE");
+        SdlBackend::Options options;
+        options.width = 270;
+        options.height = 480;
+        options.drawing = c.drawing;
+        auto backend = SdlBackend::Create(options);
+        if (!backend) GTEST_SKIP() << "no offscreen video driver";
+        SdlRenderDevice& device = backend->Device();
+        EXPECT_TRUE(device.Software());
+        const glm::ivec2 out = device.OutputSize();
+        EXPECT_EQ(out, backend->OutputSize());
+        EXPECT_EQ(out.y * 270, out.x * 480) << "portrait, the window's shape";
+        device.Clear({0, 0, 1, 1});
+        device.FillRect({0, 0, out.x / 2, out.y}, {1, 0, 0, 1});
+        std::vector<uint8_t> rgba;
+        ASSERT_TRUE(device.ReadPixels(rgba));
+        ASSERT_EQ(rgba.size(), static_cast<size_t>(out.x) * static_cast<size_t>(out.y) * 4);
+        const auto at = [&](int x, int y) {
+            const size_t i =
+                (static_cast<size_t>(y) * static_cast<size_t>(out.x) + static_cast<size_t>(x)) * 4;
+            return glm::ivec3(rgba[i], rgba[i + 1], rgba[i + 2]);
+        };
+        EXPECT_EQ(at(2, out.y / 2), glm::ivec3(255, 0, 0));
+        EXPECT_EQ(at(out.x - 3, out.y / 2), glm::ivec3(0, 0, 255));
+        device.Present();
+    }
+    if (saved)
+        setenv("LIBGL_ALWAYS_SOFTWARE", saved->c_str(), 1);
+    else
+        unsetenv("LIBGL_ALWAYS_SOFTWARE");
 }
 
 }  // namespace

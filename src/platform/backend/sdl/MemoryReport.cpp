@@ -36,14 +36,15 @@ std::string MemoryReport(const SdlRenderDevice& device, const SdlAudioDevice* au
     const size_t clips = audio ? audio->ClipBytes() : 0;
     char out[1024];
     std::snprintf(out, sizeof out,
-                  "memory: peak resident %.1f MB, now %.1f MB\n"
+                  "memory: peak resident %.1f MB, now %.1f MB, drawn by %s\n"
                   "memory:   sprite rasters %.1f MB in %zu textures (at most %.1f MB)\n"
                   "memory:   text %.1f MB in %zu textures (at most %.1f MB), %zu fonts open\n"
                   "memory:   sound clips %.1f MB decoded, of %zu (long ones are streamed)\n"
                   "memory:   the rest (code, heap, graphics driver) %.1f MB now\n",
-                  process.peakMb, process.residentMb, Mb(d.spriteBytes), d.sprites,
-                  Mb(d.spritePeak), Mb(d.textBytes), d.texts, Mb(d.textPeak), d.fonts, Mb(clips),
-                  audio ? audio->ClipCount() : size_t{0},
+                  process.peakMb, process.residentMb,
+                  device.Software() ? "SDL's software renderer" : "the graphics driver",
+                  Mb(d.spriteBytes), d.sprites, Mb(d.spritePeak), Mb(d.textBytes), d.texts,
+                  Mb(d.textPeak), d.fonts, Mb(clips), audio ? audio->ClipCount() : size_t{0},
                   process.residentMb - Mb(d.spriteBytes + d.textBytes + clips));
     return out;
 }

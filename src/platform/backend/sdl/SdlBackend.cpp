@@ -104,7 +104,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options) {
     SDL_SetWindowMinimumSize(b->window_, 180, 240);
     SetIcon(b->window_);
     b->vsync_ = options.vsync;
-    b->device_ = SdlRenderDevice::ForWindow(b->window_, options.vsync);
+    b->device_ = SdlRenderDevice::ForWindow(b->window_, options.vsync, options.drawing);
     if (!b->device_) return nullptr;
     return b;
 }

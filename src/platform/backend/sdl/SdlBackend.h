@@ -24,6 +24,7 @@ class SdlBackend final : public Backend {
         int height = 960;
         bool vsync = true;
         bool fullscreen = false;
+        SdlRenderDevice::Drawing drawing = SdlRenderDevice::Drawing::Auto;
         std::string title = "Plumeguard";
     };
 

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 
@@ -85,15 +86,68 @@ void UseSdlOffscreenDevices() {
     SetOffscreenDeviceFactory(&MakeOffscreen);
 }
 
-SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* target)
-    : renderer_(renderer), target_(target) {
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* target, bool software)
+    : renderer_(renderer), target_(target), software_(software) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     ttf_ = TTF_Init() == 0;
     if (!ttf_) DeviceLog().warn("text disabled: {}", EscapeForLog(TTF_GetError()));
     slots_.reserve(256);
 }
 
-std::unique_ptr<SdlRenderDevice> SdlRenderDevice::ForWindow(SDL_Window* window, bool vsync) {
+bool SdlRenderDevice::ParseDrawing(std::string_view name, Drawing& out) {
+    if (name == "auto")
+        out = Drawing::Auto;
+    else if (name == "gpu")
+        out = Drawing::Gpu;
+    else if (name == "software")
+        out = Drawing::Software;
+    else
+        return false;
+    return true;
+}
+
+bool SdlRenderDevice::SoftwareRasteriser(std::string_view glRenderer) {
+    std::string name(glRenderer);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* known :
+         {"llvmpipe", "softpipe", "swrast", "software rasterizer", "software renderer", "lavapipe",
+          "gdi generic", "basic render driver"})
+        if (name.find(known) != std::string::npos) return true;
+    return false;
+}
+
+namespace {
+
+bool Truthy(const char* v) {
+    if (!v) return false;
+    const std::string s = v;
+    return s == "1" || s == "true" || s == "yes" || s == "y";
+}
+
+// The GL driver's own name for itself, or "" when the renderer is not GL.
+std::string GlRendererName(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0)
+        return "";
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+SDL_Renderer* SoftwareWindowRenderer(SDL_Window* window) {
+    // Straight into the window's own framebuffer (shared memory on X11),
+    // not through a GL texture, which would bring the GL driver back.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::ForWindow(SDL_Window* window, bool vsync,
+                                                            Drawing drawing) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // Consecutive draws of one texture reach the GPU as one call.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
@@ -101,18 +155,40 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::ForWindow(SDL_Window* window, 
     // the window would only take memory (and a software driver's time).
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    const Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
-    if (!r) {
-        DeviceLog().warn("accelerated renderer unavailable ({}), drawing in software",
-                         EscapeForLog(SDL_GetError()));
-        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    // Mesa told to draw on the CPU: known before any driver is loaded.
+    if (drawing == Drawing::Auto && Truthy(SDL_getenv("LIBGL_ALWAYS_SOFTWARE"))) {
+        DeviceLog().info("drawing in software: LIBGL_ALWAYS_SOFTWARE is set");
+        drawing = Drawing::Software;
     }
+    SDL_Renderer* r = nullptr;
+    if (drawing != Drawing::Software) {
+        const Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        r = SDL_CreateRenderer(window, -1, flags);
+        if (!r) {
+            DeviceLog().warn("accelerated renderer unavailable ({}), drawing in software",
+                             EscapeForLog(SDL_GetError()));
+        } else if (const std::string gl = GlRendererName(r);
+                   drawing == Drawing::Auto && SoftwareRasteriser(gl)) {
+            DeviceLog().info("drawing in software: the GL driver ({}) draws on the CPU",
+                             EscapeForLog(gl));
+            SDL_DestroyRenderer(r);
+            r = nullptr;
+        } else {
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(r, &info);
+            DeviceLog().info("drawing through the graphics driver ({} {})",
+                             info.name ? info.name : "?", EscapeForLog(gl));
+        }
+    }
+    const bool software = r == nullptr;
+    if (software) r = SoftwareWindowRenderer(window);
     if (!r) {
         DeviceLog().error("no renderer: {}", EscapeForLog(SDL_GetError()));
         return nullptr;
     }
-    return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(r, nullptr));
+    auto device = std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(r, nullptr, software));
+    if (software) device->opaqueFormat_ = SDL_GetWindowPixelFormat(window);
+    return device;
 }
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Offscreen(int width, int height) {
@@ -129,7 +205,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Offscreen(int width, int heigh
         SDL_FreeSurface(s);
         return nullptr;
     }
-    return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(r, s));
+    return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(r, s, true));
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
@@ -173,7 +249,7 @@ TextureId SdlRenderDevice::AddTexture(SDL_Texture* t, int w, int h, Kind kind, b
     // The software renderer blends a linear-scaled blit through temporary
     // surfaces on every draw; rasters are within a step of the drawn size, so
     // nearest sampling there costs little and keeps its frames allocation-free.
-    SDL_SetTextureScaleMode(t, target_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(t, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     if (!freeSlots_.empty()) {
         const TextureId id = freeSlots_.back();
         freeSlots_.pop_back();
@@ -309,6 +385,15 @@ TextureId SdlRenderDevice::Rasterise(std::string_view name, float scale, glm::ve
         return 0;
     }
     const bool opaque = MakeOpaque(s);
+    if (opaque && opaqueFormat_ != SDL_PIXELFORMAT_UNKNOWN && s->format->format != opaqueFormat_) {
+        // In the software renderer's own pixel format an opaque raster is
+        // copied row by row; in another it goes pixel by pixel through a
+        // converting loop, and a full-screen backdrop pays that every frame.
+        if (SDL_Surface* same = SDL_ConvertSurfaceFormat(s, opaqueFormat_, 0)) {
+            SDL_FreeSurface(s);
+            s = same;
+        }
+    }
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
     const int tw = s->w, th = s->h;
     SDL_FreeSurface(s);
@@ -471,6 +556,23 @@ void SdlRenderDevice::Draw(TextureId id, const DrawQuad& q) {
         srcp = &src;
     }
     if (q.angle == 0 && !q.flipX && !q.flipY) {
+        const int sw = srcp ? src.w : slot.w, sh = srcp ? src.h : slot.h;
+        // Within a pixel, or 1% of a large picture's side (a backdrop's
+        // raster keeps its picture's shape, a few pixels off the drawn one).
+        const auto near = [](float drawn, int raster) {
+            return std::abs(drawn - static_cast<float>(raster)) <= std::max(1.0f, drawn * 0.01f);
+        };
+        if (software_ && near(q.size.x, sw) && near(q.size.y, sh)) {
+            // Drawn at about its raster's size: placed on whole pixels at
+            // exactly that size and centred where it was, the software
+            // renderer copies rows instead of stretching pixel by pixel
+            // (rasters are made at about the size drawn, so most draws are
+            // this).
+            const SDL_Rect at{static_cast<int>(std::lround(q.centre.x - sw * 0.5f)),
+                              static_cast<int>(std::lround(q.centre.y - sh * 0.5f)), sw, sh};
+            SDL_RenderCopy(renderer_, slot.texture, srcp, &at);
+            return;
+        }
         SDL_RenderCopyF(renderer_, slot.texture, srcp, &dst);
         return;
     }

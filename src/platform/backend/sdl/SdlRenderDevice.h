@@ -1,10 +1,12 @@
 #pragma once
-// The drawing device over an SDL_Renderer: a window's (accelerated, vsync) or
-// the software renderer on a memory surface for headless frames. Sprites are
+// The drawing device over an SDL_Renderer: a window's (the graphics driver's,
+// or SDL's software renderer where the driver itself draws on the CPU) or the
+// software renderer on a memory surface for headless frames. Sprites are
 // rasterised from their SVG by SDL2_image at the size they are drawn; text
 // is DejaVu Sans through SDL2_ttf.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -20,8 +22,21 @@ namespace pg {
 
 class SdlRenderDevice final : public RenderDevice {
   public:
+    // How a window is drawn. Auto takes the graphics driver unless it is a
+    // software rasteriser (Mesa's llvmpipe and kin): for flat 2D sprites
+    // SDL's own software renderer then costs a fraction of the CPU and none
+    // of the driver's memory.
+    enum class Drawing { Auto, Gpu, Software };
+    // Names for the command line ("auto", "gpu", "software").
+    static bool ParseDrawing(std::string_view name, Drawing& out);
+    static constexpr const char* kDrawingNames = "auto, gpu, software";
+    // True when a GL driver's renderer string names one that rasterises on
+    // the CPU.
+    static bool SoftwareRasteriser(std::string_view glRenderer);
+
     // Null (with a log line) when SDL cannot make the renderer.
-    static std::unique_ptr<SdlRenderDevice> ForWindow(SDL_Window* window, bool vsync);
+    static std::unique_ptr<SdlRenderDevice> ForWindow(SDL_Window* window, bool vsync,
+                                                      Drawing drawing = Drawing::Auto);
     static std::unique_ptr<SdlRenderDevice> Offscreen(int width, int height);
     ~SdlRenderDevice() override;
 
@@ -41,6 +56,9 @@ class SdlRenderDevice final : public RenderDevice {
 
     void Present();
     SDL_Renderer* Native() const { return renderer_; }
+    // True when SDL's software renderer draws (offscreen, or a window so
+    // chosen).
+    bool Software() const { return software_; }
     // How often sprites were rasterised and texts rendered, for tests.
     int SpriteRasterisations() const { return rasterisations_; }
     int TextsRendered() const { return textsRendered_; }
@@ -56,7 +74,7 @@ class SdlRenderDevice final : public RenderDevice {
     Memory MemoryUse() const;
 
   private:
-    SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* target);
+    SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* target, bool software);
 
     enum class Kind : uint8_t { Sprite, Text };
     struct Slot {
@@ -91,6 +109,9 @@ class SdlRenderDevice final : public RenderDevice {
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;  // owned, offscreen only
+    bool software_ = false;
+    // The pixel format opaque rasters are made in; 0: as SDL chooses.
+    uint32_t opaqueFormat_ = 0;
     std::vector<Slot> slots_;
     std::vector<TextureId> freeSlots_;
     std::unordered_map<std::string, std::vector<Rasterised>, NameHash, std::equal_to<>> sprites_;
