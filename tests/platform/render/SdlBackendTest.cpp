@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -193,6 +195,45 @@ TEST(SdlWindowDrawing, SoftwareRasterisersAreKnownByTheirName) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(SdlRenderDevice::SoftwareRasteriser(c.renderer), c.software) << c.renderer;
+}
+
+// Without a device node a GL driver could draw with, GL on Linux can only
+// be a software rasteriser: no need to load one to find out.
+TEST(SdlWindowDrawing, GraphicsDevicesAreFoundInTheDeviceFolder) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::vector<const char*> nodes;
+        bool device;
+    };
+    const Case cases[] = {
+        {"nothing", {}, false},
+        {"an empty dri", {"dri/"}, false},
+        {"dri holding only links by path", {"dri/by-path/"}, false},
+        {"a render node", {"dri/renderD128"}, true},
+        {"a card", {"dri/card0"}, true},
+        {"NVIDIA's", {"nvidia0"}, true},
+        {"WSL's", {"dxg"}, true},
+        {"other devices", {"null", "tty0", "snd/"}, false},
+    };
+    const fs::path root = fs::path(::testing::TempDir()) / "pg_dev_folder";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        fs::create_directories(root);
+        for (const char* node : c.nodes) {
+            const std::string n = node;
+            if (n.back() == '/') {
+                fs::create_directories(root / n);
+            } else {
+                fs::create_directories((root / n).parent_path());
+                std::ofstream(root / n) << "";
+            }
+        }
+        EXPECT_EQ(SdlRenderDevice::GraphicsDeviceIn(root.string()), c.device);
+    }
+    fs::remove_all(root);
+    EXPECT_FALSE(SdlRenderDevice::GraphicsDeviceIn((root / "missing").string()));
 }
 
 TEST(SdlWindowDrawing, OnlyKnownWaysAreAccepted) {

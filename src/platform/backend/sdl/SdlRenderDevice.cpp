@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
@@ -117,6 +118,19 @@ bool SdlRenderDevice::SoftwareRasteriser(std::string_view glRenderer) {
     return false;
 }
 
+bool SdlRenderDevice::GraphicsDeviceIn(const std::string& devFolder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const char* single : {"nvidia0", "nvidiactl", "dxg"})
+        if (fs::exists(fs::path(devFolder) / single, ec)) return true;
+    for (fs::directory_iterator it(fs::path(devFolder) / "dri", ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+}
+
 namespace {
 
 bool Truthy(const char* v) {
@@ -155,11 +169,18 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::ForWindow(SDL_Window* window, 
     // the window would only take memory (and a software driver's time).
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    // Mesa told to draw on the CPU: known before any driver is loaded.
+    // Known before any driver is loaded (loading llvmpipe alone takes some
+    // 50 MB): Mesa told to draw on the CPU, or nothing else it could use.
     if (drawing == Drawing::Auto && Truthy(SDL_getenv("LIBGL_ALWAYS_SOFTWARE"))) {
         DeviceLog().info("drawing in software: LIBGL_ALWAYS_SOFTWARE is set");
         drawing = Drawing::Software;
     }
+#ifdef __linux__
+    if (drawing == Drawing::Auto && !GraphicsDeviceIn("/dev")) {
+        DeviceLog().info("drawing in software: no graphics device in /dev for GL to draw with");
+        drawing = Drawing::Software;
+    }
+#endif
     SDL_Renderer* r = nullptr;
     if (drawing != Drawing::Software) {
         const Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);

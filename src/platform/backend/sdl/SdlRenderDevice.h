@@ -33,6 +33,10 @@ class SdlRenderDevice final : public RenderDevice {
     // True when a GL driver's renderer string names one that rasterises on
     // the CPU.
     static bool SoftwareRasteriser(std::string_view glRenderer);
+    // True when the device folder (/dev) holds a graphics device a GL driver
+    // could draw with: a DRM card or render node, NVIDIA's, or WSL's. Without
+    // one, GL on Linux can only be a software rasteriser.
+    static bool GraphicsDeviceIn(const std::string& devFolder);
 
     // Null (with a log line) when SDL cannot make the renderer.
     static std::unique_ptr<SdlRenderDevice> ForWindow(SDL_Window* window, bool vsync,
