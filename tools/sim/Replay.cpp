@@ -12,6 +12,7 @@
 #include "platform/core/Random.h"
 #include "platform/data/JsonReader.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/store/FileSystem.h"
 #include "platform/store/Prefs.h"
 
@@ -183,10 +184,16 @@ uint64_t GameDigest(const Engine& engine) {
         // changes; what it does shows in everything else. Left out, so runs
         // recorded before colliders had layers still replay.
         FieldHasher collider(hash, "layer");
+        // Likewise how a sprite is drawn, apart or composed onto its
+        // parent's picture.
+        FieldHasher sprite(hash, "composeOntoParent");
         for (const auto& c : o->Components()) {
             HashText(hash, c->Type().name);
             hash.U64(c->enabled());
-            c->Fields(dynamic_cast<const Collider2D*>(c.get()) ? collider : fields);
+            const Behaviour* b = c.get();
+            c->Fields(dynamic_cast<const Collider2D*>(b)       ? collider
+                      : dynamic_cast<const SpriteRenderer*>(b) ? sprite
+                                                               : fields);
         }
     }
     return hash.h;

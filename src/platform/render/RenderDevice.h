@@ -70,6 +70,17 @@ class RenderDevice {
     // pixelSize. Rasterisations are cached in steps of a few percent, so a
     // sprite drawn at the same size is rasterised once. 0 when it is missing.
     virtual TextureId SpriteTexture(std::string_view name, glm::vec2 pixelSize) = 0;
+    // Whether ComposedTexture can make pictures: a sprite with its overlay
+    // (a soft nebula laid over a backdrop) drawn once as one opaque picture
+    // instead of twice, the second blended over the whole of the first.
+    virtual bool ComposesSprites() const { return false; }
+    // The sprite "base" with "overlay" blended over it, both fitted to about
+    // pixelSize; 0 when either is missing (then they are drawn apart).
+    virtual TextureId ComposedTexture(std::string_view base, std::string_view overlay,
+                                      glm::vec2 pixelSize) {
+        (void)base, (void)overlay, (void)pixelSize;
+        return 0;
+    }
     // A new texture holding the text; 0 for empty text or on failure.
     virtual TextureId CreateText(std::string_view text, const TextStyle& style) = 0;
     virtual void ReleaseTexture(TextureId id) = 0;

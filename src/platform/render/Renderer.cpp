@@ -14,6 +14,7 @@ Renderer::Renderer() {
     sprites_.reserve(1024);
     particles_.reserve(256);
     items_.reserve(1024 + 256);
+    composed_.reserve(8);
 }
 
 void Renderer::Add(SpriteRenderer* s) {
@@ -63,11 +64,41 @@ bool Renderer::SpriteQuad(const WorldView& view, const SpriteRenderer& s, DrawQu
     return true;
 }
 
-void Renderer::DrawSprite(RenderDevice& device, const WorldView& view, const SpriteRenderer& s) {
+TextureId Renderer::TextureFor(RenderDevice& device, const SpriteRenderer& s,
+                               const SpriteRenderer* overlay, glm::vec2 pixelSize) {
+    if (overlay)
+        if (const TextureId id = device.ComposedTexture(s.sprite, overlay->sprite, pixelSize))
+            return id;
+    return device.SpriteTexture(s.sprite, pixelSize);
+}
+
+const SpriteRenderer* Renderer::ComposeTarget(const WorldView& view,
+                                              const SpriteRenderer& overlay) {
+    const GameObject* parent = overlay.gameObject()->Parent();
+    const SpriteRenderer* base = parent ? parent->GetComponent<SpriteRenderer>() : nullptr;
+    if (!base || !base->isActiveAndEnabled()) return nullptr;
+    DrawQuad a, b;
+    if (!SpriteQuad(view, *base, a) || !SpriteQuad(view, overlay, b)) return nullptr;
+    const bool same =
+        glm::all(glm::lessThanEqual(glm::abs(a.centre - b.centre), glm::vec2(0.5f))) &&
+        glm::all(glm::lessThanEqual(glm::abs(a.size - b.size), glm::vec2(0.5f))) &&
+        a.angle == b.angle && a.flipX == b.flipX && a.flipY == b.flipY && a.color == b.color &&
+        a.color.a >= 1;
+    return same ? base : nullptr;
+}
+
+void Renderer::DrawSprite(RenderDevice& device, const WorldView& view, const SpriteRenderer& s,
+                          const SpriteRenderer* overlay) {
     DrawQuad q;
     if (!SpriteQuad(view, s, q)) return;
-    const TextureId tex = device.SpriteTexture(s.sprite, q.size);
-    if (tex) device.Draw(tex, q);
+    if (overlay)
+        if (const TextureId id = device.ComposedTexture(s.sprite, overlay->sprite, q.size)) {
+            device.Draw(id, q);
+            return;
+        }
+    if (const TextureId tex = device.SpriteTexture(s.sprite, q.size)) device.Draw(tex, q);
+    // Not composed after all (a sprite missing): the overlay as it would be.
+    if (overlay) DrawSprite(device, view, *overlay, nullptr);
 }
 
 size_t Renderer::FirstVisible(RenderDevice& device, const WorldView& view, const ClipRect& clip,
@@ -87,7 +118,7 @@ size_t Renderer::FirstVisible(RenderDevice& device, const WorldView& view, const
         if (!SpriteQuad(view, s, q) || q.color.a < 1 || q.angle != 0) continue;
         const glm::vec2 h = q.size * 0.5f;
         if (q.centre.x - h.x > left || q.centre.x + h.x < right) continue;
-        if (!device.TextureOpaque(device.SpriteTexture(s.sprite, q.size))) continue;
+        if (!device.TextureOpaque(TextureFor(device, s, it.overlay, q.size))) continue;
         spans_.emplace_back(q.centre.y - h.y, q.centre.y + h.y);
         std::sort(spans_.begin(), spans_.end());
         float reach = top;
@@ -164,10 +195,24 @@ ClipRect Renderer::DrawWorld(RenderDevice& device, glm::vec2 cameraOffset, bool 
         }
         preloads_.clear();
 
+        composed_.clear();
+        if (device.ComposesSprites())
+            for (const SpriteRenderer* s : sprites_)
+                if (s->composeOntoParent)
+                    if (const SpriteRenderer* base = ComposeTarget(view, *s))
+                        composed_.emplace_back(base, s);
         items_.clear();
-        for (SpriteRenderer* s : sprites_)
-            items_.push_back({s->sortingOrder, s->transform().position().z,
-                              s->registration.value.sequence, s, false});
+        for (SpriteRenderer* s : sprites_) {
+            const SpriteRenderer* overlay = nullptr;
+            bool isOverlay = false;
+            for (const auto& [base, over] : composed_) {
+                if (base == s) overlay = over;
+                if (over == s) isOverlay = true;
+            }
+            if (!isOverlay)
+                items_.push_back({s->sortingOrder, s->transform().position().z,
+                                  s->registration.value.sequence, s, false, overlay});
+        }
         for (ParticleSystem* p : particles_)
             if (p->particleCount() > 0)
                 items_.push_back({p->sortingOrder, p->transform().position().z,
@@ -189,7 +234,7 @@ ClipRect Renderer::DrawWorld(RenderDevice& device, glm::vec2 cameraOffset, bool 
             if (it.isParticles)
                 static_cast<const ParticleSystem*>(it.what)->Draw(device, view);
             else
-                DrawSprite(device, view, *static_cast<const SpriteRenderer*>(it.what));
+                DrawSprite(device, view, *static_cast<const SpriteRenderer*>(it.what), it.overlay);
         }
     }
 

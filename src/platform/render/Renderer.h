@@ -78,11 +78,19 @@ class Renderer : public EngineService {
         uint64_t sequence;
         void* what;
         bool isParticles;
+        const SpriteRenderer* overlay = nullptr;  // composed onto this sprite
     };
 
     // The quad a sprite draws as; false when it draws nothing this frame.
     static bool SpriteQuad(const WorldView& view, const SpriteRenderer& s, DrawQuad& q);
-    void DrawSprite(RenderDevice& device, const WorldView& view, const SpriteRenderer& s);
+    void DrawSprite(RenderDevice& device, const WorldView& view, const SpriteRenderer& s,
+                    const SpriteRenderer* overlay);
+    // The texture a sprite draws with, its overlay composed onto it if any.
+    static TextureId TextureFor(RenderDevice& device, const SpriteRenderer& s,
+                                const SpriteRenderer* overlay, glm::vec2 pixelSize);
+    // The sprite an overlay can be composed onto this frame, or null.
+    static const SpriteRenderer* ComposeTarget(const WorldView& view,
+                                               const SpriteRenderer& overlay);
     // The first item drawn: the last one from which opaque sprites cover the
     // whole clip (0 when none do); `covered` says whether they do.
     size_t FirstVisible(RenderDevice& device, const WorldView& view, const ClipRect& clip,
@@ -91,6 +99,8 @@ class Renderer : public EngineService {
     std::vector<SpriteRenderer*> sprites_;
     std::vector<ParticleSystem*> particles_;
     std::vector<Item> items_;
+    // This frame's overlays composed onto their parents' sprites.
+    std::vector<std::pair<const SpriteRenderer*, const SpriteRenderer*>> composed_;
     std::vector<std::pair<uint64_t, TextureId>> releases_;
     std::vector<std::pair<std::string, glm::vec2>> preloads_;
     std::vector<std::pair<float, float>> spans_;  // rows covered by opaque sprites

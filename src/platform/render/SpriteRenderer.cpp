@@ -9,7 +9,9 @@
 namespace pg {
 
 void SpriteRenderer::OnLoaded() {
-    Engine::Current().Get<Renderer>().Preload(sprite, DrawnSize());
+    // An overlay is drawn composed onto its parent's picture, made as the
+    // pair is first drawn: a raster of its own would go unused.
+    if (!composeOntoParent) Engine::Current().Get<Renderer>().Preload(sprite, DrawnSize());
 }
 
 void SpriteRenderer::OnEnable() {

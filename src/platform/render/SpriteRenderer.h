@@ -19,6 +19,11 @@ class SpriteRenderer : public Behaviour {
     // World units before the object's scale; {0, 0} takes the sprite's own
     // size at 100 SVG pixels per unit.
     glm::vec2 size{0, 0};
+    // An overlay on the parent object's sprite (a soft nebula on a backdrop
+    // tile): while it is drawn exactly over it, at the same place, size and
+    // colour, the two are drawn as one picture composed ahead, in the
+    // parent's place in the drawing order.
+    bool composeOntoParent = false;
 
     SpriteRenderer() = default;
     // A copy has room for a long sprite name, so an animation that switches
@@ -36,6 +41,7 @@ class SpriteRenderer : public Behaviour {
         v("flipX", flipX);
         v("flipY", flipY);
         v("size", size);
+        v("composeOntoParent", composeOntoParent);
     }
     void OnLoaded() override;
     void OnEnable() override;

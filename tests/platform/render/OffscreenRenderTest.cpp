@@ -211,6 +211,51 @@ TEST(OffscreenRender, DrawsNearTheirRastersSizeAreCopiedOneToOne) {
     }
 }
 
+// A translucent overlay composed onto an opaque picture makes one opaque
+// picture that looks as the two drawn one over the other, made once per size.
+TEST(OffscreenRender, AnOverlayComposedOntoAPictureLooksAsTheTwoDrawnApart) {
+    UseFixtures();
+    auto device = SdlRenderDevice::Offscreen(360, 640);
+    ASSERT_TRUE(device);
+    ASSERT_TRUE(device->ComposesSprites());
+    const glm::vec2 size{360, 642};  // a few pixels off the pictures' shape
+    const TextureId id = device->ComposedTexture("blue_field", "half_veil", size);
+    ASSERT_NE(id, 0u);
+    EXPECT_TRUE(device->TextureOpaque(id));
+    const int made = device->SpriteRasterisations();
+    EXPECT_EQ(device->ComposedTexture("blue_field", "half_veil", size), id);
+    EXPECT_EQ(device->SpriteRasterisations(), made);
+
+    const auto draw = [&](auto&& drawing) {
+        device->Clear({0, 0, 0, 1});
+        drawing();
+        Pixels px;
+        px.width = 360;
+        EXPECT_TRUE(device->ReadPixels(px.rgba));
+        return px;
+    };
+    DrawQuad q;
+    q.centre = {180, 320};
+    q.size = size;
+    const Pixels composed = draw([&] { device->Draw(id, q); });
+    const Pixels apart = draw([&] {
+        device->Draw(device->SpriteTexture("blue_field", size), q);
+        device->Draw(device->SpriteTexture("half_veil", size), q);
+    });
+    for (const glm::ivec2 at :
+         {glm::ivec2{40, 320}, glm::ivec2{300, 320}, glm::ivec2{40, 5}, glm::ivec2{300, 635}}) {
+        SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+        const glm::ivec4 c = composed.At(at.x, at.y);
+        EXPECT_TRUE(Near(apart.At(at.x, at.y), {c.x, c.y, c.z}, 6));
+    }
+    EXPECT_TRUE(Near(composed.At(40, 320), {128, 0, 127}, 8)) << "half red over blue";
+    EXPECT_TRUE(Near(composed.At(300, 320), {0, 0, 255}, 4)) << "blue alone";
+
+    // A missing half is remembered as missing: 0, and drawn apart.
+    EXPECT_EQ(device->ComposedTexture("blue_field", "no_such_sprite", size), 0u);
+    EXPECT_EQ(device->ComposedTexture("no_such_sprite", "half_veil", size), 0u);
+}
+
 // Texts of one weight share one open font whatever their size, and each
 // is still rendered at its own size.
 TEST(OffscreenRender, TextsOfManySizesShareOneFont) {

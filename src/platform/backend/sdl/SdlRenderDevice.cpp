@@ -35,6 +35,9 @@ constexpr float kMinRasterSide = 32;
 // ahead of it, so a zoom rasterises every tenth or so, not every frame.
 constexpr float kLargeSide = 512;
 constexpr float kLargeServes = 0.9f;
+// Pictures composed of a sprite and its overlay kept at once (a level has
+// two backdrop tiles; a resize or a scene change makes others).
+constexpr size_t kMaxComposed = 6;
 constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
 
 // True when a 32-bit surface is opaque. A picture that fills its whole
@@ -303,6 +306,15 @@ glm::ivec2 SdlRenderDevice::TextureSize(TextureId id) const {
 }
 
 void SdlRenderDevice::ReleaseStaleRasters() {
+    for (auto c = composed_.begin(); c != composed_.end();) {
+        if (!c->used) {
+            ReleaseTexture(c->id);
+            c = composed_.erase(c);
+        } else {
+            c->used = false;
+            ++c;
+        }
+    }
     for (auto& [name, list] : sprites_) {
         for (auto r = list.begin(); r != list.end();) {
             if (r->scale > 0 && !r->used) {
@@ -390,21 +402,37 @@ TextureId SdlRenderDevice::SpriteTexture(std::string_view name, glm::vec2 px) {
 }
 
 TextureId SdlRenderDevice::Rasterise(std::string_view name, float scale, glm::vec2 natural) {
-    const std::string rel = "sprites/" + std::string(name) + ".svg";
-    const auto path = Assets::Find(rel);
-    if (!path) return 0;
+    return SpriteTextureFrom(RasteriseSurface(name, scale, natural));
+}
+
+SDL_Surface* SdlRenderDevice::RasteriseCovering(std::string_view name, glm::vec2 px) {
+    glm::vec2 natural = SpriteInfo::NaturalSize(name);
+    if (natural.x <= 0 || natural.y <= 0) natural = {100, 100};
+    return RasteriseSurface(name, std::max(px.x / natural.x, px.y / natural.y), natural);
+}
+
+SDL_Surface* SdlRenderDevice::RasteriseSurface(std::string_view name, float scale,
+                                               glm::vec2 natural) {
+    // At the picture's own shape: asked for another, the SVG reader fits the
+    // picture inside and leaves the rest of the canvas clear.
     const float side = std::max(natural.x, natural.y) * scale;
     if (side > kMaxTextureSide) scale *= kMaxTextureSide / side;
     const int w = std::max(1, static_cast<int>(std::ceil(natural.x * scale)));
     const int h = std::max(1, static_cast<int>(std::ceil(natural.y * scale)));
+    const std::string rel = "sprites/" + std::string(name) + ".svg";
+    const auto path = Assets::Find(rel);
+    if (!path) return nullptr;
     SDL_RWops* rw = SDL_RWFromFile(path->c_str(), "rb");
     SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
-    if (!s) {
+    if (!s)
         DeviceLog().warn("sprite {} not drawn: {}", EscapeForLog(rel),
                          EscapeForLog(SDL_GetError()));
-        return 0;
-    }
+    return s;
+}
+
+TextureId SdlRenderDevice::SpriteTextureFrom(SDL_Surface* s) {
+    if (!s) return 0;
     const bool opaque = MakeOpaque(s);
     if (opaque && opaqueFormat_ != SDL_PIXELFORMAT_UNKNOWN && s->format->format != opaqueFormat_) {
         // In the software renderer's own pixel format an opaque raster is
@@ -425,6 +453,43 @@ TextureId SdlRenderDevice::Rasterise(std::string_view name, float scale, glm::ve
     // the nearest texel is the right one, and a software rasteriser does not
     // pay for filtering four on each of its (many) pixels.
     if (std::max(tw, th) >= kLargeSide) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    return id;
+}
+
+TextureId SdlRenderDevice::ComposedTexture(std::string_view base, std::string_view overlay,
+                                           glm::vec2 px) {
+    if (base.empty() || overlay.empty() || !std::isfinite(px.x) || !std::isfinite(px.y) ||
+        px.x < 1 || px.y < 1)
+        return 0;
+    const glm::ivec2 size{std::min(kMaxTextureSide, static_cast<int>(std::lround(px.x))),
+                          std::min(kMaxTextureSide, static_cast<int>(std::lround(px.y)))};
+    for (Composed& c : composed_) {
+        if (c.size == size && c.base == base && c.overlay == overlay) {
+            c.used = true;
+            return c.id;
+        }
+    }
+    // Made once for each size; a failure is remembered, so it is reported
+    // once and the pair is then drawn apart.
+    TextureId id = 0;
+    if (!SpriteInfo::Refused(base) && !SpriteInfo::Refused(overlay)) {
+        SDL_Surface* under = RasteriseCovering(base, glm::vec2(size));
+        SDL_Surface* over =
+            under ? RasteriseCovering(overlay, glm::vec2(under->w, under->h)) : nullptr;
+        if (over) {
+            SDL_SetSurfaceBlendMode(over, SDL_BLENDMODE_BLEND);
+            SDL_BlitScaled(over, nullptr, under, nullptr);
+            SDL_FreeSurface(over);
+            id = SpriteTextureFrom(under);
+        } else if (under) {
+            SDL_FreeSurface(under);
+        }
+    }
+    if (composed_.size() >= kMaxComposed) {
+        ReleaseTexture(composed_.front().id);
+        composed_.erase(composed_.begin());
+    }
+    composed_.push_back({std::string(base), std::string(overlay), size, id, true});
     return id;
 }
 

@@ -46,6 +46,9 @@ class SdlRenderDevice final : public RenderDevice {
 
     glm::ivec2 OutputSize() const override;
     TextureId SpriteTexture(std::string_view name, glm::vec2 pixelSize) override;
+    bool ComposesSprites() const override { return true; }
+    TextureId ComposedTexture(std::string_view base, std::string_view overlay,
+                              glm::vec2 pixelSize) override;
     TextureId CreateText(std::string_view text, const TextStyle& style) override;
     void ReleaseTexture(TextureId id) override;
     void ReleaseStaleRasters() override;
@@ -107,6 +110,13 @@ class SdlRenderDevice final : public RenderDevice {
 
     TextureId AddTexture(SDL_Texture* t, int w, int h, Kind kind, bool opaque);
     TextureId Rasterise(std::string_view name, float scale, glm::vec2 natural);
+    // The SVG rasterised at this scale of its natural size; null, logged,
+    // when it cannot be.
+    SDL_Surface* RasteriseSurface(std::string_view name, float scale, glm::vec2 natural);
+    // Rasterised at its own shape, covering px.
+    SDL_Surface* RasteriseCovering(std::string_view name, glm::vec2 px);
+    // Takes the surface (null: 0).
+    TextureId SpriteTextureFrom(SDL_Surface* s);
     // Counts a draw's covered pixels; false when it covers none.
     bool Count(const DrawQuad& q, bool blended);
     TTF_Font* Font(int size, bool bold, int outline);
@@ -119,6 +129,13 @@ class SdlRenderDevice final : public RenderDevice {
     std::vector<Slot> slots_;
     std::vector<TextureId> freeSlots_;
     std::unordered_map<std::string, std::vector<Rasterised>, NameHash, std::equal_to<>> sprites_;
+    struct Composed {
+        std::string base, overlay;
+        glm::ivec2 size;
+        TextureId id;  // 0: could not be made; drawn apart
+        bool used;     // asked for since the last ReleaseStaleRasters
+    };
+    std::vector<Composed> composed_;
     std::vector<FontKey> fonts_;
     bool ttf_ = false;
     bool clipEmpty_ = false;
