@@ -75,6 +75,60 @@ TEST(DrawOrder, ALookTintColoursTheDrawnSpriteOnly) {
     }
 }
 
+// An overlay marked to be composed onto its parent's sprite is drawn with it
+// as one picture, in the parent's place, only while it lies exactly over it.
+TEST(DrawOrder, AnOverlayLyingExactlyOverItsParentIsDrawnComposedWithIt) {
+    struct Case {
+        const char* what;
+        void (*change)(GameObject& tile, SpriteRenderer& nebula, test::RecordingDevice& d);
+        std::vector<std::string> drawn;
+    };
+    const std::vector<std::string> apart{"tile", "rock", "nebula", "ship"};
+    const Case cases[] = {
+        {"over it",
+         [](GameObject&, SpriteRenderer&, test::RecordingDevice&) {},
+         {"tile+nebula", "rock", "ship"}},
+        {"moved a little",
+         [](GameObject&, SpriteRenderer& n, test::RecordingDevice&) {
+             n.transform().localPosition.x = 0.05f;
+         },
+         apart},
+        {"another size",
+         [](GameObject&, SpriteRenderer& n, test::RecordingDevice&) {
+             n.size = {7.2f, 12.0f};
+         },
+         apart},
+        {"faded", [](GameObject&, SpriteRenderer& n, test::RecordingDevice&) { n.color.a = 0.5f; },
+         apart},
+        {"not marked",
+         [](GameObject&, SpriteRenderer& n, test::RecordingDevice&) {
+             n.composeOntoParent = false;
+         },
+         apart},
+        {"a device that cannot compose",
+         [](GameObject&, SpriteRenderer&, test::RecordingDevice& d) { d.composes = false; }, apart},
+        {"the tile's sprite off",
+         [](GameObject& t, SpriteRenderer&, test::RecordingDevice&) {
+             t.GetComponent<SpriteRenderer>()->SetEnabled(false);
+         },
+         {"rock", "nebula", "ship"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s;
+        s.device.composes = true;
+        SpriteRenderer* tile = s.Add("tile", -100, 20);
+        tile->size = {7.2f, 12.84f};
+        SpriteRenderer* nebula = s.Add("nebula", -99, 0, tile->gameObject());
+        nebula->size = tile->size;
+        nebula->composeOntoParent = true;
+        s.Add("rock", -100, 10);  // between the two in the order
+        s.Add("ship", 0, 0);
+        c.change(*tile->gameObject(), *nebula, s.device);
+        EXPECT_EQ(s.Draw(), c.drawn);
+    }
+}
+
 TEST(DrawOrder, WorldZComesFromTheHierarchyAndFollowsChanges) {
     Scene s;
     GameObject* root = s.engine.CreateObject("formation");

@@ -29,6 +29,7 @@ class RecordingDevice final : public RenderDevice {
     int texturesReleased = 0;
     TextStyle lastStyle;
     std::vector<std::string> opaque;  // sprites whose rasters have no transparent pixel
+    bool composes = false;            // makes composed pictures, named "base+overlay"
 
     void Reset() {
         draws.clear();
@@ -52,6 +53,12 @@ class RecordingDevice final : public RenderDevice {
         for (size_t i = 0; i < names_.size(); ++i)
             if (names_[i] == name) return static_cast<TextureId>(i + 1);
         return Add(std::string(name), {64, 64});
+    }
+    bool ComposesSprites() const override { return composes; }
+    TextureId ComposedTexture(std::string_view base, std::string_view overlay,
+                              glm::vec2 px) override {
+        if (!composes) return 0;
+        return SpriteTexture(std::string(base) + "+" + std::string(overlay), px);
     }
     TextureId CreateText(std::string_view text, const TextStyle& style) override {
         ++textsCreated;
