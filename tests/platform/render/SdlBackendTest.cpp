@@ -292,6 +292,18 @@ TEST(SdlWindowDrawing, ASoftwareWindowShowsWhatIsDrawn) {
         EXPECT_EQ(at(2, out.y / 2), glm::ivec3(255, 0, 0));
         EXPECT_EQ(at(out.x - 3, out.y / 2), glm::ivec3(0, 0, 255));
         device.Present();
+
+        // Resized, it draws into the window's new framebuffer.
+        SDL_SetWindowSize(backend->Window(), 360, 640);
+        std::vector<InputEvent> events;
+        backend->Poll(events);
+        const glm::ivec2 resized = device.OutputSize();
+        EXPECT_EQ(resized, glm::ivec2(360, 640));
+        device.Clear({0, 1, 0, 1});
+        ASSERT_TRUE(device.ReadPixels(rgba));
+        ASSERT_EQ(rgba.size(), static_cast<size_t>(resized.x) * static_cast<size_t>(resized.y) * 4);
+        EXPECT_EQ(rgba[(static_cast<size_t>(639) * 360 + 359) * 4 + 1], 255);
+        device.Present();
     }
     if (saved)
         setenv("LIBGL_ALWAYS_SOFTWARE", saved->c_str(), 1);
