@@ -1,6 +1,7 @@
 #include "levelplay/EffectTNT.h"
 
 #include "levelplay/GameManagerBehavior.h"
+#include "levelplay/SceneNames.h"
 #include "levelplay/ShipHit.h"
 #include "platform/core/Pool.h"
 
@@ -42,6 +43,8 @@ void EffectTNT::FixedUpdate() {
 }
 
 void EffectTNT::OnTriggerEnter2D(Collider2D* other) {
+    // Most of what a blast touches is not the ship: nothing to look up.
+    if (!other || !other->gameObject()->CompareTag(Tags::Player)) return;
     // Play() may come before the blast's first frame; the level state is
     // looked up then at the latest.
     if (!gameManager) gameManager = GameManagerBehavior::InScene();

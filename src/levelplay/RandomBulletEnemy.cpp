@@ -1,5 +1,7 @@
 #include "levelplay/RandomBulletEnemy.h"
 
+#include <cmath>
+
 #include "economy/SaveKeys.h"
 #include "levelplay/BulletEnemy.h"
 #include "levelplay/SceneNames.h"
@@ -13,6 +15,7 @@ namespace pg {
 namespace {
 
 constexpr size_t kEggsAhead = 6;     // of each look
+constexpr float kEggDrop = 10.5f;    // an egg falls this far below its chicken at most
 constexpr size_t kDeathsAhead = 24;  // feathers last a second; a swarm can fall faster
 constexpr size_t kItemsAhead = 5;    // of each kind falling at once, under a swarm
 
@@ -29,6 +32,15 @@ void RandomBulletEnemy::Start() {
     Pool& pool = Engine::Current().pool;
     for (const Ref<GameObject>& egg : bulletPrefab)
         if (egg) pool.Prewarm(egg.Get(), kEggsAhead);
+    // At most one egg falls per fire attempt, each for as long as the slowest
+    // takes to drop, and every one may be of the same look: that many of
+    // each look can be out at once. Made aside, they change nothing in play.
+    if (timeSpawnBullet > 0 && minSpeedBullet > 0) {
+        const auto inFlight =
+            static_cast<size_t>(std::ceil(kEggDrop / minSpeedBullet / timeSpawnBullet)) + 1;
+        for (const Ref<GameObject>& egg : bulletPrefab)
+            if (egg) pool.MakeAhead(egg.Get(), inFlight);
+    }
     pool.Prewarm(chickenDieEF.Get(), kDeathsAhead);
     for (const Ref<GameObject>& gun : GunPrefab) MoveItem::Prewarm(gun.Get(), kItemsAhead);
     MoveItem::Prewarm(itemPrefab.Get(), kItemsAhead);
@@ -67,7 +79,7 @@ void RandomBulletEnemy::Update() {
 
 void RandomBulletEnemy::DropEgg(glm::vec3 at) {
     const glm::vec3 start{at.x, at.y, 1};
-    const glm::vec3 target{at.x, at.y - 10.5f, 1};
+    const glm::vec3 target{at.x, at.y - kEggDrop, 1};
     GameObject* egg = Spawn(Entry(bulletPrefab, Random::Range(0, 2)), start);
     const float speed = Random::Range(minSpeedBullet, maxSpeedBullet);
     if (auto* bullet = egg ? egg->GetComponent<BulletEnemy>() : nullptr) {

@@ -5,6 +5,7 @@
 // change in their order or their bounds shows as a different outcome.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -189,6 +190,24 @@ TEST_F(EnemyFire, ALoneChickenDropsNothingButTheAttemptsGoOn) {
     }
     EXPECT_EQ(EggsInPlay(), 0u);
     EXPECT_EQ(Random::Gameplay().State(), model.State()) << "one draw an attempt, no more";
+}
+
+// Eggs out at once are bounded by the fire rate and the slowest fall; the
+// formation has them made before play, so its fire never grows a pool.
+TEST_F(EnemyFire, FastFireHasEveryEggItCanHaveOutMadeBeforePlay) {
+    Boot();
+    Add(Formation(10, 100, 0.05f, 2, 2));
+    Frame();  // the formation starts
+    size_t made[3];
+    for (int k = 0; k < 3; ++k) made[k] = engine.pool.MadeCount(Template(kEggs[k]));
+    size_t most = 0;
+    for (int i = 0; i < 300; ++i) {
+        Frame();
+        most = std::max(most, EggsInPlay());
+    }
+    EXPECT_GT(most, 3u * 6) << "more out at once than the eggs made ready in play";
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(engine.pool.MadeCount(Template(kEggs[k])), made[k]) << kEggs[k];
 }
 
 TEST_F(EnemyFire, HoldsFireWhileSwitchedOffOrWithoutTheShip) {

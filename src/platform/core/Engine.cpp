@@ -69,6 +69,7 @@ Engine::~Engine() {
     for (auto& o : objects_)
         if (!o->parent_) Destroy(o.get());
     FreeDestroyed();
+    pool.DropAhead();
     scheduler_.DestroyAll();
     services_.clear();
     templates_.clear();
@@ -87,13 +88,22 @@ bool Engine::HasCurrent() {
 // ---- objects ----
 
 GameObject* Engine::CreateDormant(std::string name, GameObject* parent, bool asTemplate) {
+    return NewObject(std::move(name), parent, asTemplate, nullptr);
+}
+
+GameObject* Engine::NewObject(std::string name, GameObject* parent, bool asTemplate,
+                              std::vector<std::unique_ptr<GameObject>>* into) {
     auto obj = std::make_unique<GameObject>(std::move(name));
     GameObject* g = obj.get();
     g->engine_ = this;
     g->isTemplate_ = asTemplate;
-    g->createdFrame_ = time.frameCount;
-    g->serial_ = nextSerial_++;
-    (asTemplate ? templates_ : objects_).push_back(std::move(obj));
+    if (into) {
+        into->push_back(std::move(obj));  // numbered when adopted
+    } else {
+        g->createdFrame_ = time.frameCount;
+        g->serial_ = nextSerial_++;
+        (asTemplate ? templates_ : objects_).push_back(std::move(obj));
+    }
     if (parent) {
         g->parent_ = parent;
         parent->children_.push_back(g);
@@ -207,15 +217,21 @@ void Engine::ActivateTogether(const std::vector<GameObject*>& roots) {
 }
 
 GameObject* Engine::CloneTree(const GameObject& source, GameObject* parent, bool asTemplate) {
+    return CopyTree(source, parent, asTemplate, nullptr);
+}
+
+GameObject* Engine::CopyTree(const GameObject& source, GameObject* parent, bool asTemplate,
+                             std::vector<std::unique_ptr<GameObject>>* into) {
     std::vector<const Object*> src;
     std::vector<Object*> dst;
     struct Copier {
         Engine& e;
         bool asTemplate;
+        std::vector<std::unique_ptr<GameObject>>* into;
         std::vector<const Object*>& src;
         std::vector<Object*>& dst;
         GameObject* Copy(const GameObject& from, GameObject* parent) {
-            GameObject* g = e.CreateDormant(from.name, parent, asTemplate);
+            GameObject* g = e.NewObject(from.name, parent, asTemplate, into);
             g->tag = from.tag;
             g->cosmetic = from.cosmetic;
             g->activeSelf_ = from.activeSelf_;
@@ -238,10 +254,67 @@ GameObject* Engine::CloneTree(const GameObject& source, GameObject* parent, bool
                 if (!child->destroyed_) Copy(*child, g);
             return g;
         }
-    } copier{*this, asTemplate, src, dst};
+    } copier{*this, asTemplate, into, src, dst};
     GameObject* root = copier.Copy(source, parent);
     RemapReferences(src, dst);
     return root;
+}
+
+template <class T>
+static void KeepRoom(std::vector<T>& v, size_t need) {
+    if (need > v.capacity()) v.reserve(std::max(need, 2 * v.capacity()));
+}
+
+void Engine::KeepRoomAhead() {
+    KeepRoom(objects_, objects_.size() + ahead_.objects);
+    KeepRoom(pendingStart_, pendingStart_.size() + ahead_.behaviours);
+    KeepRoom(updates_.items, updates_.items.size() + ahead_.updates);
+    KeepRoom(fixedUpdates_.items, fixedUpdates_.items.size() + ahead_.fixedUpdates);
+}
+
+void Engine::CloneAhead(const GameObject& source, std::vector<std::unique_ptr<GameObject>>& nodes) {
+    nodes.clear();
+    CopyTree(source, nullptr, false, &nodes);
+    ahead_.objects += nodes.size();
+    for (const auto& g : nodes)
+        for (const auto& c : g->components_) {
+            ++ahead_.behaviours;
+            ahead_.updates += c->type_->hasUpdate;
+            ahead_.fixedUpdates += c->type_->hasFixedUpdate;
+        }
+    KeepRoomAhead();
+}
+
+GameObject* Engine::Adopt(std::vector<std::unique_ptr<GameObject>>& nodes) {
+    if (nodes.empty()) return nullptr;
+    GameObject* root = nodes.front().get();
+    ahead_.objects -= nodes.size();
+    for (auto& g : nodes) {
+        for (const auto& c : g->components_) {
+            --ahead_.behaviours;
+            ahead_.updates -= c->type_->hasUpdate;
+            ahead_.fixedUpdates -= c->type_->hasFixedUpdate;
+        }
+        g->createdFrame_ = time.frameCount;
+        g->serial_ = nextSerial_++;
+        objects_.push_back(std::move(g));
+    }
+    nodes.clear();
+    return root;
+}
+
+void Engine::Discard(std::vector<std::unique_ptr<GameObject>>& nodes) {
+    ahead_.objects -= nodes.size();
+    for (auto& g : nodes) {
+        for (const auto& c : g->components_) {
+            --ahead_.behaviours;
+            ahead_.updates -= c->type_->hasUpdate;
+            ahead_.fixedUpdates -= c->type_->hasFixedUpdate;
+        }
+        Unplace(g->nameListing_);
+        Unplace(g->tagListing_);
+    }
+    nodes.clear();
 }
 
 GameObject* Engine::Instantiate(const GameObject& source, Transform* parent) {
@@ -504,6 +577,7 @@ void Engine::ReplaceScene(const std::vector<GameObject*>& incoming) {
             std::find(incoming.begin(), incoming.end(), o.get()) == incoming.end())
             Destroy(o.get());
     FreeDestroyed();
+    pool.DropAhead();
     ActivateTogether(incoming);
 }
 
@@ -534,7 +608,7 @@ void Engine::FreeDestroyed() {
             if (c->pendingStart_)
                 std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(),
                              static_cast<Behaviour*>(nullptr));
-        if (g->inPoolFree_) pool.Forget(g);
+        if (g->poolSource_) pool.Forget(g);
         // Out of the index even if a handler brought it back into play.
         Leave(g, g->nameListing_);
         Leave(g, g->tagListing_);

@@ -87,6 +87,18 @@ class Engine {
     void ActivateTogether(const std::vector<GameObject*>& roots);
     // Copies a tree without waking it (templates and pool instances).
     GameObject* CloneTree(const GameObject& source, GameObject* parent, bool asTemplate);
+    // A pool's growth: a copy of a tree made ahead of its use and held by the
+    // caller, not yet among the engine's objects (`nodes` in the order
+    // CloneTree makes them, the root first). Room is kept for it in the
+    // object, start and update lists, so its entering play allocates nothing.
+    void CloneAhead(const GameObject& source, std::vector<std::unique_ptr<GameObject>>& nodes);
+    // Lists a tree made ahead as though it were copied at this moment: after
+    // every object made so far, in creation order as CloneTree lists one,
+    // so it updates, is found and is counted as a copy made now would be.
+    // Returns its root, still dormant.
+    GameObject* Adopt(std::vector<std::unique_ptr<GameObject>>& nodes);
+    // Frees a tree made ahead that never entered play.
+    void Discard(std::vector<std::unique_ptr<GameObject>>& nodes);
     void Destroy(GameObject* obj);
     void Destroy(GameObject* obj, float delay);
     void DontDestroyOnLoad(GameObject* obj);
@@ -185,6 +197,12 @@ class Engine {
     void JoinUpdateLists(Behaviour* b);
     void Walk(HandlerList& list, bool Behaviour::*flag, void (Behaviour::*handler)());
 
+    GameObject* NewObject(std::string name, GameObject* parent, bool asTemplate,
+                          std::vector<std::unique_ptr<GameObject>>* into);
+    GameObject* CopyTree(const GameObject& source, GameObject* parent, bool asTemplate,
+                         std::vector<std::unique_ptr<GameObject>>* into);
+    void KeepRoomAhead();
+
     void EnableBehaviour(Behaviour* b);
     void DisableBehaviour(Behaviour* b);
     void PropagateActive(GameObject* obj, bool parentActive);
@@ -228,6 +246,10 @@ class Engine {
     std::vector<std::pair<Ref<GameObject>, double>> delayedDestroys_;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
     bool anyDestroyed_ = false;
+    // What the trees made ahead and not yet adopted will add to the lists.
+    struct Ahead {
+        size_t objects = 0, behaviours = 0, updates = 0, fixedUpdates = 0;
+    } ahead_;
 };
 
 }  // namespace pg

@@ -7,6 +7,14 @@
 
 namespace pg {
 
+Pool::Pool(Engine& engine) : engine_(engine) {
+    // Room for resetting large trees without growing.
+    srcScratch_.reserve(256);
+    dstScratch_.reserve(256);
+}
+
+Pool::~Pool() = default;
+
 bool Pool::SameShape(const GameObject& a, const GameObject& b) const {
     if (a.components_.size() != b.components_.size() || a.children_.size() != b.children_.size())
         return false;
@@ -68,10 +76,10 @@ GameObject* Pool::Spawn(GameObject* prototype, const glm::vec3& position) {
 GameObject* Pool::Spawn(GameObject* prototype, const glm::vec3& position, float rotationZ) {
     if (!prototype) return nullptr;
     GameObject* obj = nullptr;
-    auto it = free_.find(prototype);
-    while (it != free_.end() && !it->second.empty() && !obj) {
-        GameObject* candidate = it->second.back();
-        it->second.pop_back();
+    Stock& stock = stock_[prototype];
+    while (!stock.free.empty() && !obj) {
+        GameObject* candidate = stock.free.back();
+        stock.free.pop_back();
         candidate->inPoolFree_ = false;
         if (ResetFrom(*candidate, *prototype)) {
             obj = candidate;
@@ -79,15 +87,59 @@ GameObject* Pool::Spawn(GameObject* prototype, const glm::vec3& position, float 
             engine_.Destroy(candidate);  // its tree was changed in play
         }
     }
-    if (!obj) {
-        obj = engine_.CloneTree(*prototype, nullptr, false);
-        obj->poolSource_ = prototype;
-    }
+    if (!obj) obj = TakeAhead(prototype, stock);
     obj->activeSelf_ = true;
     obj->transform.localPosition = position;
     obj->transform.localEulerAngles.z = rotationZ;
     engine_.Activate(obj);
     return obj;
+}
+
+// Nothing free: where the pool used to copy the template, it takes a copy
+// made in a step, which enters the engine's lists now.
+GameObject* Pool::TakeAhead(GameObject* prototype, Stock& stock) {
+    // A template changed in shape since the step: its copies are stale.
+    if (!stock.ahead.empty() && !SameShape(*stock.ahead.back().front(), *prototype)) {
+        for (Tree& tree : stock.ahead) engine_.Discard(tree);
+        stock.made -= stock.ahead.size();
+        stock.ahead.clear();
+    }
+    if (stock.ahead.empty()) Grow(prototype, stock);
+    GameObject* obj = engine_.Adopt(stock.ahead.back());
+    stock.ahead.pop_back();
+    // Made as the template was at the step; made equal to it as it is now.
+    ResetFrom(*obj, *prototype);
+    return obj;
+}
+
+void Pool::Grow(GameObject* prototype, Stock& stock) {
+    // Doubling: as many again as exist, all of which are in play now.
+    const size_t step = std::max<size_t>(1, stock.made);
+    if (stock.made > 0 && !stock.told) {
+        stock.told = true;
+        DeviceLog().info(
+            "pool: {} ran out in play; grown from {} to {} (it doubles; later "
+            "steps of this pool are not logged)",
+            EscapeForLog(prototype->name), stock.made, stock.made + step);
+    }
+    AddAhead(prototype, stock, step);
+}
+
+void Pool::AddAhead(GameObject* prototype, Stock& stock, size_t n) {
+    stock.ahead.resize(stock.ahead.size() + n);
+    for (size_t i = stock.ahead.size() - n; i < stock.ahead.size(); ++i) {
+        engine_.CloneAhead(*prototype, stock.ahead[i]);
+        stock.ahead[i].front()->poolSource_ = prototype;
+    }
+    stock.made += n;
+    // Every instance can come back to the free list without growing it.
+    stock.free.reserve(stock.made);
+}
+
+void Pool::MakeAhead(GameObject* prototype, size_t count) {
+    if (!prototype) return;
+    Stock& stock = stock_[prototype];
+    if (stock.made < count) AddAhead(prototype, stock, count - stock.made);
 }
 
 void Pool::Recycle(GameObject* obj) {
@@ -109,20 +161,27 @@ void Pool::Recycle(GameObject* obj) {
     cancel.Tree(obj);
     engine_.SetParent(obj, nullptr);
     obj->inPoolFree_ = true;
-    free_[obj->poolSource_].push_back(obj);
+    stock_[obj->poolSource_].free.push_back(obj);
 }
 
 size_t Pool::FreeCount(GameObject* prototype) const {
-    auto it = free_.find(prototype);
-    return it == free_.end() ? 0 : it->second.size();
+    auto it = stock_.find(prototype);
+    return it == stock_.end() ? 0 : it->second.free.size();
+}
+
+size_t Pool::MadeCount(GameObject* prototype) const {
+    auto it = stock_.find(prototype);
+    return it == stock_.end() ? 0 : it->second.made;
 }
 
 void Pool::Prewarm(GameObject* prototype, size_t count) {
     if (!prototype) return;
-    auto& list = free_[prototype];
+    Stock& stock = stock_[prototype];
+    auto& list = stock.free;
     const size_t before = list.size();
     if (before >= count) return;
-    list.reserve(count);
+    stock.made += count - before;
+    list.reserve(std::max(count, stock.made));
     struct Prepare {
         static void Tree(GameObject* g) {
             for (const auto& c : g->components_) c->OnPrewarm();
@@ -143,11 +202,28 @@ void Pool::Prewarm(GameObject* prototype, size_t count) {
 }
 
 void Pool::Forget(GameObject* obj) {
+    const bool wasFree = obj->inPoolFree_;
     obj->inPoolFree_ = false;
-    auto it = free_.find(obj->poolSource_);
-    if (it == free_.end()) return;
-    auto& list = it->second;
-    list.erase(std::remove(list.begin(), list.end(), obj), list.end());
+    auto it = stock_.find(obj->poolSource_);
+    if (it == stock_.end()) return;
+    Stock& stock = it->second;
+    if (stock.made) --stock.made;
+    if (wasFree) std::erase(stock.free, obj);
+}
+
+void Pool::DropAhead() {
+    for (auto it = stock_.begin(); it != stock_.end();) {
+        Stock& stock = it->second;
+        for (Tree& tree : stock.ahead) engine_.Discard(tree);
+        stock.made -= stock.ahead.size();
+        stock.ahead.clear();
+        // A template of the scene left may be freed: forget what is empty.
+        if (stock.made == 0 && stock.free.empty()) {
+            it = stock_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 GameObject* Spawn(GameObject* prototype) {

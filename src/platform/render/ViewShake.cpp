@@ -25,6 +25,10 @@ glm::vec2 ViewShakeState::Offset(double now) const {
             k * static_cast<float>(std::cos(now * 59.0 + 0.7))};
 }
 
+void ViewShake::OnLoaded() {
+    Engine::Current().Get<ViewShakeState>();
+}
+
 void ViewShake::OnEnable() {
     Engine& e = Engine::Current();
     e.Get<ViewShakeState>().Kick(e.time.unscaledTime, seconds, reach);

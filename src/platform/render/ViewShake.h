@@ -33,6 +33,8 @@ class ViewShake : public Behaviour {
         v("seconds", seconds);
         v("reach", reach);
     }
+    // The shake's state is made with the effect, not at its first blow in play.
+    void OnLoaded() override;
     void OnEnable() override;
 };
 

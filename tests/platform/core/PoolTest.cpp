@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "EngineFixture.h"
+#include "platform/core/Log.h"
 #include "support/AllocCounter.h"
 
 namespace pg::test {
@@ -177,6 +182,134 @@ TEST_F(PoolFixture, InstantiateCopiesAndRemapsButDoesNotPool) {
     EXPECT_EQ(ea->shell->Parent(), a);
     EXPECT_EQ(eb->shell->Parent(), b);
     EXPECT_EQ(a->poolSource(), nullptr);
+}
+
+// --- growth -------------------------------------------------------------------
+
+size_t LinesNaming(const std::string& text) {
+    size_t n = 0;
+    for (const std::string& line : CapturedLog()) n += line.find(text) != std::string::npos;
+    return n;
+}
+
+TEST_F(PoolFixture, APoolThatRunsOutDoublesAndSaysSoOnce) {
+    CaptureLog(true);
+    ClearCapturedLog();
+    // Spawns in play without a recycle, and the instances that exist after each.
+    const struct {
+        int spawns;
+        size_t made;
+    } kSteps[] = {{1, 1}, {2, 2}, {3, 4}, {4, 4}, {5, 8}, {8, 8}, {9, 16}, {17, 32}};
+    int spawned = 0;
+    for (const auto& step : kSteps) {
+        for (; spawned < step.spawns; ++spawned) Spawn(proto, {0, 0, 0});
+        EXPECT_EQ(e.pool.MadeCount(proto), step.made) << "after " << step.spawns << " spawns";
+    }
+    // The first copy of a template is no growth; the first step is logged
+    // with its size, the later ones are not.
+    EXPECT_EQ(LinesNaming("pool: Egg"), 1u);
+    EXPECT_EQ(LinesNaming("grown from 1 to 2"), 1u);
+    CaptureLog(false);
+}
+
+TEST_F(PoolFixture, RecycledInstancesAreUsedBeforeTheGrowthMakesMore) {
+    GameObject* a = Spawn(proto, {0, 0, 0});
+    Recycle(a);
+    EXPECT_EQ(Spawn(proto, {0, 0, 0}), a);
+    EXPECT_EQ(e.pool.MadeCount(proto), 1u);
+}
+
+// What decides play follows creation order: the update order, which of two
+// objects a lookup finds, the order a digest walks them. A copy made in a
+// step must take its place when it is spawned, not when it was made.
+TEST_F(PoolFixture, ACopyMadeInAStepEntersPlayAsACopyMadeAtItsSpawn) {
+    proto->AddComponent<Recorder>()->label = "egg";
+    Spawn(proto, {0, 0, 0});
+    Spawn(proto, {0, 0, 0});  // grown: this one and one held aside
+    ASSERT_EQ(e.pool.MadeCount(proto), 2u);
+    Spawn(proto, {0, 0, 0});  // grown again: this one and one more aside
+    ASSERT_EQ(e.pool.MadeCount(proto), 4u);
+    // Held aside, the fourth is nowhere in play: not listed, found, woken
+    // or told it was made ahead.
+    size_t listed = 0;
+    for (const auto& o : e.Objects()) listed += o->poolSource() == proto;
+    EXPECT_EQ(listed, 3u);
+
+    GameObject* between = e.CreateObject("Between");
+    between->AddComponent<Recorder>()->label = "between";
+    GameObject* late = Spawn(proto, {0, 0, 0});
+    EXPECT_EQ(late->GetComponent<Egg>()->prewarms, 0);
+    EXPECT_EQ(late->GetComponent<Egg>()->awakes, 1);
+    EXPECT_EQ(e.Objects().back().get(), late->transform.GetChild(1)->gameObject())
+        << "its tree is listed last, root first";
+    const auto& all = e.Objects();
+    const auto at = [&](const GameObject* g) {
+        return std::find_if(all.begin(), all.end(), [&](const auto& o) { return o.get() == g; });
+    };
+    EXPECT_LT(at(between), at(late));
+
+    CallLog().clear();
+    StepFrame(e);
+    StepFrame(e);
+    std::vector<std::string> updates;
+    for (const std::string& call : CallLog())
+        if (call.ends_with(":Update")) updates.push_back(call);
+    ASSERT_EQ(updates.size(), 10u);
+    EXPECT_EQ(updates[3], "between:Update");
+    EXPECT_EQ(updates[4], "egg:Update") << "the late copy updates after the object made before it";
+}
+
+TEST_F(PoolFixture, CopiesMadeAheadSpawnWithoutHeapAllocation) {
+    e.pool.MakeAhead(proto, 20);
+    e.pool.MakeAhead(proto, 10);  // already enough: nothing more made
+    EXPECT_EQ(e.pool.MadeCount(proto), 20u);
+    EXPECT_EQ(e.pool.FreeCount(proto), 0u) << "not among the recycled";
+    std::vector<GameObject*> live;
+    live.reserve(20);
+    const long before = HeapAllocations();
+    for (int i = 0; i < 20; ++i) live.push_back(Spawn(proto, {0, 0, 0}));
+    for (GameObject* g : live) Recycle(g);
+    EXPECT_EQ(HeapAllocations() - before, 0);
+    EXPECT_EQ(e.pool.MadeCount(proto), 20u);
+    const auto* egg = live.back()->GetComponent<Egg>();
+    EXPECT_EQ(egg->shell.Get(), live.back()->transform.Find("Shell")->gameObject());
+    EXPECT_EQ(egg->effect.Get(), effect);
+}
+
+// A template changed after its copies were made: a spawn gives a copy of it
+// as it is then, whatever changed.
+TEST_F(PoolFixture, ACopyMadeAheadFollowsTheTemplateAsItIsAtTheSpawn) {
+    const struct {
+        const char* change;
+        void (*apply)(Engine&, GameObject*);
+        void (*check)(GameObject*);
+    } kCases[] = {
+        {"a field", [](Engine&, GameObject* p) { p->GetComponent<Egg>()->speed = 7; },
+         [](GameObject* g) { EXPECT_EQ(g->GetComponent<Egg>()->speed, 7); }},
+        {"a child added", [](Engine& eng, GameObject* p) { eng.CreateDormant("Yolk", p, true); },
+         [](GameObject* g) { EXPECT_NE(g->transform.Find("Yolk"), nullptr); }},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.change);
+        GameObject* p = e.CreateDormant("Egg", nullptr, true);
+        p->AddComponent<Egg>();
+        e.CreateDormant("Shell", p, true);
+        e.pool.MakeAhead(p, 2);
+        c.apply(e, p);
+        GameObject* g = Spawn(p);
+        c.check(g);
+        EXPECT_EQ(g->transform.Find("Shell")->gameObject()->Parent(), g);
+    }
+}
+
+TEST_F(PoolFixture, CopiesHeldAsideGoWhenTheSceneIsLeft) {
+    Spawn(proto, {0, 0, 0});
+    e.pool.MakeAhead(proto, 5);
+    e.pool.DropAhead();
+    EXPECT_EQ(e.pool.MadeCount(proto), 1u) << "only the one in play is left";
+    GameObject* g = Spawn(proto, {0, 0, 0});
+    EXPECT_TRUE(g->activeInHierarchy());
+    EXPECT_EQ(e.pool.MadeCount(proto), 2u);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
-// The shake of the drawn view: how far it moves the picture over time, and
-// that a weaker blow never cuts a stronger one short.
+// The shake of the drawn view: how far it moves the picture over time, that
+// a weaker blow never cuts a stronger one short, and that its state is made
+// with the effect rather than at the first blow in play.
 #include <gtest/gtest.h>
 
 #include <glm/glm.hpp>
 
+#include "platform/app/RegisterPlatform.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/render/ViewShake.h"
 
 namespace pg {
@@ -44,6 +47,22 @@ TEST(ViewShake, AWeakerBlowNeverCutsAStrongerOneShort) {
     s.Kick(0.9, 0.4, 0.2f);
     EXPECT_DOUBLE_EQ(s.until, 1.3) << "a stronger blow late in it starts afresh";
     EXPECT_FLOAT_EQ(s.reach, 0.2f);
+}
+
+TEST(ViewShake, ItsStateIsMadeWhenTheEffectIsLoadedNotAtTheFirstBlow) {
+    RegisterPlatformTypes();
+    Engine e;
+    ASSERT_EQ(e.TryGet<ViewShakeState>(), nullptr);
+    const auto loaded = LoadObjectsFromString(e, R"({"objects": [
+        {"name": "Blast", "active": false, "components": [{"type": "ViewShake"}]}]})",
+                                              "inline");
+    ASSERT_EQ(loaded.size(), 1u);
+    const ViewShakeState* s = e.TryGet<ViewShakeState>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_DOUBLE_EQ(s->until, -1) << "made, not kicked";
+    loaded[0]->SetActive(true);  // the blow
+    EXPECT_EQ(e.TryGet<ViewShakeState>(), s);
+    EXPECT_GT(s->until, e.time.unscaledTime);
 }
 
 }  // namespace
