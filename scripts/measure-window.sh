@@ -81,7 +81,8 @@ for run in $(seq "$RUNS"); do
     wait "$pid" || { echo "measure-window: the game failed:"; tail -20 "$WORK/game$run.log"; exit 1; }
     end=$(date +%s.%N)
     awk -v cpu="$cpu" -v ticks="$TICKS" -v frames="$FRAMES" -v peak="$peak" \
-        -v wall="$(echo "$end - $start" | bc)" 'BEGIN {
+        -v start="$start" -v end="$end" 'BEGIN {
+        wall = end - start
         printf "run %d: %.2f ms CPU per presented frame, %.1f frames/s, peak resident %.1f MB\n",
             '"$run"', 1000 * cpu / ticks / frames, frames / wall, peak / 1024
     }'
