@@ -265,6 +265,21 @@ static void KeepRoom(std::vector<T>& v, size_t need) {
     if (need > v.capacity()) v.reserve(std::max(need, 2 * v.capacity()));
 }
 
+void Engine::Ahead::Count(const std::vector<std::unique_ptr<GameObject>>& nodes, bool add) {
+    size_t b = 0, u = 0, f = 0;
+    for (const auto& g : nodes)
+        for (const auto& c : g->components_) {
+            ++b;
+            u += c->type_->hasUpdate;
+            f += c->type_->hasFixedUpdate;
+        }
+    const auto apply = [add](size_t& total, size_t n) { total = add ? total + n : total - n; };
+    apply(objects, nodes.size());
+    apply(behaviours, b);
+    apply(updates, u);
+    apply(fixedUpdates, f);
+}
+
 void Engine::KeepRoomAhead() {
     KeepRoom(objects_, objects_.size() + ahead_.objects);
     KeepRoom(pendingStart_, pendingStart_.size() + ahead_.behaviours);
@@ -275,26 +290,15 @@ void Engine::KeepRoomAhead() {
 void Engine::CloneAhead(const GameObject& source, std::vector<std::unique_ptr<GameObject>>& nodes) {
     nodes.clear();
     CopyTree(source, nullptr, false, &nodes);
-    ahead_.objects += nodes.size();
-    for (const auto& g : nodes)
-        for (const auto& c : g->components_) {
-            ++ahead_.behaviours;
-            ahead_.updates += c->type_->hasUpdate;
-            ahead_.fixedUpdates += c->type_->hasFixedUpdate;
-        }
+    ahead_.Count(nodes, true);
     KeepRoomAhead();
 }
 
 GameObject* Engine::Adopt(std::vector<std::unique_ptr<GameObject>>& nodes) {
     if (nodes.empty()) return nullptr;
     GameObject* root = nodes.front().get();
-    ahead_.objects -= nodes.size();
+    ahead_.Count(nodes, false);
     for (auto& g : nodes) {
-        for (const auto& c : g->components_) {
-            --ahead_.behaviours;
-            ahead_.updates -= c->type_->hasUpdate;
-            ahead_.fixedUpdates -= c->type_->hasFixedUpdate;
-        }
         g->createdFrame_ = time.frameCount;
         g->serial_ = nextSerial_++;
         objects_.push_back(std::move(g));
@@ -304,13 +308,8 @@ GameObject* Engine::Adopt(std::vector<std::unique_ptr<GameObject>>& nodes) {
 }
 
 void Engine::Discard(std::vector<std::unique_ptr<GameObject>>& nodes) {
-    ahead_.objects -= nodes.size();
+    ahead_.Count(nodes, false);
     for (auto& g : nodes) {
-        for (const auto& c : g->components_) {
-            --ahead_.behaviours;
-            ahead_.updates -= c->type_->hasUpdate;
-            ahead_.fixedUpdates -= c->type_->hasFixedUpdate;
-        }
         Unplace(g->nameListing_);
         Unplace(g->tagListing_);
     }

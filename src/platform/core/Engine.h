@@ -249,6 +249,8 @@ class Engine {
     // What the trees made ahead and not yet adopted will add to the lists.
     struct Ahead {
         size_t objects = 0, behaviours = 0, updates = 0, fixedUpdates = 0;
+        // Adds a tree's objects and behaviours, or takes them away again.
+        void Count(const std::vector<std::unique_ptr<GameObject>>& nodes, bool add);
     } ahead_;
 };
 
