@@ -65,11 +65,10 @@ bool Renderer::SpriteQuad(const WorldView& view, const SpriteRenderer& s, DrawQu
 }
 
 TextureId Renderer::TextureFor(RenderDevice& device, const SpriteRenderer& s,
-                               const SpriteRenderer* overlay, glm::vec2 pixelSize) {
-    if (overlay)
-        if (const TextureId id = device.ComposedTexture(s.sprite, overlay->sprite, pixelSize))
-            return id;
-    return device.SpriteTexture(s.sprite, pixelSize);
+                               const SpriteRenderer* overlay, glm::vec2 pixelSize, bool* composed) {
+    const TextureId id = overlay ? device.ComposedTexture(s.sprite, overlay->sprite, pixelSize) : 0;
+    if (composed) *composed = id != 0;
+    return id ? id : device.SpriteTexture(s.sprite, pixelSize);
 }
 
 const SpriteRenderer* Renderer::ComposeTarget(const WorldView& view,
@@ -91,14 +90,11 @@ void Renderer::DrawSprite(RenderDevice& device, const WorldView& view, const Spr
                           const SpriteRenderer* overlay) {
     DrawQuad q;
     if (!SpriteQuad(view, s, q)) return;
-    if (overlay)
-        if (const TextureId id = device.ComposedTexture(s.sprite, overlay->sprite, q.size)) {
-            device.Draw(id, q);
-            return;
-        }
-    if (const TextureId tex = device.SpriteTexture(s.sprite, q.size)) device.Draw(tex, q);
+    bool composed = false;
+    if (const TextureId tex = TextureFor(device, s, overlay, q.size, &composed))
+        device.Draw(tex, q);
     // Not composed after all (a sprite missing): the overlay as it would be.
-    if (overlay) DrawSprite(device, view, *overlay, nullptr);
+    if (overlay && !composed) DrawSprite(device, view, *overlay, nullptr);
 }
 
 size_t Renderer::FirstVisible(RenderDevice& device, const WorldView& view, const ClipRect& clip,

@@ -85,9 +85,11 @@ class Renderer : public EngineService {
     static bool SpriteQuad(const WorldView& view, const SpriteRenderer& s, DrawQuad& q);
     void DrawSprite(RenderDevice& device, const WorldView& view, const SpriteRenderer& s,
                     const SpriteRenderer* overlay);
-    // The texture a sprite draws with, its overlay composed onto it if any.
+    // The texture a sprite draws with, its overlay composed onto it if any;
+    // `composed` (if given) says whether the overlay is in it.
     static TextureId TextureFor(RenderDevice& device, const SpriteRenderer& s,
-                                const SpriteRenderer* overlay, glm::vec2 pixelSize);
+                                const SpriteRenderer* overlay, glm::vec2 pixelSize,
+                                bool* composed = nullptr);
     // The sprite an overlay can be composed onto this frame, or null.
     static const SpriteRenderer* ComposeTarget(const WorldView& view,
                                                const SpriteRenderer& overlay);

@@ -107,6 +107,9 @@ TEST(DrawOrder, AnOverlayLyingExactlyOverItsParentIsDrawnComposedWithIt) {
          apart},
         {"a device that cannot compose",
          [](GameObject&, SpriteRenderer&, test::RecordingDevice& d) { d.composes = false; }, apart},
+        {"a picture that cannot be composed",
+         [](GameObject&, SpriteRenderer&, test::RecordingDevice& d) { d.composingFails = true; },
+         {"tile", "nebula", "rock", "ship"}},
         {"the tile's sprite off",
          [](GameObject& t, SpriteRenderer&, test::RecordingDevice&) {
              t.GetComponent<SpriteRenderer>()->SetEnabled(false);

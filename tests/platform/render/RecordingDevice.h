@@ -30,6 +30,7 @@ class RecordingDevice final : public RenderDevice {
     TextStyle lastStyle;
     std::vector<std::string> opaque;  // sprites whose rasters have no transparent pixel
     bool composes = false;            // makes composed pictures, named "base+overlay"
+    bool composingFails = false;      // says it composes, but every picture fails
 
     void Reset() {
         draws.clear();
@@ -57,7 +58,7 @@ class RecordingDevice final : public RenderDevice {
     bool ComposesSprites() const override { return composes; }
     TextureId ComposedTexture(std::string_view base, std::string_view overlay,
                               glm::vec2 px) override {
-        if (!composes) return 0;
+        if (!composes || composingFails) return 0;
         return SpriteTexture(std::string(base) + "+" + std::string(overlay), px);
     }
     TextureId CreateText(std::string_view text, const TextStyle& style) override {
