@@ -46,19 +46,7 @@ bool ReadOutcome(Outcome& out) {
 // "none" without a tracker.
 const char* StateName() {
     if (!TrackingSceneController::THIS) return "none";
-    switch (TrackingSceneController::THIS->gameState) {
-        case GameState::HomeScene:
-            return "home";
-        case GameState::AdventureScene:
-            return "adventure";
-        case GameState::EndlessScene:
-            return "endless";
-        case GameState::BeforeStart:
-            return "before-start";
-        case GameState::SettingPopup:
-            return "setting-popup";
-    }
-    return "other";
+    return GameStateName(TrackingSceneController::THIS->gameState);
 }
 
 // Opens the store the run plays on (see Play.h).

@@ -88,7 +88,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options) {
     // Fit the portrait window on a small display, keeping its shape.
     int w = options.width, h = options.height;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h * 9 / 10) {
+    if (options.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 &&
+        h > usable.h * 9 / 10) {
         const int fitH = usable.h * 9 / 10;
         w = w * fitH / h;
         h = fitH;
