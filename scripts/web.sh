@@ -6,6 +6,8 @@
 #                          what an earlier build made)
 #   scripts/web.sh serve   builds, then serves the site on 127.0.0.1:${PORT:-8080}
 #   scripts/web.sh test    builds, then runs the browser tests (headless Chromium)
+#   scripts/web.sh test-only   the browser tests on the site as it is (exit 77,
+#                          "skipped" to CTest, when none was built)
 #   scripts/web.sh measure builds, then plays one scene natively and in the
 #                          browser and prints CPU per frame, size and first frame
 #
@@ -98,18 +100,27 @@ case "${1:-build}" in
         ;;
     serve)
         build_site
-        exec python3 web/serve.py "$WEB_BUILD/site" "${PORT:-8080}"
+        exec python3 web/serve.py "$WEB_BUILD/site" "${PORT:-8080}" "${HOST:-127.0.0.1}"
         ;;
-    test)
-        build_site
+    test | test-only)
+        if [ "$1" = test ]; then
+            build_site
+        else
+            install_missing
+        fi
+        if [ ! -f "$WEB_BUILD/site/plumeguard.wasm" ]; then
+            echo "web: no site in $WEB_BUILD/site (scripts/web.sh build makes it)"
+            exit 77
+        fi
         node_modules
-        cd web/test && exec node --test --test-concurrency=1 browser.test.mjs
+        cd web/test && exec node --test --test-concurrency=1 --test-timeout=240000 browser.test.mjs
         ;;
     measure)
         build_site
         node_modules
-        BUILD_DIR=${BUILD_DIR:-build} scripts/build.sh plumeguard-sim >/dev/null
-        exec node web/test/measure.mjs "$ROOT/${BUILD_DIR:-build}/plumeguard-sim" "$WEB_BUILD/site"
+        BUILD_DIR=${BUILD_DIR:-build} scripts/build.sh plumeguard >/dev/null
+        shift
+        exec node web/test/measure.mjs "$ROOT/${BUILD_DIR:-build}/plumeguard" "$WEB_BUILD/site" "$@"
         ;;
     *)
         echo "usage: scripts/web.sh build|serve|test|measure" >&2

@@ -1,7 +1,7 @@
 // Plumeguard in a browser: the same game as the desktop's, on the page's
 // canvas. The page (web/site/index.html) hands the address's options in as
-// arguments: scene, seed, ads and store, as the desktop's --scene, --seed,
-// --ads and --store.
+// arguments: scene, seed, ads, store and drawing, as the desktop's --scene,
+// --seed, --ads, --store and --drawing.
 #include <emscripten.h>
 
 #include <charconv>
@@ -51,6 +51,7 @@ struct Options {
     uint64_t seed = 0;
     pg::HouseAds::Mode ads = pg::HouseAds::Mode::Normal;
     pg::TestStore::Mode store = pg::TestStore::Mode::Normal;
+    pg::SdlRenderDevice::Drawing drawing = pg::SdlRenderDevice::Drawing::Auto;
 };
 
 // The page passes only options it knows; one it cannot read is said on the
@@ -70,6 +71,8 @@ Options ParseArgs(int argc, char** argv) {
             ok = pg::HouseAds::ParseMode(v, o.ads);
         } else if (a == "--store") {
             ok = pg::TestStore::ParseMode(v, o.store);
+        } else if (a == "--drawing") {
+            ok = pg::SdlRenderDevice::ParseDrawing(v, o.drawing);
         } else {
             ok = false;
         }
@@ -88,6 +91,9 @@ struct App {
     std::unique_ptr<pg::Runtime> runtime;
     pg::WebFileMirror mirror{kSaveFolder};
     double last = 0;
+    // Time spent in the game's frames (logic and drawing), for measuring.
+    double busyMs = 0;
+    uint64_t busyFrames = 0;
     bool drawn = false;
     bool closed = false;
 
@@ -96,6 +102,8 @@ struct App {
         const double now = backend->Now();
         runtime->Frame(now - last);
         last = now;
+        busyMs += 1000 * (backend->Now() - now);
+        ++busyFrames;
         if (!drawn) {
             drawn = true;
             pg_page_first_frame();
@@ -150,6 +158,8 @@ EMSCRIPTEN_KEEPALIVE const char* pg_web_state() {
                 saved[key] = std::get<std::string>(value);
         }
         j["frames"] = app->runtime->frames();
+        j["busy_ms"] = app->busyMs;
+        j["busy_frames"] = app->busyFrames;
         j["held"] = app->runtime->Held();
     }
     j["unstored"] = pg::WebFileMirror::Pending();
@@ -183,6 +193,7 @@ int main(int argc, char** argv) {
 
     app = new App();  // lives as long as the page
     pg::SdlBackend::Options window;
+    window.drawing = o.drawing;
     window.width = static_cast<int>(pg_canvas_css_width());
     window.height = static_cast<int>(pg_canvas_css_height());
     app->backend = pg::WebBackend::Create(window);

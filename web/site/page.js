@@ -34,8 +34,28 @@
   // The address's options, as the desktop's command line has them.
   const args = [];
   const query = new URLSearchParams(location.search);
-  for (const name of ['scene', 'seed', 'ads', 'store']) {
+  for (const name of ['scene', 'seed', 'ads', 'store', 'drawing']) {
     if (query.has(name)) args.push('--' + name, query.get(name));
+  }
+
+  // WebGL that a CPU draws (SwiftShader, llvmpipe: no graphics device) costs
+  // more than the game's own software drawing, as on the desktop, and a
+  // browser without WebGL has only that; the address's drawing= chooses
+  // outright.
+  if (!query.has('drawing') || query.get('drawing') === 'auto') {
+    try {
+      const gl = document.createElement('canvas').getContext('webgl');
+      const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+      const name = !gl ? 'none' : info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
+      if (/^none$|swiftshader|llvmpipe|softpipe|software/i.test(name)) {
+        console.log('drawing in software: WebGL is ' + (gl ? 'drawn on the CPU (' + name + ')' : 'missing'));
+        args.push('--drawing', 'software');
+      }
+      const lose = gl && gl.getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();
+    } catch (e) {
+      // No WebGL at all: the game finds that out itself and draws in software.
+    }
   }
 
   const errors = [];

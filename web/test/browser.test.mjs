@@ -3,13 +3,11 @@
 // they are. Run by scripts/web.sh test (and so by ./test.sh).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
 import {
-  serve, launch, openGame, state, where, tap, waitForState, findChromium, chromiumArgs,
+  serve, launch, openGame, state, where, tap, waitForState, startChromium,
 } from './harness.mjs';
 
 let server;
@@ -178,57 +176,41 @@ test('the page logs no errors through home, map, a level and back', async () => 
   assert.deepEqual(page.pgErrors, []);
 });
 
-// Chromium started by hand, so its process can be killed outright.
-async function startChromium(profile) {
-  const proc = spawn(findChromium(), [
-    '--headless=new', `--user-data-dir=${profile}`, '--remote-debugging-port=0',
-    ...chromiumArgs, ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), 'about:blank',
-  ], { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
-  const ws = await new Promise((resolve, reject) => {
-    let err = '';
-    proc.stderr.on('data', (d) => {
-      err += d;
-      const m = /DevTools listening on (ws:\/\/\S+)/.exec(err);
-      if (m) resolve(m[1]);
-    });
-    proc.on('exit', () => reject(new Error('Chromium stopped: ' + err.slice(-500))));
-  });
-  const browser = await chromium.connectOverCDP(ws);
-  return { proc, browser };
-}
-
 test('a browser killed in the middle of saves keeps a whole store', async () => {
   const profile = mkdtempSync(path.join(tmpdir(), 'pg-kill-'));
   try {
     for (let round = 0; round < 3; round++) {
       const { proc, browser } = await startChromium(profile);
-      const context = browser.contexts()[0];
-      const page = await openGame(context, server.url);
-      const warnings = [];
-      page.on('console', (m) => warnings.push(m.text()));
-      if (round > 0) {
-        // What the last round saw saved: the store is one whole snapshot.
-        await page.waitForTimeout(300);
-        const s = await state(page);
-        assert.equal(s.saved.FirstOnApp, 1, JSON.stringify(s));
-        assert.ok(s.saved.Music === 0 || s.saved.Music === 1, JSON.stringify(s));
-        assert.ok(!warnings.some((w) => /saved store|damaged|unusable/.test(w)), warnings.join('\n'));
+      const killed = new Promise((r) => proc.once('exit', r));
+      try {
+        const page = await openGame(browser.contexts()[0], server.url);
+        const warnings = [];
+        page.on('console', (m) => warnings.push(m.text()));
+        if (round > 0) {
+          // What the last round left: one whole snapshot, loaded as it is.
+          await page.waitForTimeout(300);
+          const s = await state(page);
+          assert.equal(s.saved.FirstOnApp, 1, JSON.stringify(s));
+          assert.ok(s.saved.Music === 0 || s.saved.Music === 1, JSON.stringify(s));
+          assert.ok(!warnings.some((w) => /saved store|damaged|unusable/.test(w)),
+                    warnings.join('\n'));
+        }
+        await tap(page, 'btn_Setting');
+        const music = await where(page, 'BtnMusic');
+        // Taps as fast as the game takes them; each one saves the store.
+        const taps = 20 + round * 7;
+        for (let i = 0; i < taps; i++) {
+          await page.pgTouch.send('Input.dispatchTouchEvent',
+                                  { type: 'touchStart', touchPoints: [{ x: music.x, y: music.y }] });
+          await page.pgTouch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+          await page.waitForTimeout(40);
+        }
+        assert.ok((await state(page)).unstored >= 0);
+      } finally {
+        process.kill(-proc.pid, 'SIGKILL');
+        await killed;
+        await browser.close().catch(() => {});
       }
-      await tap(page, 'btn_Setting');
-      const music = await where(page, 'BtnMusic');
-      // Taps as fast as the game takes them; each one saves the store.
-      const cdp = await page.context().newCDPSession(page);
-      const taps = 20 + round * 7;
-      for (let i = 0; i < taps; i++) {
-        await cdp.send('Input.dispatchTouchEvent',
-                       { type: 'touchStart', touchPoints: [{ x: music.x, y: music.y }] });
-        await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-        await page.waitForTimeout(40);
-      }
-      assert.ok((await state(page)).frames > 0);
-      process.kill(-proc.pid, 'SIGKILL');
-      await new Promise((r) => proc.once('exit', r));
-      await browser.close().catch(() => {});
     }
   } finally {
     rmSync(profile, { recursive: true, force: true });

@@ -75,6 +75,25 @@ export async function openGame(context, url) {
   return page;
 }
 
+// Chromium started by hand, so its process can be killed outright.
+export async function startChromium(profile) {
+  const proc = spawn(findChromium(), [
+    '--headless=new', `--user-data-dir=${profile}`, '--remote-debugging-port=0',
+    ...chromiumArgs, ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), 'about:blank',
+  ], { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
+  const ws = await new Promise((resolve, reject) => {
+    let err = '';
+    proc.stderr.on('data', (d) => {
+      err += d;
+      const m = /DevTools listening on (ws:\/\/\S+)/.exec(err);
+      if (m) resolve(m[1]);
+    });
+    proc.on('exit', () => reject(new Error('Chromium stopped: ' + err.slice(-500))));
+  });
+  const browser = await chromium.connectOverCDP(ws);
+  return { proc, browser };
+}
+
 export async function state(page) {
   return page.evaluate(() => window.plumeguard.state());
 }
@@ -85,10 +104,22 @@ export async function where(page, name, timeout = 15000) {
   return handle.jsonValue();
 }
 
-// A real touch: a press and a release at the object's centre.
+// A real touch, through the DevTools protocol: a press and a release at the
+// object's centre.
 export async function tap(page, name) {
-  const p = await where(page, name);
-  await page.touchscreen.tap(p.x, p.y);
+  // Where it has come to rest: a screen may still slide into place.
+  let p = await where(page, name);
+  for (let i = 0; i < 50; i++) {
+    await page.waitForTimeout(100);
+    const q = await where(page, name);
+    const still = Math.abs(q.x - p.x) < 1 && Math.abs(q.y - p.y) < 1;
+    p = q;
+    if (still) break;
+  }
+  if (!page.pgTouch) page.pgTouch = await page.context().newCDPSession(page);
+  await page.pgTouch.send('Input.dispatchTouchEvent',
+                          { type: 'touchStart', touchPoints: [{ x: p.x, y: p.y }] });
+  await page.pgTouch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   return p;
 }
 

@@ -94,11 +94,24 @@ ClipHandle SdlAudioDevice::LoadClip(const std::string& path) {
     Clip c;
     c.path = path;
     // A long clip (a music track, 6 MB decoded) is streamed from its file.
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    const Sint64 fileBytes = rw ? SDL_RWsize(rw) : -1;
-    if (rw) SDL_RWclose(rw);
-    if (fileBytes > static_cast<Sint64>(kStreamBytes)) {
-        Mix_Music* stream = Mix_LoadMUS(path.c_str());
+    // A WAV file is as long as its sound decoded; a compressed one is
+    // judged by its duration.
+    Mix_Music* stream = nullptr;
+    Sint64 decodedBytes = -1;
+    const bool wav = path.size() >= 4 && path.compare(path.size() - 4, 4, ".wav") == 0;
+    if (wav) {
+        SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+        decodedBytes = rw ? SDL_RWsize(rw) : -1;
+        if (rw) SDL_RWclose(rw);
+    } else if ((stream = Mix_LoadMUS(path.c_str()))) {
+        decodedBytes = static_cast<Sint64>(Mix_MusicDuration(stream) * bytesPerSecond_);
+    }
+    if (decodedBytes <= static_cast<Sint64>(kStreamBytes) && stream) {
+        Mix_FreeMusic(stream);
+        stream = nullptr;
+    }
+    if (decodedBytes > static_cast<Sint64>(kStreamBytes)) {
+        if (!stream) stream = Mix_LoadMUS(path.c_str());
         if (!stream) {
             DeviceLog().warn("audio: {}: {}", EscapeForLog(path), EscapeForLog(Mix_GetError()));
             return 0;

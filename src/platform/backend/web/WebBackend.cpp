@@ -20,6 +20,9 @@ std::unique_ptr<WebBackend> WebBackend::Create(SdlBackend::Options options) {
     // The browser paces frames itself, and the page sizes the canvas.
     options.vsync = false;
     options.fitDisplay = false;
+    // SDL's software renderer fills a framebuffer of the window's size in
+    // CSS pixels; the browser scales it to the device's.
+    if (options.drawing == SdlRenderDevice::Drawing::Software) options.highDpi = false;
     std::unique_ptr<WebBackend> b(new WebBackend());
     b->sdl_ = SdlBackend::Create(options);
     if (!b->sdl_) return nullptr;
