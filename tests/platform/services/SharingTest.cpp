@@ -74,6 +74,35 @@ TEST_F(ShareSheet, WritesTheNoteBesideThePictureCopiesTheTextAndOpensTheFolder) 
     EXPECT_EQ(sharing.sheetsShown, 2);
 }
 
+// A desk with a sheet of its own (the browser's) gets the whole request and
+// nothing is written beside the picture; a picture outside the folder still
+// never reaches it.
+TEST_F(ShareSheet, ADeskWithASheetOfItsOwnGetsTheRequestInstead) {
+    struct SheetDesk final : ShareDesk {
+        std::vector<ShareRequest> sheets;
+        bool answer = true;
+        bool SetClipboardText(const std::string&) override { return true; }
+        bool OpenFolder(const std::string&) override { return false; }
+        bool HasSheet() const override { return true; }
+        bool ShowSheet(const ShareRequest& r) override {
+            sheets.push_back(r);
+            return answer;
+        }
+    };
+    auto owned = std::make_unique<SheetDesk>();
+    SheetDesk& sheet = *owned;
+    sharing.UseDesk(std::move(owned));
+    EXPECT_TRUE(Sharing::Share(Request(save + "/screenshot.png")));
+    ASSERT_EQ(sheet.sheets.size(), 1u);
+    EXPECT_EQ(sheet.sheets[0].text, Request("").text);
+    EXPECT_FALSE(fs::exists(fs::path(save) / Sharing::kNoteFileName));
+    EXPECT_FALSE(Sharing::Share(Request(root / "screenshot.png")));
+    EXPECT_EQ(sheet.sheets.size(), 1u);
+    sheet.answer = false;
+    EXPECT_FALSE(Sharing::Share(Request(save + "/screenshot.png")));
+    EXPECT_EQ(log.Count("share: the share sheet could not be shown"), 1);
+}
+
 TEST_F(ShareSheet, APictureOutsideTheSaveFolderWritesAndOpensNothing) {
     const std::string cases[] = {root / "screenshot.png",
                                  save + "/../screenshot.png",
