@@ -7,6 +7,7 @@
 #include "Replay.h"
 #include "platform/services/HouseAds.h"
 #include "platform/services/TestStore.h"
+#include "platform/store/FileSystem.h"
 
 namespace pg::sim {
 namespace {
@@ -250,6 +251,18 @@ bool CheckOptions(const Options& o, std::string& error) {
         return true;
     }
     return false;
+}
+
+bool CheckOutputPaths(const Options& o, std::string& error) {
+    for (const auto& [option, path] :
+         {std::pair{"--record", &o.record}, std::pair{"--screenshot", &o.screenshot}}) {
+        if (path->empty()) continue;
+        if (const std::string why = RefusedOutputPath(*path); !why.empty()) {
+            error = std::string(option) + ": " + why;
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace pg::sim

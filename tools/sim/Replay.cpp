@@ -221,7 +221,8 @@ bool ReplayLog::Write(const std::string& path) const {
                       static_cast<int>(e.key), e.amount});
     auto& dg = j["digests"] = nlohmann::json::array();
     for (const auto& [frame, d] : digests) dg.push_back({frame, d});
-    return WriteWholeFile(path, BytesOf(j.dump() + "\n"));
+    // A name given on the command line: only a plain file there is replaced.
+    return WriteWholeFile(path, BytesOf(j.dump() + "\n"), Replace::OnlyPlainFile);
 }
 
 bool ReplayLog::Read(const std::string& path, std::string& error) {

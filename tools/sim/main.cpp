@@ -64,6 +64,10 @@ int main(int argc, char** argv) {
         pg::sim::TakeFromReplay(log, o);
     }
     if (!pg::sim::CheckOptions(o, error)) return Usage(error);
+    if (!pg::sim::CheckOutputPaths(o, error)) {
+        std::fprintf(stderr, "plumeguard-sim: %s\n", error.c_str());
+        return 1;
+    }
     pg::sim::Script script;
     if (!o.script.empty() && !pg::sim::ReadScript(o.script, script, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
