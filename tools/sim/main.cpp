@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     pg::sim::Script script;
-    if (!o.script.empty() && !pg::sim::ReadScript(o.script, script, error)) {
+    if (!o.script.empty() && (!pg::sim::ReadScript(o.script, script, error) ||
+                              !pg::sim::CheckScriptFits(script, o.seconds, error))) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
