@@ -54,7 +54,7 @@ class NullDevice final : public RenderDevice {
     void Draw(TextureId, const DrawQuad& q) override { benchmark::DoNotOptimize(q); }
     void SetClip(const ClipRect*) override {}
     bool ReadPixels(std::vector<uint8_t>&) override { return false; }
-    bool SavePng(const std::string&) override { return false; }
+    bool SavePng(const std::string&, Replace) override { return false; }
 };
 
 struct Level {

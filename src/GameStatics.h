@@ -42,6 +42,7 @@ void VisitGameStatics(Visit&& visit) {
     visit("Defeat::isTakeHeath", Defeat::isTakeHeath);
     visit("UnhideChickenMain::CheckVibrate", UnhideChickenMain::CheckVibrate);
     visit("SpinWheel::checkFreeSpinInt", SpinWheel::checkFreeSpinInt);
+    visit("SpinWheel::cutShortSettled", SpinWheel::cutShortSettled);
     visit("TrackingSceneController::THIS", TrackingSceneController::THIS);
     visit("Music::THIS", Music::THIS);
     visit("FXSound::THIS", FXSound::THIS);

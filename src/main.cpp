@@ -159,6 +159,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             return ec == std::errc() && end == v.data() + v.size() && !v.empty();
         };
         if (a == "--scene") {
+            if (v.empty()) return refuse("--scene: expected a scene name");
             o.scene = v;
         } else if (a == "--seed") {
             if (!whole(o.seed))

@@ -29,6 +29,12 @@ void SetString(const char* key, const std::string& value) {
 const std::string* FindString(const std::string& key) {
     return Prefs::FindString(key);
 }
+bool HasKey(const char* key) {
+    return Prefs::HasKey(key);
+}
+void DeleteKey(const char* key) {
+    Prefs::DeleteKey(key);
+}
 bool Save() {
     return Prefs::Save();
 }

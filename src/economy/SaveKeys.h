@@ -30,6 +30,9 @@ inline constexpr const char* NextRewardTimePPK = "VELOX_NEXT_DAILY_REWARD_TIME";
 // The coin store's record of the purchases it has paid that the in-app
 // store may still deliver again: transaction ids, one a line.
 inline constexpr const char* GrantedPurchases = "GrantedPurchases";
+// The prize wheel's spin under way: the result (1 to 10) it pays when it
+// stops, saved with its charge; absent when no spin is owed.
+inline constexpr const char* SpinUnderWay = "SpinUnderWay";
 // "HighScore_" + level number in decimal, no leading zeros.
 std::string HighScore(int level);
 }  // namespace SaveKeys
@@ -47,6 +50,8 @@ std::string GetString(const char* key, const std::string& def = "");
 void SetString(const char* key, const std::string& value);
 // The stored string without a copy; null when absent.
 const std::string* FindString(const std::string& key);
+bool HasKey(const char* key);
+void DeleteKey(const char* key);
 bool Save();
 
 int HighScore(int level);

@@ -9,6 +9,7 @@
 #include "platform/services/Device.h"
 #include "screens/FXSound.h"
 #include "screens/Music.h"
+#include "screens/Victory.h"
 
 namespace pg {
 
@@ -137,7 +138,12 @@ void GameManagerBehavior::StopMusic() {
 
 void GameManagerBehavior::Victory() {
     StopMusic();
-    Saved::AddGold(CoinsEarn);
+    // The coins and what the win records land in one save: a window closed
+    // before the panel opens keeps both or neither.
+    Saved::AddGold(CoinsEarn, /*save=*/false);
+    goldBeforeWinBonus = Saved::Gold();
+    pg::Victory::RecordWin(score, time, scenesValue);
+    Saved::Save();
     gameOver = true;
     StartCoroutine(WaitVictory());
 }

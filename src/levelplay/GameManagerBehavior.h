@@ -3,6 +3,7 @@
 // level and their HUD labels, the one-second play clock, the end of play by
 // victory or defeat with the gold it earns, the scene's music, and in the
 // home scene (scenesValue 0) the first-run defaults of the saved store.
+#include <optional>
 #include <string>
 
 #include "platform/core/Behaviour.h"
@@ -64,6 +65,10 @@ class GameManagerBehavior : public Behaviour {
     void Victory();
     void Defeat();
 
+    // The balance between a win's coins and its gold bonus, once Victory has
+    // saved the win; the victory panel counts its gold from there.
+    std::optional<int> GoldBeforeWinBonus() const { return goldBeforeWinBonus; }
+
     // Properties.
     int Score() const { return score; }
     void SetScore(int value);
@@ -98,6 +103,7 @@ class GameManagerBehavior : public Behaviour {
     int time = 0;
     int power = 0;
     RoutineId unhideRoutine;
+    std::optional<int> goldBeforeWinBonus;
 };
 
 }  // namespace pg

@@ -5,6 +5,7 @@
 #include "economy/SaveKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "screens/SpinWheelController.h"
 
 namespace pg {
 
@@ -33,8 +34,26 @@ void SpinWheel::PlaySelected() const {
     if (AudioSource* source = Effects(); source && !source->clip.empty()) source->Play();
 }
 
+void SpinWheel::PayCutShortSpin() {
+    if (cutShortSettled) return;
+    cutShortSettled = true;
+    if (!Saved::HasKey(SaveKeys::SpinUnderWay)) return;
+    const int result = Saved::GetInt(SaveKeys::SpinUnderWay);
+    DeviceLog().info("prize wheel: the last game ended mid-spin; its result {} is paid now",
+                     result);
+    SpinWheelController::PayOwed(result);
+}
+
+void SpinWheel::RecordUnderWay() const {
+    const int slice = ChosenSlice();
+    if (slice < 0 || slice >= static_cast<int>(slices.size())) return;
+    if (const int result = SpinWheelController::ResultOf(slices[static_cast<size_t>(slice)]))
+        Saved::SetInt(SaveKeys::SpinUnderWay, result);
+}
+
 void SpinWheel::Awake() {
     PrizeWheel::Awake();
+    PayCutShortSpin();
     // After the slice's result calls, which select the win or lose clip.
     AddResultListener([this](int) { Stopped(); });
 }
@@ -72,7 +91,10 @@ void SpinWheel::StartSpinning() {
     forcedResult = -1;
     if (!Spin()) return;
     if (SpinNormalBtn) SpinNormalBtn->interactable = false;
-    Saved::AddGold(-kSpinPrice);
+    // The charge and the result it buys in one save.
+    Saved::AddGold(-kSpinPrice, /*save=*/false);
+    RecordUnderWay();
+    Saved::Save();
     SelectClip(&FXSound::SpinningSound);
     PlaySelected();
 }
@@ -101,6 +123,8 @@ void SpinWheel::SpinningCallBackAfterWatchVideoAds() {
     SelectClip(&FXSound::SpinningSound);
     forcedResult = -1;
     if (Spin()) {
+        RecordUnderWay();
+        Saved::Save();
         PlaySelected();
     } else {
         DeviceLog().warn("prize wheel: the free spin could not start");

@@ -7,6 +7,12 @@
 // its slice, or at once when the panel is closed or its scene left: the
 // widget pays then too).
 //
+// The slice is chosen as the spin starts, so the result it will pay is
+// saved then (SaveKeys::SpinUnderWay), in the same save as a paid spin's
+// charge; the result clears it with its gold. A game that ended mid-spin
+// leaves the record, and the next start pays it: the first wheel to come
+// into play, or the home screen, whichever is first.
+//
 // Sound: each operation selects a clip on the effects player's source and
 // the wheel plays it at once (a refusal, the click, the spinning sound while
 // it turns); the result calls only select the win or lose clip, and the
@@ -25,6 +31,8 @@ class SpinWheel : public PrizeWheel {
     // 1 from a free spin's advert request until its reward spins a wheel.
     // Survives scene loads.
     inline static int32_t checkFreeSpinInt = 0;
+    // The record of a spin cut short has been looked at in this game.
+    inline static bool cutShortSettled = false;
     static constexpr int kSpinPrice = 100;
 
     Ref<Button> SpinNormalBtn;  // the paid spin's button
@@ -51,6 +59,10 @@ class SpinWheel : public PrizeWheel {
     // Takes the FreeSpin slot of the reward table for this type.
     static void TakeRewardSlot();
 
+    // Pays a spin the last game ended in the middle of, once a game, before
+    // any spin of its own.
+    static void PayCutShortSpin();
+
     // The effects player's source gets the clip named by that field of the
     // player as its current clip, without playing it; nothing while there is
     // no effects player.
@@ -58,6 +70,8 @@ class SpinWheel : public PrizeWheel {
 
   private:
     void PlaySelected() const;
+    // Writes the chosen slice's result as the spin under way (no save).
+    void RecordUnderWay() const;
     void Refused();
     void Stopped();
 };

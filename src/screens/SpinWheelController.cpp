@@ -1,6 +1,7 @@
 #include "screens/SpinWheelController.h"
 
 #include <array>
+#include <string>
 
 #include "economy/AdsMediator.h"
 #include "economy/SaveKeys.h"
@@ -32,10 +33,27 @@ void SpinWheelController::Update() {
     }
 }
 
+int SpinWheelController::ResultOf(const WheelSlice& slice) {
+    for (const MethodCall& call : slice.onResult) {
+        if (!dynamic_cast<const SpinWheelController*>(call.target.Get())) continue;
+        for (int n = 1; n <= static_cast<int>(kPrizes.size()); ++n)
+            if (call.method == "SpinResult" + std::to_string(n)) return n;
+    }
+    return 0;
+}
+
 void SpinWheelController::Pay(int result) {
     const int prize = Prize(result);
     SpinWheel::SelectClip(prize > 0 ? &FXSound::PlayerGetItem : &FXSound::SpinningLose);
-    if (prize > 0) Saved::AddGold(prize);
+    PayOwed(result);
+}
+
+void SpinWheelController::PayOwed(int result) {
+    const int prize = Prize(result);
+    const bool owed = Saved::HasKey(SaveKeys::SpinUnderWay);
+    if (owed) Saved::DeleteKey(SaveKeys::SpinUnderWay);
+    if (prize > 0) Saved::AddGold(prize, /*save=*/false);
+    if (owed || prize > 0) Saved::Save();
     DeviceLog().info("{}", result);
 }
 

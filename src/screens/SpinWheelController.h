@@ -2,11 +2,13 @@
 // The prize-wheel panel: shows the paid-spin button while the balance holds
 // a spin's price and the advert-spin button below it, and pays the ten
 // results the wheel's slices call (each selects its win or lose clip; the
-// wheel plays it).
+// wheel plays it). A result clears the record of the spin under way
+// (SaveKeys::SpinUnderWay) in the same save as its gold.
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/PrizeWheel.h"
 
 namespace pg {
 
@@ -48,6 +50,12 @@ class SpinWheelController : public Behaviour {
 
     // The gold result n (1 to 10) adds; 0 for a losing one.
     static int Prize(int result);
+    // The result (1 to 10) a slice's calls pay on a panel's controller, or 0
+    // when none of them is one.
+    static int ResultOf(const WheelSlice& slice);
+    // Pays a result outside a spin (a spin cut short, at the next start):
+    // its gold and the cleared record in one save, and its log line.
+    static void PayOwed(int result);
 
   private:
     void Pay(int result);

@@ -9,6 +9,7 @@
 #include "screens/FXSound.h"
 #include "screens/Music.h"
 #include "screens/PanelAds.h"
+#include "screens/SpinWheel.h"
 
 namespace pg {
 
@@ -26,6 +27,7 @@ void UnhideChickenMain::Start() {
     if (EndlessBtn) EndlessBtn->interactable = !locked;
     Show(UnlockGameObj.Get(), locked);
     Time::SetTimeScale(1);
+    SpinWheel::PayCutShortSpin();
     if (!chicken.empty()) StartCoroutine(UnhideChicken(0));
     if (Music::THIS) Music::THIS->PlayTrack(kHomeTrack);
     CheckVibrate = 1;

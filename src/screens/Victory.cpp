@@ -52,34 +52,43 @@ void Victory::OnEnable() {
     Hud::SetText(text_HighScore.Get(), "0");
     effectsStopped = false;
 
-    const int score = gm->Score(), level = gm->scenesValue;
-    bonusScore = score - 10 * gm->TIME();
-    totalScore = score + bonusScore;
-    GOLDbonus = (score / 1000) * 10;
+    const int score = gm->Score(), time = gm->TIME();
+    bonusScore = BonusScore(score, time);
+    totalScore = TotalScore(score, time);
+    GOLDbonus = GoldBonus(score);
 
-    // Endless mode has no place on the map and keeps its own best: its
-    // number never reaches the levels' progress or their best scores.
-    if (!Endless() && Saved::GetInt(SaveKeys::TotalLevelDone) < level)
-        Saved::SetInt(SaveKeys::TotalLevelDone, level);
-    // The gold label counts up from the balance before the bonus.
-    ShowValue(text_GOLD.Get(), Saved::Gold());
-    Saved::AddGold(GOLDbonus, /*save=*/false);
-    // The best score is recorded now, not at the end of the roll-up: a
-    // player who leaves early keeps it.
-    if (Endless()) {
-        if (Saved::GetInt(SaveKeys::HighScoreEndless) < totalScore)
-            Saved::SetInt(SaveKeys::HighScoreEndless, totalScore);
-    } else if (Saved::HighScore(level) < totalScore) {
-        Saved::SetHighScore(level, totalScore);
+    // The gold label counts up from the balance before the bonus. The level
+    // state saved the win with its coins; a panel opened without it (no
+    // Victory call) records the win itself.
+    if (const std::optional<int> before = gm->GoldBeforeWinBonus()) {
+        ShowValue(text_GOLD.Get(), *before);
+    } else {
+        ShowValue(text_GOLD.Get(), Saved::Gold());
+        RecordWin(score, time, gm->scenesValue);
+        Saved::Save();
     }
-    Saved::SetInt(SaveKeys::BestScoreAll, totalScore);
-    Saved::Save();
 
     if (particle) Spawn(particle.Get(), {0, 2.76f, 0});
     if (FXSound* fx = FXSound::THIS.Get()) {
         fx->Sound_Timecount();
         fx->PlayerWinMethod();
     }
+}
+
+void Victory::RecordWin(int score, int time, int level) {
+    const int total = TotalScore(score, time);
+    Saved::AddGold(GoldBonus(score), /*save=*/false);
+    // Endless mode has no place on the map and keeps its own best: its
+    // number never reaches the levels' progress or their best scores.
+    if (Endless()) {
+        if (Saved::GetInt(SaveKeys::HighScoreEndless) < total)
+            Saved::SetInt(SaveKeys::HighScoreEndless, total);
+    } else {
+        if (Saved::GetInt(SaveKeys::TotalLevelDone) < level)
+            Saved::SetInt(SaveKeys::TotalLevelDone, level);
+        if (Saved::HighScore(level) < total) Saved::SetHighScore(level, total);
+    }
+    Saved::SetInt(SaveKeys::BestScoreAll, total);
 }
 
 void Victory::Update() {

@@ -1,8 +1,10 @@
 #pragma once
-// The victory panel of a level: on opening it grants the gold bonus, records
-// the level as done and its best score, and plays the win sounds; then it
-// rolls its figures up one step a frame (score, play time, time bonus,
-// total, gold). Its buttons replay the level, go on or go back.
+// The victory panel of a level. What a win records (the level done, the gold
+// bonus, the best score, the score to share) is saved by the level state
+// with the win's coins, in the same save; the panel, opened a second later,
+// plays the win sounds and rolls its figures up one step a frame (score,
+// play time, time bonus, total, gold, from the balance before the bonus).
+// Its buttons replay the level, go on or go back.
 #include <cstdint>
 
 #include "levelplay/GameManagerBehavior.h"
@@ -67,6 +69,15 @@ class Victory : public Behaviour {
     void OnClick_Replay();
     void OnClick_Next();
     void OnClick_Back();
+
+    // What a win of this score and play time earns over the score, and in all.
+    static int BonusScore(int score, int time) { return score - 10 * time; }
+    static int TotalScore(int score, int time) { return score + BonusScore(score, time); }
+    static int GoldBonus(int score) { return (score / 1000) * 10; }
+    // Writes what a win records in the saved store, without saving: the gold
+    // bonus, and in adventure the level as done and its best total, in
+    // endless the endless best; in both the total as the score to share.
+    static void RecordWin(int score, int time, int level);
 
     // A roll-up step: a fiftieth (a fortieth for gold) of its target, and at
     // least 1, so a small target is reached too.

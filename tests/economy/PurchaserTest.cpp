@@ -262,9 +262,11 @@ TEST_F(TestStoreShop, ABrokenLedgerIsKeptAsideAndTheStoreStartsEmpty) {
         R"({"transactions": {"id": "TS-a"}})",
         R"([])",
     };
-    for (const std::string& text : broken) {
+    // Each damaged ledger is kept aside under a number of its own: an
+    // earlier one, which may hold a purchase still owed, is never replaced.
+    for (size_t i = 0; i < std::size(broken); ++i) {
+        const std::string& text = broken[i];
         SCOPED_TRACE(text);
-        fs::remove(SaveFolder() / TestStore::kBrokenName);
         WriteLedger(text);
         ClearCapturedLog();
         Saved::SetGold(0);
@@ -273,10 +275,12 @@ TEST_F(TestStoreShop, ABrokenLedgerIsKeptAsideAndTheStoreStartsEmpty) {
         Purchaser::m_StoreExtensionProvider = nullptr;
         OpenShop();
         Frames(kFrame * 2);
-        std::ifstream aside(SaveFolder() / TestStore::kBrokenName);
-        std::stringstream kept;
-        kept << aside.rdbuf();
-        EXPECT_EQ(kept.str(), text);
+        for (size_t k = 0; k <= i; ++k) {
+            std::ifstream aside(SaveFolder() / TestStore::BrokenName(static_cast<int>(k) + 1));
+            std::stringstream kept;
+            kept << aside.rdbuf();
+            EXPECT_EQ(kept.str(), broken[k]) << "kept aside as number " << k + 1;
+        }
         EXPECT_TRUE(std::any_of(CapturedLog().begin(), CapturedLog().end(), [](const auto& l) {
             return l.find("the ledger") != std::string::npos &&
                    l.find("kept aside") != std::string::npos;
@@ -300,7 +304,7 @@ TEST_F(TestStoreShop, ALinkInPlaceOfTheLedgerIsMovedAsideNotFollowed) {
     Frames(kFrame * 2);  // started, then told the store is up
     Shop()->Buy5000Coins();
     Frames(TestStore::kAutoAnswerSeconds + kFrame);
-    EXPECT_TRUE(fs::is_symlink(SaveFolder() / TestStore::kBrokenName));
+    EXPECT_TRUE(fs::is_symlink(SaveFolder() / TestStore::BrokenName(1)));
     EXPECT_FALSE(fs::is_symlink(LedgerPath()));
     std::ifstream in(target);
     std::stringstream left;

@@ -348,6 +348,67 @@ TEST_F(WheelPanel, ASpinUnderWayIsPaidWhenThePanelGoes) {
     }
 }
 
+// The slice is chosen as a spin starts: the result it pays is saved then,
+// with a paid spin's charge or a free spin's start, and cleared with its
+// gold. A game that ends mid-spin (nothing of it runs any more: the save
+// folder as it is then) has its spin paid once at the next start.
+TEST_F(WheelPanel, ASpinCutShortIsPaidOnceAtTheNextStart) {
+    struct Case {
+        const char* how;
+        int slice;  // 0-based; slice n pays result n + 1
+        int goldAfterStart, goldAfterNextStart;
+    };
+    for (const Case& c : {Case{"paid, winning", 2, 900, 1400}, Case{"paid, losing", 3, 900, 900},
+                          Case{"free, winning", 6, 40, 50040}}) {
+        SCOPED_TRACE(c.how);
+        const bool free = c.goldAfterStart < SpinWheel::kSpinPrice;
+        Open(free ? 40 : 1000);
+        Saved::Save();
+        OnlySlice(c.slice);
+        const std::uint64_t saves = engine.Get<Prefs>().Store().Generation();
+        if (free) {
+            Wheel()->StartSpinningFreeAds();
+            Wheel()->SpinningCallBackAfterWatchVideoAds();
+        } else {
+            Tap(PaidButton());
+        }
+        ASSERT_TRUE(Wheel()->IsSpinning());
+        EXPECT_EQ(engine.Get<Prefs>().Store().Generation(), saves + 1) << "one save";
+        EXPECT_EQ(DiskInt(SaveKeys::GOLD), c.goldAfterStart);
+        EXPECT_EQ(DiskInt(SaveKeys::SpinUnderWay), c.slice + 1);
+
+        // The game ends here: the next one starts on the folder as it is.
+        const std::filesystem::path next = root / "next";
+        std::filesystem::remove_all(next);
+        std::filesystem::copy(SaveFolder(), next);
+        Load("Empty");
+        ASSERT_EQ(DiskInt(SaveKeys::SpinUnderWay), -999) << "a spin that lands clears it";
+        engine.Get<Prefs>().Open(next.string());
+        SpinWheel::cutShortSettled = false;  // a new game
+        ClearCapturedLog();
+        Load("WheelBench");
+        Step();
+        EXPECT_EQ(Saved::Gold(), c.goldAfterNextStart);
+        EXPECT_FALSE(Saved::HasKey(SaveKeys::SpinUnderWay));
+        EXPECT_EQ(Results(), std::vector<std::string>{std::to_string(c.slice + 1)});
+        SavedStore disk(next.string());
+        disk.Load();
+        EXPECT_EQ(disk.GetInt(SaveKeys::GOLD), c.goldAfterNextStart);
+        EXPECT_FALSE(disk.HasKey(SaveKeys::SpinUnderWay));
+        // Once only, in this game or the next.
+        Load("Empty");
+        Load("WheelBench");
+        SpinWheel::cutShortSettled = false;
+        Load("Empty");
+        Load("WheelBench");
+        Step();
+        EXPECT_EQ(Saved::Gold(), c.goldAfterNextStart);
+        EXPECT_EQ(Results().size(), 1u);
+        Load("Empty");
+        engine.Get<Prefs>().Open(SaveFolder().string());
+    }
+}
+
 // As the home screen's CloseSpinWheel: switches the panel off.
 struct TestPanelCloser : Behaviour {
     Ref<GameObject> panel;

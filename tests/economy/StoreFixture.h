@@ -81,12 +81,14 @@ class FlakyLedgerFiles final : public FileSystem {
         if (failCompletes && text.find("\"complete\"") != std::string_view::npos) return false;
         return real.Write(f, bytes);
     }
+    bool Truncate(FileHandle f, std::uint64_t size) override { return real.Truncate(f, size); }
     bool Flush(FileHandle f) override { return real.Flush(f); }
     bool Close(FileHandle f) override { return real.Close(f); }
     bool Rename(const std::string& a, const std::string& b) override { return real.Rename(a, b); }
     bool Remove(const std::string& p) override { return real.Remove(p); }
     bool FlushDirectory(const std::string& p) override { return real.FlushDirectory(p); }
     bool Exists(const std::string& p) override { return real.Exists(p); }
+    EntryKind KindOf(const std::string& p) override { return real.KindOf(p); }
     bool MakeFolder(const std::string& p) override { return real.MakeFolder(p); }
 };
 

@@ -10,17 +10,30 @@ namespace {
 
 using VictoryPanel = PanelsFixture;
 
-TEST_F(VictoryPanel, OpeningRecordsTheLevelItsBestAndTheGoldAtOnce) {
+// The win is saved with its coins, in one save at the last wave: a window
+// closed in the second before the panel opens loses neither, and the panel
+// grants nothing a second time.
+TEST_F(VictoryPanel, AWinIsSavedWithItsCoinsBeforeThePanelOpens) {
     Play();
     Saved::SetGold(100);
-    Win(12345, 100, /*coins=*/5);
+    Saved::Save();
+    const SavedStore& store = engine.Get<Prefs>().Store();
+    const std::uint64_t saves = store.Generation();
+    Manager()->SetScore(12345);
+    Manager()->SetTIME(100);
+    GameManagerBehavior::CoinsEarn = 5;
+    Manager()->Victory();
 
-    // Saved as the panel opens, before any figure has counted: leaving now
-    // loses nothing.
+    EXPECT_EQ(store.Generation(), saves + 1) << "one save";
+    EXPECT_FALSE(Shown("/Canvas_InGame/Panel_Victory"));
     EXPECT_EQ(DiskInt(SaveKeys::TotalLevelDone), 1);
     EXPECT_EQ(DiskInt(SaveKeys::GOLD), 100 + 5 + 120);  // coins, then 10 per 1000 points
     EXPECT_EQ(DiskInt("HighScore_1"), 23690);           // 12345 + (12345 - 10 * 100)
     EXPECT_EQ(DiskInt(SaveKeys::BestScoreAll), 23690);
+
+    WaitFor("/Canvas_InGame/Panel_Victory");
+    ASSERT_TRUE(Shown("/Canvas_InGame/Panel_Victory"));
+    EXPECT_EQ(DiskInt(SaveKeys::GOLD), 225);
     // The gold label counts from the balance before the bonus.
     EXPECT_EQ(V("Gold"), "105");
     EXPECT_EQ(V("HighScore"), "0");
@@ -32,6 +45,7 @@ TEST_F(VictoryPanel, OpeningRecordsTheLevelItsBestAndTheGoldAtOnce) {
     EXPECT_EQ(V("Total"), "23690");
     EXPECT_EQ(V("Gold"), "225");
     EXPECT_EQ(V("HighScore"), "23690");
+    EXPECT_EQ(Saved::Gold(), 225);
     for (const char* row : {"Score", "Time", "Bonus", "Total", "Gold", "HighScore"})
         EXPECT_TRUE(Shown("/Canvas_InGame/Panel_Victory/Board/" + std::string(row))) << row;
 }

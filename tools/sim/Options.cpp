@@ -2,11 +2,13 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <string_view>
 
 #include "Replay.h"
 #include "platform/services/HouseAds.h"
 #include "platform/services/TestStore.h"
+#include "platform/store/FileSystem.h"
 
 namespace pg::sim {
 namespace {
@@ -145,6 +147,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             return false;
         };
         if (a == "--scene") {
+            if (v.empty()) return malformed("a scene name");
             o.scene = v;
         } else if (a == "--seconds") {
             if (!ParseNumber(v, o.seconds)) return malformed("a number of seconds");
@@ -170,6 +173,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (a == "--script") {
             o.script = v;
         } else if (a == "--assets") {
+            if (v.empty()) return malformed("a folder");
             o.assets = v;
         } else if (a == "--ads") {
             o.ads = v;
@@ -250,6 +254,25 @@ bool CheckOptions(const Options& o, std::string& error) {
         return true;
     }
     return false;
+}
+
+bool CheckPaths(const Options& o, std::string& error) {
+    if (!o.assets.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(o.assets, ec)) {
+            error = "--assets: " + Quoted(o.assets) + " is not a folder";
+            return false;
+        }
+    }
+    for (const auto& [option, path] :
+         {std::pair{"--record", &o.record}, std::pair{"--screenshot", &o.screenshot}}) {
+        if (path->empty()) continue;
+        if (const std::string why = RefusedOutputPath(*path); !why.empty()) {
+            error = std::string(option) + ": " + why;
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace pg::sim

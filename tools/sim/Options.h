@@ -62,6 +62,11 @@ void TakeFromReplay(const ReplayLog& log, Options& o);
 // replay's own values are in.
 bool CheckOptions(const Options& o, std::string& error);
 
+// False with `error` set when --assets names no folder, or a file the run
+// is to write (--record, --screenshot) is held by something that is not a
+// plain file: a link, a folder, a device or a pipe is never replaced.
+bool CheckPaths(const Options& o, std::string& error);
+
 // The lines that say how the simulator is called.
 const char* UsageText();
 

@@ -227,7 +227,7 @@ bool Play(const Options& o, const ReplayLog& log, const Script& script, const ch
             return false;
         }
     }
-    if (!o.screenshot.empty() && !backend.RenderToPng(o.screenshot)) {
+    if (!o.screenshot.empty() && !backend.RenderToPng(o.screenshot, Replace::OnlyPlainFile)) {
         error = "could not write " + o.screenshot;
         return false;
     }

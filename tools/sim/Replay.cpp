@@ -13,6 +13,8 @@
 #include "platform/data/JsonReader.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/services/HouseAds.h"
+#include "platform/services/TestStore.h"
 #include "platform/store/FileSystem.h"
 #include "platform/store/Prefs.h"
 
@@ -221,7 +223,8 @@ bool ReplayLog::Write(const std::string& path) const {
                       static_cast<int>(e.key), e.amount});
     auto& dg = j["digests"] = nlohmann::json::array();
     for (const auto& [frame, d] : digests) dg.push_back({frame, d});
-    return WriteWholeFile(path, BytesOf(j.dump() + "\n"));
+    // A name given on the command line: only a plain file there is replaced.
+    return WriteWholeFile(path, BytesOf(j.dump() + "\n"), Replace::OnlyPlainFile);
 }
 
 bool ReplayLog::Read(const std::string& path, std::string& error) {
@@ -246,18 +249,34 @@ bool ReplayLog::Read(const std::string& path, std::string& error) {
             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
         JsonObject j(JsonValue(doc, path), {"scene", "state", "ads", "store", "seed", "fps",
                                             "frames", "saved", "input", "digests"});
-        scene = j.Required("scene").String();
-        state = j.Required("state").String();
+        // Each value is checked here, so a fault is the file's, named by its
+        // field, never one of an option the replay fills in.
+        const JsonValue sceneValue = j.Required("scene");
+        scene = sceneValue.String();
+        if (scene.empty()) sceneValue.Fail("expected a scene name");
+        const JsonValue stateValue = j.Required("state");
+        state = stateValue.String();
+        if (!state.empty() && state != "adventure" && state != "endless")
+            stateValue.Fail("expected \"adventure\", \"endless\" or \"\"");
         // Recordings from before the adverts' modes played the normal one.
-        const auto mode = j.Optional("ads");
-        ads = mode ? mode->String() : std::string("normal");
+        ads = "normal";
+        if (const auto mode = j.Optional("ads")) {
+            ads = mode->String();
+            if (HouseAds::Mode m; !HouseAds::ParseMode(ads, m))
+                mode->Fail(std::string("expected one of ") + HouseAds::kModeNames);
+        }
         // And those from before the test store's, its normal one.
-        const auto storeMode = j.Optional("store");
-        store = storeMode ? storeMode->String() : std::string("normal");
+        store = "normal";
+        if (const auto storeMode = j.Optional("store")) {
+            store = storeMode->String();
+            if (TestStore::Mode m; !TestStore::ParseMode(store, m))
+                storeMode->Fail(std::string("expected one of ") + TestStore::kModeNames);
+        }
         seed = j.Required("seed").Integer<uint64_t>();
         fps = j.Required("fps").Number(1, 1000);
-        // A day of play at most, so no file can make a replay run for ever.
-        frames = j.Required("frames").Integer<long>(0, static_cast<long>(fps * 24 * 3600));
+        // A day of play at most, so no file can make a replay run for ever;
+        // and at least one frame.
+        frames = j.Required("frames").Integer<long>(1, static_cast<long>(fps * 24 * 3600));
         // Frames are played in order; an entry out of order, or past the
         // last frame, would be skipped without a word.
         auto frameOf = [&](const JsonValue& v, long previous) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/app/CheckoutOverlay.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -19,6 +20,9 @@ namespace pg::sim {
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r";
+// No run lasts longer (the simulator's --seconds at most), so no time in a
+// script may either.
+constexpr double kMaxSeconds = 24 * 3600;
 constexpr const char* kActions = "(tap, click, back or drag)";
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -42,6 +46,12 @@ std::string Quoted(std::string_view s) {
     return "'" + std::string(s) + "'";
 }
 
+std::string Seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", s);
+    return text;
+}
+
 }  // namespace
 
 bool ParseScript(std::string_view text, const std::string& file, Script& out, std::string& error) {
@@ -63,8 +73,8 @@ bool ParseScript(std::string_view text, const std::string& file, Script& out, st
         };
         ScriptAction a;
         a.line = lineNumber;
-        if (!ParseReal(w[0], a.at) || a.at < 0)
-            return fail("expected a time in seconds from 0, not " + Quoted(w[0]));
+        if (!ParseReal(w[0], a.at) || a.at < 0 || a.at > kMaxSeconds)
+            return fail("expected a time in seconds from 0 to 86400, not " + Quoted(w[0]));
         if (!out.actions.empty() && a.at < out.actions.back().at)
             return fail("the time " + std::string(w[0]) + " is before the previous action's " +
                         std::string(previousTime));
@@ -97,8 +107,9 @@ bool ParseScript(std::string_view text, const std::string& file, Script& out, st
         } else if (verb == "drag") {
             double v[5];
             if (!numbers(5, "X Y X2 Y2 SECONDS", v)) return false;
-            if (v[4] <= 0)
-                return fail("drag: expected a time above 0 seconds, not " + Quoted(w[6]));
+            if (v[4] <= 0 || v[4] > kMaxSeconds)
+                return fail("drag: expected a time above 0 and at most 86400 seconds, not " +
+                            Quoted(w[6]));
             a.kind = ScriptAction::Kind::Drag;
             a.from = {v[0], v[1]};
             a.to = {v[2], v[3]};
@@ -129,6 +140,18 @@ bool ReadScript(const std::string& path, Script& out, std::string& error) {
     }
     return ParseScript(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                        path, out, error);
+}
+
+bool CheckScriptFits(const Script& script, double runSeconds, std::string& error) {
+    for (const ScriptAction& a : script.actions) {
+        const double ends = a.at + a.seconds;
+        if (ends <= runSeconds) continue;
+        error = script.file + ":" + std::to_string(a.line) + ": " +
+                (a.at > runSeconds ? "this action comes at " : "this drag ends at ") +
+                Seconds(ends) + " s, after the run's end at " + Seconds(runSeconds) + " s";
+        return false;
+    }
+    return true;
 }
 
 glm::vec2 CanvasToScreen(glm::vec2 canvas, glm::ivec2 output) {

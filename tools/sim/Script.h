@@ -49,6 +49,9 @@ struct Script {
 bool ParseScript(std::string_view text, const std::string& file, Script& out, std::string& error);
 // Reads and parses a script file.
 bool ReadScript(const std::string& path, Script& out, std::string& error);
+// False with `error` naming the file and line of the first action that
+// begins, or whose drag ends, after a run of `runSeconds`.
+bool CheckScriptFits(const Script& script, double runSeconds, std::string& error);
 
 // Where a canvas point lies in window pixels (origin bottom-left) on an
 // output of this size, letterbox included.

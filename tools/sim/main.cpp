@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.survey) {
-        if (!pg::sim::CheckOptions(o, error)) return Usage(error);
+        if (!pg::sim::CheckOptions(o, error) || !pg::sim::CheckPaths(o, error)) return Usage(error);
         // Each play runs this very program again, wherever it was called from.
         std::error_code ec;
         std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
@@ -64,8 +64,13 @@ int main(int argc, char** argv) {
         pg::sim::TakeFromReplay(log, o);
     }
     if (!pg::sim::CheckOptions(o, error)) return Usage(error);
+    if (!pg::sim::CheckPaths(o, error)) {
+        std::fprintf(stderr, "plumeguard-sim: %s\n", error.c_str());
+        return 1;
+    }
     pg::sim::Script script;
-    if (!o.script.empty() && !pg::sim::ReadScript(o.script, script, error)) {
+    if (!o.script.empty() && (!pg::sim::ReadScript(o.script, script, error) ||
+                              !pg::sim::CheckScriptFits(script, o.seconds, error))) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }

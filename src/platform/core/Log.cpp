@@ -3,6 +3,7 @@
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace pg {
@@ -27,11 +28,62 @@ std::shared_ptr<CaptureSink>& Capture() {
 
 }  // namespace
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of `text`
+// (shortest form, no surrogates, at most U+10FFFF), or 0.
+size_t Utf8Length(std::string_view text, char32_t& code) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    size_t n = 0;
+    char32_t min = 0;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        n = 2, code = lead & 0x1f, min = 0x80;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        n = 3, code = lead & 0x0f, min = 0x800;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        n = 4, code = lead & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (text.size() < n) return 0;
+    for (size_t i = 1; i < n; ++i) {
+        if ((byte(i) & 0xc0) != 0x80) return 0;
+        code = (code << 6) | (byte(i) & 0x3f);
+    }
+    if (code < min || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return 0;
+    return n;
+}
+
+}  // namespace
+
 std::string EscapeForLog(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(text.size());
-    for (unsigned char c : text) {
+    const auto hexByte = [&](unsigned char c) {
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    };
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            // Whole characters pass; a byte of no character, or a control
+            // character of the second block, is written as its value.
+            char32_t code = 0;
+            const size_t n = Utf8Length(text.substr(i), code);
+            if (n == 0 || code <= 0x9f) {
+                for (size_t k = 0; k < std::max<size_t>(n, 1); ++k)
+                    hexByte(static_cast<unsigned char>(text[i + k]));
+                i += std::max<size_t>(n, 1);
+            } else {
+                out.append(text.substr(i, n));
+                i += n;
+            }
+            continue;
+        }
+        ++i;
         if (c == '\\') {
             out += "\\\\";
         } else if (c < 0x20 || c == 0x7f) {
@@ -46,9 +98,7 @@ std::string EscapeForLog(std::string_view text) {
                     out += "\\t";
                     break;
                 default:
-                    out += "\\x";
-                    out += kHex[c >> 4];
-                    out += kHex[c & 15];
+                    hexByte(c);
             }
         } else {
             out += static_cast<char>(c);

@@ -8,7 +8,9 @@
 
 namespace pg {
 
-// Escapes control characters so an outside string cannot forge log lines.
+// Escapes control characters so an outside string cannot forge log lines,
+// and writes bytes that are no UTF-8 character as \xNN, so a line stays
+// valid text whatever the string held.
 std::string EscapeForLog(std::string_view text);
 
 spdlog::logger& DeviceLog();

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/store/FileSystem.h"
+
 namespace pg {
 
 using TextureId = uint32_t;  // 0: no texture (draws a plain quad)
@@ -104,7 +106,8 @@ class RenderDevice {
 
     // The output as RGBA bytes, rows from the top; false when unreadable.
     virtual bool ReadPixels(std::vector<uint8_t>& rgba) = 0;
-    virtual bool SavePng(const std::string& path) = 0;
+    // Writes the output as a PNG file, whole or not at all (WriteWholeFile).
+    virtual bool SavePng(const std::string& path, Replace replace) = 0;
 
     const DrawStats& Stats() const { return stats_; }
     void ResetStats() { stats_ = {}; }

@@ -26,7 +26,7 @@ bool ScreenCapture::CaptureScreenshot(const std::string& fileName) {
 void ScreenCapture::TakePending(RenderDevice& device) {
     if (pending_.empty()) return;
     for (const std::string& path : pending_)
-        if (!device.SavePng(path))
+        if (!device.SavePng(path, Replace::AnyEntry))
             DeviceLog().warn("screen capture failed: {}", EscapeForLog(path));
     pending_.clear();
 }

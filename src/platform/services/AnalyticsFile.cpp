@@ -1,5 +1,7 @@
 #include "platform/services/AnalyticsFile.h"
 
+#include <vector>
+
 #include "platform/core/Log.h"
 
 namespace pg {
@@ -13,28 +15,50 @@ AnalyticsFile::~AnalyticsFile() {
 
 bool AnalyticsFile::Open() {
     file_ = fs_.OpenForAppend(path_, size_);
-    return file_.has_value();
+    if (!file_) return Stop("open");
+    // A larger file is moved aside before the first append, torn tail and all.
+    if (size_ == 0 || size_ > kRotateBytes) return true;
+    std::vector<std::uint8_t> bytes;
+    if (fs_.ReadFile(path_, kRotateBytes, bytes) != ReadStatus::Ok || bytes.size() != size_ ||
+        bytes.back() == '\n')
+        return true;
+    std::uint64_t whole = bytes.size();
+    while (whole > 0 && bytes[whole - 1] != '\n') --whole;
+    if (!fs_.Truncate(*file_, whole)) return Stop("cut the torn last line of");
+    DeviceLog().warn("analytics: {} ended in a torn line of {} bytes; it is cut off",
+                     EscapeForLog(path_), size_ - whole);
+    size_ = whole;
+    return true;
 }
 
-void AnalyticsFile::Stop(std::string_view what) {
+bool AnalyticsFile::Stop(std::string_view what) {
     DeviceLog().warn("analytics: could not {} {}; no more events are written this run", what,
                      EscapeForLog(path_));
     if (file_) fs_.Close(*file_);
     file_.reset();
     stopped_ = true;
+    return false;
 }
 
 void AnalyticsFile::Write(std::string_view lines) {
     if (stopped_ || lines.empty()) return;
-    if (!file_ && !Open()) return Stop("open");
+    if (!file_ && !Open()) return;
     if (size_ > 0 && size_ + lines.size() > kRotateBytes) {
         // A close that reports a late error has still released the file.
         fs_.Close(*file_);
         file_.reset();
-        if (!fs_.Rename(path_, older_)) return Stop("move aside");
-        if (!Open()) return Stop("open");
+        if (!fs_.Rename(path_, older_)) {
+            Stop("move aside");
+            return;
+        }
+        if (!Open()) return;
     }
-    if (!fs_.Write(*file_, BytesOf(lines))) return Stop("write to");
+    if (!fs_.Write(*file_, BytesOf(lines))) {
+        // A full disk may have taken part of it: the file goes back to its
+        // last whole line, so nothing is appended onto a torn one later.
+        fs_.Truncate(*file_, size_);
+        Stop("write to");
+    }
     size_ += lines.size();
 }
 

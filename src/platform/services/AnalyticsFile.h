@@ -4,8 +4,11 @@
 // becomes analytics.1.jsonl (the one older file kept; the one before goes)
 // and a new file starts. The file is only ever appended to, never through a
 // link or into anything but a plain file. When a write fails (a full disk,
-// a file that cannot be opened) that is logged once and nothing more is
-// written this run: play goes on.
+// a file that cannot be opened) what it appended is cut off again, so the
+// file ends in a whole line; that is logged once and nothing more is written
+// this run: play goes on. A file found ending in a torn line (a crash or a
+// full disk in an earlier run) has that tail cut before anything is
+// appended, logged once.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,8 +35,10 @@ class AnalyticsFile final : public AnalyticsSink {
     bool Stopped() const { return stopped_; }
 
   private:
+    // False, stopped and logged, when the file cannot be used.
     bool Open();
-    void Stop(std::string_view what);
+    // Logs the failed step once and writes nothing more this run; false.
+    bool Stop(std::string_view what);
 
     std::string path_;
     std::string older_;

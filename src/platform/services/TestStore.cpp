@@ -40,6 +40,10 @@ bool TestStore::ParseMode(std::string_view name, Mode& out) {
     return false;
 }
 
+std::string TestStore::BrokenName(int n) {
+    return "store_ledger.broken-" + std::to_string(n) + ".json";
+}
+
 const char* TestStore::ModeName(Mode mode) {
     for (const ModeEntry& e : kModes)
         if (e.mode == mode) return e.name.data();
@@ -116,13 +120,20 @@ void TestStore::LoadLedger() {
     }
     if (fault.empty()) return;
     ledger_.clear();
-    const std::string aside = folder + "/" + kBrokenName;
-    if (fs_.Rename(path_, aside)) {
+    // An earlier damaged ledger kept aside may hold a purchase still owed:
+    // this one takes the next free number.
+    for (int n = 1; n <= kMaxKeptAside; ++n) {
+        const std::string aside = folder + "/" + BrokenName(n);
+        if (fs_.Exists(aside)) continue;
+        if (!fs_.Rename(path_, aside)) break;
+        fs_.FlushDirectory(folder);
         DeviceLog().error(
             "store: the ledger {} is damaged ({}); kept aside as {}, the store "
             "starts with an empty one",
             EscapeForLog(path_), fault, EscapeForLog(aside));
-    } else {
+        return;
+    }
+    {
         DeviceLog().error(
             "store: the ledger {} is damaged ({}) and could not be moved aside; "
             "the store starts with an empty one",

@@ -6,8 +6,10 @@
 // written to the ledger as pending before the game hears of it, and stays
 // pending until the game answers complete; every pending one is delivered
 // again when the store starts (the next launch) and kRedeliverSeconds after
-// an answer Pending. A ledger that cannot be read is moved aside
-// (kBrokenName), logged, and the store starts with an empty one.
+// an answer Pending. A ledger that cannot be read is moved aside under the
+// first free numbered name (BrokenName: store_ledger.broken-1.json, -2 ...,
+// so an earlier one kept aside stays), logged, and the store starts with an
+// empty one.
 //
 // Transaction ids are drawn at random, so an id the game remembers never
 // comes back for another purchase, even after a ledger was lost; a run
@@ -39,7 +41,9 @@ class TestStore final : public StoreBackend {
     enum class Mode : int32_t { Normal, Decline, Cancel, Uninitialised };
     static constexpr const char* kModeNames = "normal, decline, cancel, uninitialised";
     static constexpr const char* kLedgerName = "store_ledger.json";
-    static constexpr const char* kBrokenName = "store_ledger.broken.json";
+    // Damaged ledgers kept aside, numbered from 1; at most kMaxKeptAside.
+    static std::string BrokenName(int n);
+    static constexpr int kMaxKeptAside = 1000;
     static constexpr const char* kCatalogue = "store/catalogue.json";
     static constexpr double kRedeliverSeconds = 1;
     static constexpr double kAutoAnswerSeconds = 0.5;

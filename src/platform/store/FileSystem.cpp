@@ -135,6 +135,12 @@ bool RealFileSystem::Write(FileHandle file, std::span<const std::uint8_t> bytes)
     return true;
 }
 
+bool RealFileSystem::Truncate(FileHandle file, std::uint64_t size) {
+    if (::ftruncate(Fd(file), static_cast<off_t>(size)) != 0)
+        return Failed("truncate", "fd " + std::to_string(Fd(file)));
+    return true;
+}
+
 bool RealFileSystem::Flush(FileHandle file) {
     if (::fsync(Fd(file)) != 0) return Failed("fsync", "fd " + std::to_string(Fd(file)));
     if (mirror_)
@@ -176,6 +182,14 @@ bool RealFileSystem::Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+EntryKind RealFileSystem::KindOf(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return EntryKind::Missing;
+    if (S_ISREG(st.st_mode)) return EntryKind::PlainFile;
+    if (S_ISLNK(st.st_mode)) return EntryKind::Link;
+    return EntryKind::Other;
+}
+
 bool RealFileSystem::MakeFolder(const std::string& path) {
     for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
         const std::string part = path.substr(0, end);
@@ -191,24 +205,86 @@ bool RealFileSystem::MakeFolder(const std::string& path) {
     return true;
 }
 
-bool WriteWholeFile(FileSystem& fs, const std::string& path, std::span<const std::uint8_t> bytes) {
-    const std::string temp = path + ".tmp";
-    if (fs.Exists(temp) && !fs.Remove(temp)) return false;
-    const std::optional<FileHandle> file = fs.CreateForWrite(temp);
+namespace {
+
+// Names nothing else uses beside `path` for a write that must not remove
+// anything: PATH.tmp, then PATH.1.tmp, PATH.2.tmp ...
+constexpr int kTempNames = 100;
+
+std::string TempName(const std::string& path, int n) {
+    return n == 0 ? path + ".tmp" : path + "." + std::to_string(n) + ".tmp";
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+std::string RefusedOutputPath(const std::string& path) {
+    switch (RealFileSystem::Instance().KindOf(path)) {
+        case EntryKind::Missing:
+        case EntryKind::PlainFile:
+            return {};
+        case EntryKind::Link:
+            return path + " is a link; it is left as it is";
+        case EntryKind::Other:
+            break;
+    }
+    return path + " is not a plain file (a folder, a device or a pipe); it is left as it is";
+}
+
+bool WriteWholeFile(FileSystem& fs, const std::string& path, std::span<const std::uint8_t> bytes,
+                    Replace replace) {
+    std::string temp = TempName(path, 0);
+    std::optional<FileHandle> file;
+    if (replace == Replace::OnlyPlainFile) {
+        if (const EntryKind kind = fs.KindOf(path);
+            kind != EntryKind::Missing && kind != EntryKind::PlainFile) {
+            DeviceLog().warn("file system: {} is not a plain file; nothing is written in its place",
+                             EscapeForLog(path));
+            return false;
+        }
+        // The file is made under a name nothing has; what has the others is
+        // not ours to remove.
+        for (int n = 0; n < kTempNames && !file; ++n) {
+            temp = TempName(path, n);
+            if (fs.KindOf(temp) == EntryKind::Missing) file = fs.CreateForWrite(temp);
+        }
+    } else {
+        const EntryKind leftover = fs.KindOf(temp);
+        if (leftover == EntryKind::Other) {
+            DeviceLog().warn(
+                "file system: {} is in the way and not a plain file; {} is not written",
+                EscapeForLog(temp), EscapeForLog(path));
+            return false;
+        }
+        if (leftover != EntryKind::Missing && !fs.Remove(temp)) return false;
+        file = fs.CreateForWrite(temp);
+    }
     if (!file) return false;
     bool ok = fs.Write(*file, bytes) && fs.Flush(*file);
     ok = fs.Close(*file) && ok;
+    if (ok && replace == Replace::OnlyPlainFile) {
+        // Looked at again just before: something put there meanwhile stays.
+        if (const EntryKind kind = fs.KindOf(path);
+            kind != EntryKind::Missing && kind != EntryKind::PlainFile) {
+            DeviceLog().warn("file system: {} is not a plain file; nothing is written in its place",
+                             EscapeForLog(path));
+            ok = false;
+        }
+    }
     ok = ok && fs.Rename(temp, path);
     if (!ok) {
-        if (fs.Exists(temp)) fs.Remove(temp);
+        if (fs.KindOf(temp) == EntryKind::PlainFile) fs.Remove(temp);
         return false;
     }
-    const size_t slash = path.rfind('/');
-    return fs.FlushDirectory(slash == std::string::npos ? "." : path.substr(0, slash + 1));
+    return fs.FlushDirectory(FolderOf(path));
 }
 
-bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    return WriteWholeFile(RealFileSystem::Instance(), path, bytes);
+bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, Replace replace) {
+    return WriteWholeFile(RealFileSystem::Instance(), path, bytes, replace);
 }
 
 }  // namespace pg

@@ -18,6 +18,15 @@ enum class FileHandle : int {};
 // pipe, a device, a folder); it is never opened for reading.
 enum class ReadStatus { Ok, NotFound, TooLarge, NotRegular, Error };
 
+// What has a name, the name itself looked at (a link is not followed).
+enum class EntryKind { Missing, PlainFile, Link, Other };
+
+// What a whole-file write may take the place of. The game's own files in
+// its save folder replace whatever was planted under their names (a link is
+// replaced, never followed); a name a person gave (an output named on the
+// command line) is written only where nothing, or a plain file, has it.
+enum class Replace { AnyEntry, OnlyPlainFile };
+
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
@@ -36,6 +45,8 @@ class FileSystem {
                                                     std::uint64_t& size) = 0;
     // Appends all of `bytes`, or fails.
     virtual bool Write(FileHandle file, std::span<const std::uint8_t> bytes) = 0;
+    // Cuts the file to its first `size` bytes; a later append goes on from there.
+    virtual bool Truncate(FileHandle file, std::uint64_t size) = 0;
     // Makes the file's contents durable (fsync). Its name is not durable yet.
     virtual bool Flush(FileHandle file) = 0;
     // Releases the handle whatever it returns; false reports a late write error.
@@ -47,16 +58,27 @@ class FileSystem {
     virtual bool FlushDirectory(const std::string& path) = 0;
     // True when anything has the name (a link is not followed).
     virtual bool Exists(const std::string& path) = 0;
+    // What has the name; Missing also when it cannot be looked at.
+    virtual EntryKind KindOf(const std::string& path) = 0;
     // Creates the folder and any missing parents.
     virtual bool MakeFolder(const std::string& path) = 0;
 };
 
 // Writes `bytes` as the file `path` whole or not at all: into a new file
-// beside it (a leftover of an interrupted write is removed first), flushed,
-// then renamed over `path` (a link there is replaced, never followed) and
-// the folder flushed. False, logged by the file system, when any step fails.
-bool WriteWholeFile(FileSystem& fs, const std::string& path, std::span<const std::uint8_t> bytes);
-bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
+// beside it, flushed, then renamed over `path` and the folder flushed. False,
+// logged, when any step fails. With Replace::AnyEntry a leftover of an
+// interrupted write (PATH.tmp, a plain file or a link) is removed first and
+// whatever has the name is replaced, never followed. With
+// Replace::OnlyPlainFile a path held by anything but a plain file is refused
+// before anything is written, and the new file takes a temporary name that
+// nothing has yet, so nothing else beside it is touched.
+bool WriteWholeFile(FileSystem& fs, const std::string& path, std::span<const std::uint8_t> bytes,
+                    Replace replace = Replace::AnyEntry);
+bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                    Replace replace = Replace::AnyEntry);
+// Why a named output cannot be written there, or empty when it can: a path
+// held by something other than a plain file. For refusing it before a run.
+std::string RefusedOutputPath(const std::string& path);
 
 inline std::span<const std::uint8_t> BytesOf(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -89,12 +111,14 @@ class RealFileSystem final : public FileSystem {
     std::optional<FileHandle> CreateForWrite(const std::string& path) override;
     std::optional<FileHandle> OpenForAppend(const std::string& path, std::uint64_t& size) override;
     bool Write(FileHandle file, std::span<const std::uint8_t> bytes) override;
+    bool Truncate(FileHandle file, std::uint64_t size) override;
     bool Flush(FileHandle file) override;
     bool Close(FileHandle file) override;
     bool Rename(const std::string& from, const std::string& to) override;
     bool Remove(const std::string& path) override;
     bool FlushDirectory(const std::string& path) override;
     bool Exists(const std::string& path) override;
+    EntryKind KindOf(const std::string& path) override;
     bool MakeFolder(const std::string& path) override;
 
   private:

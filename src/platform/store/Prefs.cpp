@@ -33,6 +33,12 @@ const std::string* Prefs::FindString(const std::string& key) {
 void Prefs::SetString(const std::string& key, const std::string& value) {
     Current().Store().SetString(key, value);
 }
+bool Prefs::HasKey(const std::string& key) {
+    return Current().Store().HasKey(key);
+}
+void Prefs::DeleteKey(const std::string& key) {
+    Current().Store().DeleteKey(key);
+}
 bool Prefs::Save() {
     Prefs& p = Current();
     return p.open_ ? p.store_->Save() : true;

@@ -25,6 +25,8 @@ class Prefs : public EngineService {
     static std::string GetString(const std::string& key, const std::string& def);
     static void SetString(const std::string& key, const std::string& value);
     static const std::string* FindString(const std::string& key);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
     // Writes the store out; true without a folder, where memory is all there is.
     static bool Save();
 

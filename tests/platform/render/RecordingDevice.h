@@ -87,7 +87,7 @@ class RecordingDevice final : public RenderDevice {
     }
     void SetClip(const ClipRect*) override {}
     bool ReadPixels(std::vector<uint8_t>&) override { return false; }
-    bool SavePng(const std::string&) override { return false; }
+    bool SavePng(const std::string&, Replace) override { return false; }
 
   private:
     TextureId Add(std::string name, glm::ivec2 extent) {

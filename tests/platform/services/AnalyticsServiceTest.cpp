@@ -213,6 +213,7 @@ TEST(AnalyticsBackEnd, TheFileIsRotatedBeforeOneMebibyteKeepingOneOlder) {
 struct FailingDisk final : FileSystem {
     FileSystem& real = RealFileSystem::Instance();
     bool failWrites = false;
+    bool tearWrites = false;  // a write takes half its bytes, then fails (a full disk)
     bool failOpens = false;
     int writes = 0, opens = 0;
     ReadStatus ReadFile(const std::string& p, std::size_t m,
@@ -228,14 +229,20 @@ struct FailingDisk final : FileSystem {
     }
     bool Write(FileHandle f, std::span<const std::uint8_t> b) override {
         ++writes;
+        if (tearWrites) {
+            real.Write(f, b.first(b.size() / 2));
+            return false;
+        }
         return !failWrites && real.Write(f, b);
     }
+    bool Truncate(FileHandle f, std::uint64_t size) override { return real.Truncate(f, size); }
     bool Flush(FileHandle f) override { return real.Flush(f); }
     bool Close(FileHandle f) override { return real.Close(f); }
     bool Rename(const std::string& a, const std::string& b) override { return real.Rename(a, b); }
     bool Remove(const std::string& p) override { return real.Remove(p); }
     bool FlushDirectory(const std::string& p) override { return real.FlushDirectory(p); }
     bool Exists(const std::string& p) override { return real.Exists(p); }
+    EntryKind KindOf(const std::string& p) override { return real.KindOf(p); }
     bool MakeFolder(const std::string& p) override { return real.MakeFolder(p); }
 };
 
@@ -269,6 +276,45 @@ TEST(AnalyticsBackEnd, AFailingDiskIsLoggedOnceAndPlayGoesOn) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(json::parse(lines[0])["event"], "BeforeTheFault");
     }
+}
+
+// A full disk that takes part of a write, and a file an earlier run left
+// ending mid-line: what the file holds is whole lines, and a later run
+// appends whole lines after them, never onto a torn one.
+TEST(AnalyticsBackEnd, NoEventIsAppendedOntoATornLine) {
+    ScratchFolder folder;
+    const std::string file = folder / AnalyticsFile::kFileName;
+    LogLines log;
+    {
+        Engine engine;
+        FailingDisk disk;
+        AnalyticsService& service = engine.Get<AnalyticsService>();
+        service.UseSink(std::make_unique<AnalyticsFile>(folder.path.string(), disk));
+        service.LogEvent("BeforeTheFault");
+        RunFrame(engine, 1.0 / 60);
+        disk.tearWrites = true;
+        service.LogEvent("Torn", Params{{"sign_up_method", "Google"}});
+        RunFrame(engine, 1.0 / 60);
+    }
+    EXPECT_EQ(log.Count("analytics: could not write to"), 1) << log.Text();
+    const std::string afterFault = ReadText(file);
+    ASSERT_TRUE(afterFault.ends_with("\n")) << afterFault;
+    EXPECT_EQ(test::Lines(afterFault).size(), 1u) << "the torn part is rolled back";
+
+    // A crash mid-line in an earlier run, then a new launch.
+    test::WriteText(file, afterFault + R"({"seq":2,"event":"Sign)");
+    for (const char* event : {"AfterTheCut", "AndAnother"}) {
+        Engine engine;
+        engine.Get<Prefs>().Open(folder.path.string());
+        engine.Get<AnalyticsService>().LogEvent(event);
+        RunFrame(engine, 1.0 / 60);
+        RunFrame(engine, 1.0 / 60);
+    }
+    EXPECT_EQ(log.Count("ended in a torn line of 22 bytes; it is cut off"), 1) << log.Text();
+    std::vector<std::string> events;
+    for (const std::string& line : test::Lines(ReadText(file)))
+        events.push_back(json::parse(line)["event"]);  // every line is whole JSON
+    EXPECT_EQ(events, (std::vector<std::string>{"BeforeTheFault", "AfterTheCut", "AndAnother"}));
 }
 
 // A link or a pipe planted under the file's name is neither written

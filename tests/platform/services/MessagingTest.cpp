@@ -165,6 +165,95 @@ TEST_F(Inbox, WhatIsNotAMessageGoesToBadWithOneLine) {
     EXPECT_EQ(test::ReadText(root.path / "elsewhere.json"), R"({"data": {"stolen": "yes"}})");
 }
 
+// A parse error quotes the file, which may hold any bytes: the log line
+// escapes what is no UTF-8 character.
+TEST_F(Inbox, ALogLineNeverCarriesRawBytesOfAMessage) {
+    Drop("latin1.json", "{\"from\": \"caf\xE9\"}");
+    LogLines log;
+    for (int i = 0; i < 3; ++i) Second();
+    ASSERT_EQ(log.Count("inbox/latin1.json"), 1) << log.Text();
+    EXPECT_EQ(log.Text().find('\xE9'), std::string::npos) << log.Text();
+    EXPECT_EQ(log.Count("\\xe9"), 1) << log.Text();
+}
+
+// Everything waiting is taken, as much as a frame's time allows, frame
+// after frame, not so many a second.
+TEST_F(Inbox, WhatIsWaitingIsTakenFrameByFrame) {
+    constexpr int kMessages = 100;
+    for (int i = 0; i < kMessages; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "m%03d.json", i);
+        Drop(name, R"({"data": {"n": ")" + std::to_string(i) + R"("}})");
+    }
+    for (int frame = 0; frame < 120 && got.size() < kMessages; ++frame) {
+        inbox.Poll(now, got);
+        now += 1.0 / 60;
+    }
+    ASSERT_EQ(got.size(), static_cast<size_t>(kMessages)) << "within two seconds of frames";
+    for (int i = 0; i < kMessages; ++i) EXPECT_EQ(got[i].data[0].second, std::to_string(i));
+    EXPECT_EQ(Names(folder / "done").size(), static_cast<size_t>(kMessages));
+}
+
+// Archived messages of one name are never replaced, however many there are.
+TEST_F(Inbox, AnArchivedMessageIsNeverReplaced) {
+    fs::create_directories(folder / "done");
+    WriteText(folder / "done" / "daily.json", "first");
+    for (int n = 2; n <= 1000; ++n)
+        WriteText(folder / "done" / ("daily." + std::to_string(n) + ".json"), std::to_string(n));
+    for (int i = 0; i < 2; ++i) {
+        Drop("daily.json", R"({"data": {"again": "yes"}})");
+        Second();
+    }
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(test::ReadText(folder / "done" / "daily.json"), "first");
+    for (int n : {2, 999, 1000})
+        EXPECT_EQ(test::ReadText(folder / "done" / ("daily." + std::to_string(n) + ".json")),
+                  std::to_string(n));
+    for (int n : {1001, 1002})
+        EXPECT_EQ(test::ReadText(folder / "done" / ("daily." + std::to_string(n) + ".json")),
+                  R"({"data": {"again": "yes"}})");
+    EXPECT_EQ(Names(folder / "done").size(), 1002u);
+}
+
+// inbox/, done/ and bad/ are folders of the save folder itself: one that
+// is a link is reported once and left alone with what it leads to, and no
+// message is read or moved.
+TEST(InboxFolders, ALinkedFolderIsReportedAndLeftAlone) {
+    for (const char* linked : {"inbox", "inbox/done", "inbox/bad"}) {
+        SCOPED_TRACE(linked);
+        ScratchFolder root;
+        const fs::path outside = root.path / "outside";
+        fs::create_directories(outside);
+        WriteText(outside / "outside.json", R"({"data": {"stolen": "yes"}})");
+        const fs::path folder = root.path / "save" / "inbox";
+        fs::create_directories(folder.parent_path());
+        if (std::string_view(linked) != "inbox") fs::create_directories(folder);
+        fs::create_directory_symlink(outside, root.path / "save" / linked);
+        if (std::string_view(linked) != "inbox") {
+            WriteText(folder / "mine.json", R"({"data": {"k": "v"}})");
+            WriteText(folder / "torn.json", R"({"data": )");
+        }
+
+        LogLines log;
+        MessageInbox inbox{folder.string()};
+        std::vector<PushMessage> got;
+        for (double now = 0; now < 4; now += 1) inbox.Poll(now, got);
+        EXPECT_TRUE(got.empty());
+        EXPECT_EQ(log.Count(std::string("push: ") +
+                            (std::string_view(linked) == "inbox" ? folder.string()
+                                                                 : std::string(linked)) +
+                            " is a link; it is left alone"),
+                  1)
+            << log.Text();
+        EXPECT_EQ(Names(outside), std::vector<std::string>{"outside.json"});
+        EXPECT_TRUE(fs::is_symlink(root.path / "save" / linked));
+        if (std::string_view(linked) != "inbox") {
+            const std::string link = fs::path(linked).filename().string();
+            EXPECT_EQ(Names(folder), (std::vector<std::string>{link, "mine.json", "torn.json"}));
+        }
+    }
+}
+
 // A file still being written when it is first seen is read once complete.
 TEST_F(Inbox, AFileFinishedWithinASecondIsAMessageNotBad) {
     Drop("slow.json", R"({"data": {"k": )");

@@ -96,7 +96,7 @@ std::vector<MemoryFileSystem> MemoryFileSystem::AfterPowerLoss() const {
             const DataOp& op = inodes.at(choice.inode).pending[choice.index];
             std::vector<std::uint8_t>& content = disk.inodes[choice.inode].durable;
             if (op.truncate) {
-                if (digits[c] == 0) content.clear();
+                if (digits[c] == 0 && content.size() > op.offset) content.resize(op.offset);
                 continue;
             }
             switch (static_cast<WriteFate>(digits[c])) {
@@ -202,6 +202,18 @@ bool MemoryFileSystem::Write(FileHandle file, std::span<const std::uint8_t> byte
     return true;
 }
 
+bool MemoryFileSystem::Truncate(FileHandle file, std::uint64_t size) {
+    if (!Call()) return false;
+    OpenFile& open = openFiles.at(static_cast<int>(file));
+    Inode& inode = inodes.at(open.inode);
+    const auto cut = static_cast<std::size_t>(size);
+    if (inode.current.size() > cut) inode.current.resize(cut);
+    inode.pending.push_back({.truncate = true, .offset = cut});
+    // Appends follow the end.
+    open.position = inode.current.size();
+    return true;
+}
+
 bool MemoryFileSystem::Flush(FileHandle file) {
     if (!Call()) return false;
     Inode& inode = inodes.at(openFiles.at(static_cast<int>(file)).inode);
@@ -253,6 +265,15 @@ bool MemoryFileSystem::Exists(const std::string& path) {
     const std::string folder = path.ends_with('/') ? path : path + "/";
     const auto below = names.lower_bound(folder);
     return below != names.end() && below->first.starts_with(folder);
+}
+
+EntryKind MemoryFileSystem::KindOf(const std::string& path) {
+    if (!Call()) return EntryKind::Missing;
+    if (names.contains(path)) return EntryKind::PlainFile;
+    const std::string folder = path.ends_with('/') ? path : path + "/";
+    const auto below = names.lower_bound(folder);
+    return below != names.end() && below->first.starts_with(folder) ? EntryKind::Other
+                                                                    : EntryKind::Missing;
 }
 
 bool MemoryFileSystem::MakeFolder(const std::string& /*path*/) {

@@ -35,17 +35,19 @@ class MemoryFileSystem final : public FileSystem {
     std::optional<FileHandle> CreateForWrite(const std::string& path) override;
     std::optional<FileHandle> OpenForAppend(const std::string& path, std::uint64_t& size) override;
     bool Write(FileHandle file, std::span<const std::uint8_t> bytes) override;
+    bool Truncate(FileHandle file, std::uint64_t size) override;
     bool Flush(FileHandle file) override;
     bool Close(FileHandle file) override;
     bool Rename(const std::string& from, const std::string& to) override;
     bool Remove(const std::string& path) override;
     bool FlushDirectory(const std::string& path) override;
     bool Exists(const std::string& path) override;
+    EntryKind KindOf(const std::string& path) override;
     bool MakeFolder(const std::string& path) override;
 
   private:
     struct DataOp {
-        bool truncate = false;
+        bool truncate = false;  // cut to `offset` bytes
         std::size_t offset = 0;
         std::vector<std::uint8_t> bytes;
     };

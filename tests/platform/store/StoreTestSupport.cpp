@@ -80,6 +80,10 @@ bool FaultyFileSystem::Write(FileHandle file, std::span<const std::uint8_t> byte
     return !Fails(FsCall::Write) && inner.Write(file, bytes);
 }
 
+bool FaultyFileSystem::Truncate(FileHandle file, std::uint64_t size) {
+    return !Fails(FsCall::Truncate) && inner.Truncate(file, size);
+}
+
 bool FaultyFileSystem::Flush(FileHandle file) {
     return !Fails(FsCall::Flush) && inner.Flush(file);
 }
@@ -104,6 +108,10 @@ bool FaultyFileSystem::FlushDirectory(const std::string& path) {
 
 bool FaultyFileSystem::Exists(const std::string& path) {
     return !Fails(FsCall::Exists) && inner.Exists(path);
+}
+
+EntryKind FaultyFileSystem::KindOf(const std::string& path) {
+    return Fails(FsCall::Exists) ? EntryKind::Missing : inner.KindOf(path);
 }
 
 bool FaultyFileSystem::MakeFolder(const std::string& path) {

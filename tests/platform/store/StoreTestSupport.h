@@ -38,6 +38,7 @@ enum class FsCall {
     Create,
     Append,
     Write,
+    Truncate,
     Flush,
     Close,
     Rename,
@@ -61,12 +62,14 @@ class FaultyFileSystem final : public FileSystem {
     std::optional<FileHandle> CreateForWrite(const std::string& path) override;
     std::optional<FileHandle> OpenForAppend(const std::string& path, std::uint64_t& size) override;
     bool Write(FileHandle file, std::span<const std::uint8_t> bytes) override;
+    bool Truncate(FileHandle file, std::uint64_t size) override;
     bool Flush(FileHandle file) override;
     bool Close(FileHandle file) override;
     bool Rename(const std::string& from, const std::string& to) override;
     bool Remove(const std::string& path) override;
     bool FlushDirectory(const std::string& path) override;
     bool Exists(const std::string& path) override;
+    EntryKind KindOf(const std::string& path) override;
     bool MakeFolder(const std::string& path) override;
 
   private:

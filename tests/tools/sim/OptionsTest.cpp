@@ -63,6 +63,8 @@ TEST(SimOptions, UnknownMissingMalformedAndClashingOptionsAreNamed) {
         {{"--scene", "Level1", "--bogus"}, "unknown option '--bogus'"},
         {{"Level1"}, "unknown option 'Level1'"},
         {{"--scene"}, "--scene needs a value"},
+        {{"--scene", ""}, "--scene: expected a scene name, not ''"},
+        {{"--scene", "Demo", "--assets", ""}, "--assets: expected a folder, not ''"},
         {{"--scene", "Level1", "--seconds"}, "--seconds needs a value"},
         {{"--seconds", "ten"}, "--seconds: expected a number of seconds, not 'ten'"},
         {{"--seconds", "5s"}, "--seconds: expected a number of seconds, not '5s'"},

@@ -66,11 +66,11 @@ TEST(SimScript, ALineItCannotReadIsNamedByFileAndLine) {
         const char* error;  // the whole message
     };
     const Case cases[] = {
-        {"tap 1 2", "s.script:1: expected a time in seconds from 0, not 'tap'"},
-        {"# first\n-1 back", "s.script:2: expected a time in seconds from 0, not '-1'"},
-        {"1s back", "s.script:1: expected a time in seconds from 0, not '1s'"},
-        {"inf back", "s.script:1: expected a time in seconds from 0, not 'inf'"},
-        {"nan back", "s.script:1: expected a time in seconds from 0, not 'nan'"},
+        {"tap 1 2", "s.script:1: expected a time in seconds from 0 to 86400, not 'tap'"},
+        {"# first\n-1 back", "s.script:2: expected a time in seconds from 0 to 86400, not '-1'"},
+        {"1s back", "s.script:1: expected a time in seconds from 0 to 86400, not '1s'"},
+        {"inf back", "s.script:1: expected a time in seconds from 0 to 86400, not 'inf'"},
+        {"nan back", "s.script:1: expected a time in seconds from 0 to 86400, not 'nan'"},
         {"2", "s.script:1: expected an action after the time (tap, click, back or drag)"},
         {"2 # only a time",
          "s.script:1: expected an action after the time (tap, click, back or drag)"},
@@ -85,8 +85,14 @@ TEST(SimScript, ALineItCannotReadIsNamedByFileAndLine) {
         {"2 back now", "s.script:1: back takes nothing after it"},
         {"2 drag 1 2 3 4", "s.script:1: drag takes X Y X2 Y2 SECONDS"},
         {"2 drag 1 2 3 four 1", "s.script:1: drag: expected a number, not 'four'"},
-        {"2 drag 1 2 3 4 0", "s.script:1: drag: expected a time above 0 seconds, not '0'"},
-        {"2 drag 1 2 3 4 -1", "s.script:1: drag: expected a time above 0 seconds, not '-1'"},
+        {"1e30 click X", "s.script:1: expected a time in seconds from 0 to 86400, not '1e30'"},
+        {"86400.5 back", "s.script:1: expected a time in seconds from 0 to 86400, not '86400.5'"},
+        {"2 drag 1 2 3 4 0",
+         "s.script:1: drag: expected a time above 0 and at most 86400 seconds, not '0'"},
+        {"2 drag 1 2 3 4 -1",
+         "s.script:1: drag: expected a time above 0 and at most 86400 seconds, not '-1'"},
+        {"2 drag 1 2 3 4 9e18",
+         "s.script:1: drag: expected a time above 0 and at most 86400 seconds, not '9e18'"},
         {"2 back\n\n1.5 back", "s.script:3: the time 1.5 is before the previous action's 2"},
     };
     for (const Case& c : cases) {
@@ -95,6 +101,36 @@ TEST(SimScript, ALineItCannotReadIsNamedByFileAndLine) {
         std::string error;
         EXPECT_FALSE(ParseScript(c.text, "s.script", s, error));
         EXPECT_EQ(error, c.error);
+    }
+}
+
+// A script is checked against the run before it plays: an action after the
+// run's end, or a drag that would still hold the finger down then, is
+// named by file and line.
+TEST(SimScript, AnActionAfterTheRunsEndIsRefusedBeforeItPlays) {
+    struct Case {
+        const char* text;
+        double seconds;
+        const char* error;  // empty: it fits
+    };
+    const Case cases[] = {
+        {"0 back\n10 back", 10, ""},
+        {"2 drag 1 2 3 4 8", 10, ""},
+        {"1 back\n10.5 back", 10,
+         "s.script:2: this action comes at 10.5 s, after the run's end at 10 s"},
+        {"2 drag 1 2 3 4 8.25", 10,
+         "s.script:1: this drag ends at 10.25 s, after the run's end at 10 s"},
+        {"86400 back", 1, "s.script:1: this action comes at 86400 s, after the run's end at 1 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Script s;
+        std::string error;
+        ASSERT_TRUE(ParseScript(c.text, "s.script", s, error)) << error;
+        EXPECT_EQ(CheckScriptFits(s, c.seconds, error), *c.error == 0);
+        if (*c.error) {
+            EXPECT_EQ(error, c.error);
+        }
     }
 }
 

@@ -23,12 +23,12 @@ bool HeadlessBackend::Poll(std::vector<InputEvent>& events) {
     return !quit_;
 }
 
-bool HeadlessBackend::RenderToPng(const std::string& path) {
+bool HeadlessBackend::RenderToPng(const std::string& path, Replace replace) {
     if (!device_) {
         DeviceLog().warn("nothing drawn to write to {}", EscapeForLog(path));
         return false;
     }
-    return device_->SavePng(path);
+    return device_->SavePng(path, replace);
 }
 
 }  // namespace pg

@@ -51,8 +51,9 @@ class HeadlessBackend final : public Backend {
     }
     const std::vector<std::string>& OpenedUrls() const { return opened_; }
 
-    // Writes the last drawn frame; false when nothing is drawn.
-    bool RenderToPng(const std::string& path);
+    // Writes the last drawn frame; false when nothing is drawn. A path a
+    // person named takes Replace::OnlyPlainFile.
+    bool RenderToPng(const std::string& path, Replace replace = Replace::AnyEntry);
 
   private:
     glm::ivec2 size_;

@@ -716,7 +716,7 @@ SDL_RWops* BufferWriter(std::vector<uint8_t>& out) {
 
 }  // namespace
 
-bool SdlRenderDevice::SavePng(const std::string& path) {
+bool SdlRenderDevice::SavePng(const std::string& path, Replace replace) {
     const glm::ivec2 size = OutputSize();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
@@ -732,7 +732,7 @@ bool SdlRenderDevice::SavePng(const std::string& path) {
                          EscapeForLog(SDL_GetError()));
         return false;
     }
-    return WriteWholeFile(path, png);
+    return WriteWholeFile(path, png, replace);
 }
 
 void SdlRenderDevice::Present() {

@@ -59,7 +59,7 @@ class SdlRenderDevice final : public RenderDevice {
     void Draw(TextureId texture, const DrawQuad& quad) override;
     void SetClip(const ClipRect* rect) override;
     bool ReadPixels(std::vector<uint8_t>& rgba) override;
-    bool SavePng(const std::string& path) override;
+    bool SavePng(const std::string& path, Replace replace) override;
 
     void Present();
     SDL_Renderer* Native() const { return renderer_; }
