@@ -36,6 +36,12 @@ void RealFileSystem::SetMirror(FileMirror* mirror) {
     written_.clear();
 }
 
+void RealFileSystem::Report(FileHandle file, bool append) {
+    if (!mirror_) return;
+    if (auto it = written_.find(Fd(file)); it != written_.end() && it->second.append == append)
+        mirror_->Stored(it->second.path);
+}
+
 ReadStatus RealFileSystem::ReadFile(const std::string& path, std::size_t maxBytes,
                                     std::vector<std::uint8_t>& out) {
     out.clear();
@@ -129,23 +135,20 @@ bool RealFileSystem::Write(FileHandle file, std::span<const std::uint8_t> bytes)
         bytes = bytes.subspan(static_cast<std::size_t>(n));
     }
     // An append is whole once written: the log files are never flushed.
-    if (mirror_)
-        if (auto it = written_.find(Fd(file)); it != written_.end() && it->second.append)
-            mirror_->Stored(it->second.path);
+    Report(file, true);
     return true;
 }
 
 bool RealFileSystem::Truncate(FileHandle file, std::uint64_t size) {
     if (::ftruncate(Fd(file), static_cast<off_t>(size)) != 0)
         return Failed("truncate", "fd " + std::to_string(Fd(file)));
+    Report(file, true);
     return true;
 }
 
 bool RealFileSystem::Flush(FileHandle file) {
     if (::fsync(Fd(file)) != 0) return Failed("fsync", "fd " + std::to_string(Fd(file)));
-    if (mirror_)
-        if (auto it = written_.find(Fd(file)); it != written_.end() && !it->second.append)
-            mirror_->Stored(it->second.path);
+    Report(file, false);
     return true;
 }
 

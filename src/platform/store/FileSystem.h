@@ -126,6 +126,9 @@ class RealFileSystem final : public FileSystem {
         std::string path;
         bool append = false;
     };
+    // Tells the mirror of a file written to: the appended ones as they
+    // grow or shrink, the created ones as they are flushed.
+    void Report(FileHandle file, bool append);
     FileMirror* mirror_ = nullptr;
     // The files open for writing, while a mirror needs their names.
     std::unordered_map<int, Written> written_;
