@@ -53,10 +53,6 @@ std::string Joined(const std::vector<std::string>& ids) {
     return out;
 }
 
-bool Contains(const std::vector<std::string>& ids, const std::string& id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
 InAppStore* Store() {
     return Engine::HasCurrent() ? Engine::Current().TryGet<InAppStore>() : nullptr;
 }
@@ -158,12 +154,47 @@ void Purchaser::OnInitializeFailed(InitializationFailureReason reason) {
     DeviceLog().info("OnInitializeFailed InitializationFailureReason:{}", ReasonName(reason));
 }
 
+void Purchaser::BeginPurchases() {
+    Batch& b = batch.value;
+    b = {};
+    b.open = true;
+    // Only what the store still holds pending can come back.
+    const std::vector<std::string> pending =
+        m_StoreController ? m_StoreController->PendingTransactions() : std::vector<std::string>{};
+    const std::unordered_set<std::string> stillPending(pending.begin(), pending.end());
+    for (std::string& id : ReadGranted())
+        if (stillPending.contains(id) && b.grantedIds.insert(id).second)
+            b.granted.push_back(std::move(id));
+}
+
+bool Purchaser::EndPurchases() {
+    Batch& b = batch.value;
+    if (!b.open) return true;
+    b.open = false;
+    // The credits and their record in one save. A record that failed to
+    // save before is saved now too, or the store keeps the purchases.
+    Saved::SetString(SaveKeys::GrantedPurchases, Joined(b.granted));
+    const bool saved = Saved::Save();
+    if (b.credited)
+        FXSound::PlayOnce(FXSound::THIS ? FXSound::THIS->PlayerGetItem : "PlayerGetItem");
+    b = {};
+    return saved;
+}
+
 PurchaseProcessingResult Purchaser::ProcessPurchase(const PurchaseEventArgs& args) {
     purchaseInProgress = false;
     const Product* product = args.purchasedProduct;
     if (!product) return PurchaseProcessingResult::Complete;
-    const std::string& id = product->definition.id;
-    const std::string& transaction = product->transactionID;
+    // Called on its own, it is a batch of one.
+    if (batch.value.open) return Grant(*product);
+    BeginPurchases();
+    const PurchaseProcessingResult result = Grant(*product);
+    return EndPurchases() ? result : PurchaseProcessingResult::Pending;
+}
+
+PurchaseProcessingResult Purchaser::Grant(const Product& product) {
+    const std::string& id = product.definition.id;
+    const std::string& transaction = product.transactionID;
     int gold = 0;
     for (const Pack& p : kPacks)
         if (id == p.id) gold = p.gold;
@@ -174,30 +205,20 @@ PurchaseProcessingResult Purchaser::ProcessPurchase(const PurchaseEventArgs& arg
                          EscapeForLog(id));
         return PurchaseProcessingResult::Pending;
     }
-    std::vector<std::string> granted = ReadGranted();
-    if (!transaction.empty() && Contains(granted, transaction)) {
+    Batch& b = batch.value;
+    if (!transaction.empty() && b.grantedIds.contains(transaction)) {
         DeviceLog().info("ProcessPurchase: transaction '{}' was granted before; nothing is added",
                          EscapeForLog(transaction));
-        // Complete only once the grant is on disk: a record that failed to
-        // save is saved now, or the store keeps the purchase.
-        return Saved::Save() ? PurchaseProcessingResult::Complete
-                             : PurchaseProcessingResult::Pending;
+        return PurchaseProcessingResult::Complete;
     }
     if (!transaction.empty()) {
-        // Only what the store still holds pending can come back.
-        const std::vector<std::string> pending = m_StoreController
-                                                     ? m_StoreController->PendingTransactions()
-                                                     : std::vector<std::string>{};
-        std::erase_if(granted, [&](const std::string& t) { return !Contains(pending, t); });
-        granted.push_back(transaction);
-        Saved::SetString(SaveKeys::GrantedPurchases, Joined(granted));
+        b.grantedIds.insert(transaction);
+        b.granted.push_back(transaction);
     }
-    // The credit and its record in one save.
     Saved::AddGold(gold, false);
-    const bool saved = Saved::Save();
-    FXSound::PlayOnce(FXSound::THIS ? FXSound::THIS->PlayerGetItem : "PlayerGetItem");
+    b.credited = true;
     DeviceLog().info("ProcessPurchase: PASS. Product: '{}'", EscapeForLog(id));
-    return saved ? PurchaseProcessingResult::Complete : PurchaseProcessingResult::Pending;
+    return PurchaseProcessingResult::Complete;
 }
 
 void Purchaser::OnPurchaseFailed(Product* product, PurchaseFailureReason reason) {

@@ -9,9 +9,13 @@
 // found in the record and answered complete without paying. The record keeps
 // only the ids the store still holds pending, so it stays small.
 // A product the game does not sell is logged and left pending, not
-// consumed; a second buy while one is under way is refused.
+// consumed; a second buy while one is under way is refused. Purchases the
+// store delivers together (every one still pending at start) are granted
+// in one batch: the credits and their record reach the disk in one save.
 #include <optional>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/CopyRules.h"
@@ -71,12 +75,27 @@ class Purchaser : public Behaviour, public IStoreListener {
     void OnInitializeFailed(InitializationFailureReason reason) override;
     PurchaseProcessingResult ProcessPurchase(const PurchaseEventArgs& args) override;
     void OnPurchaseFailed(Product* product, PurchaseFailureReason reason) override;
+    void BeginPurchases() override;
+    bool EndPurchases() override;
 
   private:
     bool IsInitialized() const;
     // The balance GoldText shows, so the label is rebuilt only when it changes.
     ResetOnCopy<std::optional<int>> shownGold;
     void BuyProductID(const std::string& productId);
+    // Grants one purchase into the batch under way, without saving.
+    PurchaseProcessingResult Grant(const Product& product);
+
+    // The batch of grants under way: the granted record as it will be saved
+    // (only what the store still held pending at its start, and what it
+    // grants), a set to look ids up in, and whether anything was credited.
+    struct Batch {
+        bool open = false;
+        bool credited = false;
+        std::vector<std::string> granted;
+        std::unordered_set<std::string> grantedIds;
+    };
+    ResetOnCopy<Batch> batch;
 };
 
 }  // namespace pg

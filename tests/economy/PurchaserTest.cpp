@@ -204,6 +204,43 @@ TEST_F(TestStoreShop, PendingTransactionsOfTheLedgerArePaidAtTheNextLaunch) {
                                                   {"TS-b", "plumeguard_30000coins. complete"}}));
 }
 
+// Thousands left pending (a store that could not mark them complete for a
+// long while): granted in one batch, the credits and their record in one
+// save of the saved store, and the ledger marks them all complete in one
+// write, not one of each per purchase.
+TEST_F(TestStoreShop, ManyPendingPurchasesAreGrantedInOneBatch) {
+    constexpr int kPending = 3000;
+    std::string ledger = R"({"transactions": [)";
+    for (int i = 0; i < kPending; ++i) {
+        ledger += i ? "," : "";
+        ledger += R"({"id": "TS-)" + std::to_string(i) + R"(", "product": ")" +
+                  (i % 2 ? "plumeguard_5000coins." : "plumeguard_12000coins.") +
+                  R"(", "state": "pending"})";
+    }
+    WriteLedger(ledger + "]}");
+    // One was granted before the last game ended: it is not paid again.
+    Saved::SetString(SaveKeys::GrantedPurchases, "TS-1");
+    Saved::SetGold(5000);
+    Saved::Save();
+    const std::uint64_t saves = engine.Get<Prefs>().Store().Generation();
+    FlakyLedgerFiles files;
+    TestStore& store = UseTestStore(TestStore::Mode::Normal, files);
+    OpenShop();
+    Frames(kFrame * 2);
+
+    EXPECT_EQ(Saved::Gold(), kPending / 2 * (5000 + 12000));
+    EXPECT_EQ(DiskInt(SaveKeys::GOLD), kPending / 2 * (5000 + 12000));
+    EXPECT_EQ(engine.Get<Prefs>().Store().Generation(), saves + 1) << "one save";
+    EXPECT_EQ(files.created, 1) << "one write of the ledger";
+    EXPECT_TRUE(store.PendingTransactions().empty());
+    for (const auto& [id, entry] : DiskLedger()) ASSERT_TRUE(entry.ends_with(" complete")) << id;
+    // And a purchase after them is its own batch of one.
+    Shop()->Buy5000Coins();
+    Frames(TestStore::kAutoAnswerSeconds + kFrame);
+    EXPECT_EQ(Saved::Gold(), kPending / 2 * (5000 + 12000) + 5000);
+    EXPECT_EQ(DiskInt(SaveKeys::GOLD), kPending / 2 * (5000 + 12000) + 5000);
+}
+
 TEST_F(TestStoreShop, ACreditSavedBeforeTheStoreHeardCompleteIsNotPaidAgain) {
     // As a process ended between the game's save and the ledger's write left it.
     WriteLedger(R"({"transactions": [

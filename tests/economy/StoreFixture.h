@@ -61,9 +61,11 @@ class ScriptedStore final : public StoreBackend {
 
 // The real disk, but a write of a ledger that marks anything complete
 // fails while `failCompletes` is set (a full disk at the wrong moment).
+// Counts the whole-file writes (each makes a new file).
 class FlakyLedgerFiles final : public FileSystem {
   public:
     bool failCompletes = false;
+    int created = 0;
     FileSystem& real = RealFileSystem::Instance();
 
     ReadStatus ReadFile(const std::string& p, std::size_t max,
@@ -71,6 +73,7 @@ class FlakyLedgerFiles final : public FileSystem {
         return real.ReadFile(p, max, out);
     }
     std::optional<FileHandle> CreateForWrite(const std::string& p) override {
+        ++created;
         return real.CreateForWrite(p);
     }
     std::optional<FileHandle> OpenForAppend(const std::string& p, std::uint64_t& size) override {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "Moment.h"
 #include "Replay.h"
 #include "platform/services/HouseAds.h"
 #include "platform/services/TestStore.h"
@@ -58,6 +59,7 @@ const char* UsageText() {
            "                      [--script FILE] [--fresh] [--assets DIR] [--save-folder DIR]\n"
            "                      [--ads normal|nofill|failshow|slow|closeearly]\n"
            "                      [--store normal|decline|cancel|uninitialised]\n"
+           "                      [--clock YYYY-MM-DDTHH:MM:SS(Z|+HH:MM)]\n"
            "       plumeguard-sim --survey [LEVEL,LEVEL...] --seeds N [--seconds CAP] [--json]\n"
            "                      [--jobs J] [--fps F] [--assets DIR]\n"
            "       plumeguard-sim --replay FILE [--seed N] [--json] [--assets DIR]\n"
@@ -69,6 +71,10 @@ const char* UsageText() {
            "there; --fresh plays on an empty store in memory and leaves the folder\n"
            "alone (its service files stay in memory too, unless --save-folder names\n"
            "one); a replay starts from the entries its recording started from.\n"
+           "--clock sets the wall clock (the reward timers' time) at the first frame,\n"
+           "its offset being the run's time zone (Z: UTC); it moves on with the frames.\n"
+           "Without it the run starts at the system's time and zone. A recording keeps\n"
+           "the moment it started at, and its replay plays on it.\n"
            "--ads picks how the house adverts behave: normal (the default), nofill (no\n"
            "advert ever loads), failshow (every show fails), slow (loads take 5 s),\n"
            "closeearly (an advert closes before its countdown ends). An advert on screen\n"
@@ -132,7 +138,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
                            a == "--replay" || a == "--fps" || a == "--screenshot" ||
                            a == "--size" || a == "--state" || a == "--save-folder" ||
                            a == "--script" || a == "--assets" || a == "--ads" || a == "--store" ||
-                           a == "--seeds" || a == "--jobs";
+                           a == "--seeds" || a == "--jobs" || a == "--clock";
         if (!known) {
             error = "unknown option " + Quoted(a);
             return false;
@@ -179,6 +185,12 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             o.ads = v;
         } else if (a == "--store") {
             o.store = v;
+        } else if (a == "--clock") {
+            if (Moment m; !ParseMoment(v, m))
+                return malformed(
+                    (std::string("a moment from 1970 to 2199 such as ") + kMomentExample).c_str());
+            o.clock = v;
+            o.clockGiven = true;
         } else if (a == "--seeds") {
             if (!ParseNumber(v, o.surveySeeds) || o.surveySeeds < 1 || o.surveySeeds > kMaxSeeds)
                 return malformed("a whole number of seeds from 1 to 10000");
@@ -191,11 +203,11 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         // Each play of a survey is a run the survey sets up itself.
         if (!o.scene.empty() || !o.replay.empty() || !o.record.empty() || !o.script.empty() ||
             !o.screenshot.empty() || o.autopilot || !o.state.empty() || o.traceAllocs ||
-            o.describeTypes || !o.saveFolder.empty()) {
+            o.describeTypes || !o.saveFolder.empty() || o.clockGiven) {
             error =
                 "--survey sets up each play itself: it takes no --scene, --replay, --record, "
-                "--script, --screenshot, --autopilot, --state, --trace-allocs, --save-folder or "
-                "--describe-types";
+                "--script, --screenshot, --autopilot, --state, --trace-allocs, --save-folder, "
+                "--clock or --describe-types";
             return false;
         }
         if (o.surveySeeds == 0 && !o.help) {
@@ -229,6 +241,7 @@ void TakeFromReplay(const ReplayLog& log, Options& o) {
     o.ads = log.ads;
     o.store = log.store;
     if (!o.seedGiven) o.seed = log.seed;
+    if (!o.clockGiven) o.clock = log.clock;
     o.fps = log.fps;
     o.seconds = static_cast<double>(log.frames) / log.fps;
 }

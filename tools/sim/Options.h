@@ -24,6 +24,11 @@ struct Options {
     std::string record;          // write the run's input and digests here
     std::string replay;          // play a recorded run's input and check its digests
     std::string screenshot;
+    // The wall clock's moment at the run's first frame, ISO-8601 with the
+    // run's zone (Moment.h); empty: now, in the system's zone. The clock
+    // then moves on with the frames.
+    std::string clock;
+    bool clockGiven = false;
     int width = 720, height = 1280;  // output pixels: a phone's shape
     std::string state;               // "adventure" or "endless": the mode a screen would have set
     // Where the services keep their files (analytics.jsonl, the push inbox);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Autopilot.h"
+#include "Moment.h"
 #include "RegisterGame.h"
 #include "Replay.h"
 #include "economy/SaveKeys.h"
@@ -19,6 +20,7 @@
 #include "platform/data/DataError.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/Application.h"
+#include "platform/services/Clock.h"
 #include "platform/services/HouseAds.h"
 #include "platform/services/InAppStore.h"
 #include "platform/services/TestStore.h"
@@ -103,6 +105,26 @@ bool Play(const Options& o, const ReplayLog& log, const Script& script, const ch
     // of its own, and the transaction ids follow the run's seed.
     if (!o.record.empty() || !o.replay.empty()) store->RepeatFrom(o.seed);
     runtime.engine().Get<InAppStore>().SetBackend(std::move(store));
+    // The wall clock starts where the options or the recording say, or now,
+    // and moves on with the frames in a fixed zone: a replay reads the same
+    // dates as its recording did.
+    Moment start;
+    if (!o.clock.empty()) {
+        ParseMoment(o.clock, start);
+    } else if (!o.replay.empty()) {
+        // Recorded before the moment was kept: any fixed one replays alike.
+        ParseMoment("2026-01-01T00:00:00Z", start);
+    } else {
+        start = SystemNow();
+    }
+    Clock& clock = runtime.engine().Get<Clock>();
+    clock.Set(start.utc);
+    clock.SetZoneOffset(start.zone);
+    const auto clockAt = [&](long frame) {
+        clock.Set(start.utc +
+                  std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                      std::chrono::duration<double>(static_cast<double>(frame) / o.fps)));
+    };
     try {
         runtime.Boot(o.scene);
     } catch (const DataError& e) {
@@ -124,7 +146,8 @@ bool Play(const Options& o, const ReplayLog& log, const Script& script, const ch
     const double dt = 1.0 / o.fps;
     const bool replaying = !o.replay.empty();
     const long frames = replaying ? log.frames : static_cast<long>(o.seconds * o.fps + 0.5);
-    ReplayLog recorded{o.scene, o.state, o.ads, o.store, o.seed, o.fps, 0, startingEntries, {}, {}};
+    ReplayLog recorded{o.scene, o.state,         o.ads, o.store, o.seed, o.fps, FormatMoment(start),
+                       0,       startingEntries, {},    {}};
     ScriptPlayer scripted(script, o.fps);
     // A run that only watches ends soon after the play does; a script's
     // screens come after that, so it runs for its seconds.
@@ -172,6 +195,7 @@ bool Play(const Options& o, const ReplayLog& log, const Script& script, const ch
         const int64_t a0 = HeapAllocations();
         const auto t0 = std::chrono::steady_clock::now();
         if (traced) TraceAllocations(true);
+        clockAt(frame);
         runtime.Frame(dt);
         if (traced) TraceAllocations(false);
         if (!engine.scenes.RefusedLoad().empty()) {
@@ -249,6 +273,7 @@ bool Play(const Options& o, const ReplayLog& log, const Script& script, const ch
     // leave it on disk.
     if (!runtime.QuitRequested()) {
         backend.RequestQuit();
+        clockAt(frame);
         runtime.Frame(dt);
     }
     out.gold = Saved::Gold();

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "Moment.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -209,6 +210,7 @@ bool ReplayLog::Write(const std::string& path) const {
     j["store"] = store;
     j["seed"] = seed;
     j["fps"] = fps;
+    if (!clock.empty()) j["clock"] = clock;
     j["frames"] = frames;
     auto& kept = j["saved"] = nlohmann::json::object();
     for (const auto& [key, value] : saved) {
@@ -248,7 +250,7 @@ bool ReplayLog::Read(const std::string& path, std::string& error) {
         const nlohmann::json doc = ParseDataFile(
             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
         JsonObject j(JsonValue(doc, path), {"scene", "state", "ads", "store", "seed", "fps",
-                                            "frames", "saved", "input", "digests"});
+                                            "clock", "frames", "saved", "input", "digests"});
         // Each value is checked here, so a fault is the file's, named by its
         // field, never one of an option the replay fills in.
         const JsonValue sceneValue = j.Required("scene");
@@ -274,6 +276,12 @@ bool ReplayLog::Read(const std::string& path, std::string& error) {
         }
         seed = j.Required("seed").Integer<uint64_t>();
         fps = j.Required("fps").Number(1, 1000);
+        clock.clear();
+        if (const auto moment = j.Optional("clock")) {
+            clock = moment->String();
+            if (sim::Moment m; !sim::ParseMoment(clock, m))
+                moment->Fail(std::string("expected a moment such as ") + sim::kMomentExample);
+        }
         // A day of play at most, so no file can make a replay run for ever;
         // and at least one frame.
         frames = j.Required("frames").Integer<long>(1, static_cast<long>(fps * 24 * 3600));

@@ -1,6 +1,6 @@
 #pragma once
 // A recorded run: where it started (scene, mode, seed, frame rate, how the
-// house adverts behaved, the saved store's entries), every
+// house adverts behaved, the wall clock's moment, the saved store's entries), every
 // input event with the frame it arrived in, and a digest of the game state
 // every kDigestEvery frames. Replaying the input must reproduce every digest;
 // the first one that differs names the frame where the game stopped being
@@ -26,6 +26,9 @@ struct ReplayLog {
     std::string store = "normal";  // the test store's mode
     uint64_t seed = 1;
     double fps = 60;
+    // The wall clock at the first frame, with the run's zone (Moment.h);
+    // empty in recordings from before it was kept.
+    std::string clock;
     long frames = 0;
     // The saved store as the run found it: its replay starts from the same
     // entries, whatever the save folder holds by then.

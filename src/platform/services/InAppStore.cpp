@@ -159,14 +159,46 @@ std::vector<std::string> InAppStore::PendingTransactions() const {
     return core_->backend->PendingTransactions();
 }
 
-void InAppStore::Answer(Product* product, PurchaseProcessingResult result) {
-    if (result == PurchaseProcessingResult::Complete) {
-        Backend().Finish(product->transactionID);
-        product->transactionID.clear();
-    } else {
-        // Kept on the product, so a later ConfirmPendingPurchase names it.
-        Backend().Defer(product->transactionID);
+size_t InAppStore::DeliverPurchases(size_t first) {
+    StoreCore& core = *core_;
+    IStoreListener* listener = listener_;
+    struct Answered {
+        Product* product;
+        std::string transactionId;
+        PurchaseProcessingResult result;
+    };
+    std::vector<Answered> answers;
+    listener->BeginPurchases();
+    size_t i = first;
+    for (; i < core.delivering.size() && listener_ == listener &&
+           core.delivering[i].kind == StoreCore::Kind::Purchased;
+         ++i) {
+        StoreCore::Report& r = core.delivering[i];
+        Product* p = products_.WithStoreSpecificID(r.storeSpecificId);
+        if (!p) {
+            // Something the game did not ask for: it still hears of it.
+            Product unknown;
+            unknown.definition = {r.storeSpecificId, r.storeSpecificId, ProductType::Consumable};
+            p = &products_.Add(std::move(unknown));
+        }
+        p->transactionID = r.transactionId;
+        answers.push_back({p, r.transactionId, listener->ProcessPurchase({p})});
     }
+    // Complete only once the listener has made its grants durable.
+    const bool durable = listener->EndPurchases();
+    std::vector<std::string> finished;
+    for (Answered& a : answers) {
+        if (durable && a.result == PurchaseProcessingResult::Complete) {
+            finished.push_back(std::move(a.transactionId));
+            if (a.product->transactionID == finished.back()) a.product->transactionID.clear();
+        } else {
+            // Kept on the product, so a later ConfirmPendingPurchase names it.
+            a.product->transactionID = a.transactionId;
+            Backend().Defer(a.transactionId);
+        }
+    }
+    if (!finished.empty()) Backend().FinishAll(finished);
+    return i;
 }
 
 void InAppStore::DeliverEvents() {
@@ -176,7 +208,7 @@ void InAppStore::DeliverEvents() {
     // inside another.
     core.delivering.swap(core.queue);
     size_t i = 0;
-    for (; i < core.delivering.size() && listener_; ++i) {
+    while (i < core.delivering.size() && listener_) {
         StoreCore::Report& r = core.delivering[i];
         auto productFor = [&](const std::string& storeId) -> Product* {
             if (Product* p = products_.WithStoreSpecificID(storeId)) return p;
@@ -199,20 +231,20 @@ void InAppStore::DeliverEvents() {
                     }
                 }
                 listener_->OnInitialized(this, this);
+                ++i;
                 break;
             case StoreCore::Kind::InitializeFailed:
                 initializing_ = false;
                 listener_->OnInitializeFailed(static_cast<InitializationFailureReason>(r.reason));
+                ++i;
                 break;
-            case StoreCore::Kind::Purchased: {
-                Product* p = productFor(r.storeSpecificId);
-                p->transactionID = r.transactionId;
-                Answer(p, listener_->ProcessPurchase({p}));
+            case StoreCore::Kind::Purchased:
+                i = DeliverPurchases(i);
                 break;
-            }
             case StoreCore::Kind::PurchaseFailed:
                 listener_->OnPurchaseFailed(productFor(r.storeSpecificId),
                                             static_cast<PurchaseFailureReason>(r.reason));
+                ++i;
                 break;
         }
     }

@@ -104,6 +104,13 @@ class IStoreListener {
     virtual void OnInitializeFailed(InitializationFailureReason reason) = 0;
     virtual PurchaseProcessingResult ProcessPurchase(const PurchaseEventArgs& e) = 0;
     virtual void OnPurchaseFailed(Product* product, PurchaseFailureReason reason) = 0;
+
+    // Purchases delivered together (all those still pending when the store
+    // starts, say) come between these two calls, so the listener can make
+    // what it grants durable once for them all. EndPurchases answers whether
+    // it is: false, and every answer Complete of the run is taken as Pending.
+    virtual void BeginPurchases() {}
+    virtual bool EndPurchases() { return true; }
 };
 
 // The checkout on screen, as the runtime draws it.
@@ -136,6 +143,10 @@ class StoreBackend {
     virtual void Purchase(const std::string& storeSpecificId) = 0;
     // The listener answered the transaction complete: it is done with.
     virtual void Finish(const std::string& transactionId) = 0;
+    // Several answered complete at once; a back end may record them together.
+    virtual void FinishAll(const std::vector<std::string>& transactionIds) {
+        for (const std::string& id : transactionIds) Finish(id);
+    }
     // The listener answered Pending: the transaction is delivered again later.
     virtual void Defer(const std::string& transactionId) = 0;
     virtual std::vector<std::string> PendingTransactions() const = 0;
@@ -194,7 +205,9 @@ class InAppStore : public EngineService, public IStoreController, public IExtens
     size_t Queued() const;
 
   private:
-    void Answer(Product* product, PurchaseProcessingResult result);
+    // Delivers the run of purchase reports from `first` between one Begin
+    // and EndPurchases; the index after the last one delivered.
+    size_t DeliverPurchases(size_t first);
 
     std::unique_ptr<StoreCore> core_;
     ProductCollection products_;

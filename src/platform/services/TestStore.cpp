@@ -4,6 +4,7 @@
 #include <array>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <unordered_set>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
@@ -190,20 +191,24 @@ void TestStore::Initialize(const std::vector<ProductDefinition>& wanted) {
     }
     ReportInitialized(std::move(sold));
     for (const Transaction& t : ledger_)
-        if (!t.complete) Deliver(t.id);
+        if (!t.complete) Deliver(t);
 }
 
 void TestStore::Deliver(const std::string& transactionId) {
     for (const Transaction& t : ledger_) {
         if (t.id != transactionId || t.complete) continue;
-        Outstanding* o = FindOutstanding(t.id);
-        if (!o) o = &outstanding_.emplace_back(Outstanding{t.id});
-        // One delivery at a time: an unanswered one is not sent twice.
-        if (o->state == Delivery::Awaiting) return;
-        o->state = Delivery::Awaiting;
-        ReportPurchased(t.id, t.product);
+        Deliver(t);
         return;
     }
+}
+
+void TestStore::Deliver(const Transaction& t) {
+    Outstanding* o = FindOutstanding(t.id);
+    if (!o) o = &outstanding_.emplace_back(Outstanding{t.id});
+    // One delivery at a time: an unanswered one is not sent twice.
+    if (o->state == Delivery::Awaiting) return;
+    o->state = Delivery::Awaiting;
+    ReportPurchased(t.id, t.product);
 }
 
 void TestStore::Purchase(const std::string& storeSpecificId) {
@@ -257,31 +262,40 @@ void TestStore::CloseCheckout(bool buy) {
 }
 
 void TestStore::Finish(const std::string& transactionId) {
-    outstanding_.erase(std::remove_if(outstanding_.begin(), outstanding_.end(),
-                                      [&](const Outstanding& o) { return o.id == transactionId; }),
-                       outstanding_.end());
-    auto it = std::find_if(ledger_.begin(), ledger_.end(), [&](const Transaction& t) {
-        return t.id == transactionId && !t.complete;
-    });
-    if (it == ledger_.end()) return;
-    it->complete = true;
+    FinishAll({transactionId});
+}
+
+void TestStore::FinishAll(const std::vector<std::string>& transactionIds) {
+    const std::unordered_set<std::string> ids(transactionIds.begin(), transactionIds.end());
+    std::erase_if(outstanding_, [&](const Outstanding& o) { return ids.contains(o.id); });
+    std::vector<Transaction*> finished;
+    for (Transaction& t : ledger_)
+        if (!t.complete && ids.contains(t.id)) finished.push_back(&t);
+    if (finished.empty()) return;
+    for (Transaction* t : finished) t->complete = true;
     if (!WriteLedger()) {
-        // Still pending on disk, so it is delivered again at the next launch;
-        // it stays pending here too (the game keeps its record of the grant
-        // while the store holds it pending) and comes back until a write works.
-        it->complete = false;
-        outstanding_.push_back({transactionId, Delivery::Deferred, clock_ + kRedeliverSeconds});
-        DeviceLog().error("store: the ledger could not be written; transaction {} stays pending",
-                          transactionId);
+        // Still pending on disk, so they are delivered again at the next
+        // launch; they stay pending here too (the game keeps its record of
+        // the grants while the store holds them pending) and come back until
+        // a write works.
+        for (Transaction* t : finished) {
+            t->complete = false;
+            outstanding_.push_back({t->id, Delivery::Deferred, clock_ + kRedeliverSeconds});
+            DeviceLog().error(
+                "store: the ledger could not be written; transaction {} stays pending", t->id);
+        }
         return;
     }
     const auto complete = static_cast<size_t>(std::count_if(
         ledger_.begin(), ledger_.end(), [](const Transaction& t) { return t.complete; }));
     if (complete <= kKeptComplete) return;
-    for (size_t drop = complete - kKeptComplete; drop > 0; --drop)
-        ledger_.erase(std::find_if(ledger_.begin(), ledger_.end(),
-                                   [](const Transaction& t) { return t.complete; }));
-    // The next write drops them from the file too.
+    // The oldest complete ones go; the next write drops them from the file too.
+    size_t drop = complete - kKeptComplete;
+    std::erase_if(ledger_, [&](const Transaction& t) {
+        if (drop == 0 || !t.complete) return false;
+        --drop;
+        return true;
+    });
 }
 
 void TestStore::Defer(const std::string& transactionId) {

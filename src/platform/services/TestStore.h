@@ -65,6 +65,8 @@ class TestStore final : public StoreBackend {
     void Initialize(const std::vector<ProductDefinition>& wanted) override;
     void Purchase(const std::string& storeSpecificId) override;
     void Finish(const std::string& transactionId) override;
+    // Marks them all complete in one write of the ledger.
+    void FinishAll(const std::vector<std::string>& transactionIds) override;
     void Defer(const std::string& transactionId) override;
     std::vector<std::string> PendingTransactions() const override;
     void Tick(double seconds) override;
@@ -91,6 +93,7 @@ class TestStore final : public StoreBackend {
     void LoadLedger();
     bool WriteLedger();
     void Deliver(const std::string& transactionId);
+    void Deliver(const Transaction& t);
     void CloseCheckout(bool buy);
     std::string NewTransactionId();
     const StoreItem* Item(std::string_view storeSpecificId) const;

@@ -13,22 +13,39 @@ bool Parse(std::vector<const char*> args, Options& o, std::string& error) {
 TEST(SimOptions, EveryOptionIsRead) {
     Options o;
     std::string error;
-    ASSERT_TRUE(Parse({"--scene",        "Level5",
-                       "--seconds",      "2.5",
-                       "--seed",         "18446744073709551615",
-                       "--fps",          "30",
-                       "--autopilot",    "--json",
-                       "--trace-allocs", "--state",
-                       "endless",        "--screenshot",
-                       "end.png",        "--size",
-                       "1080x2400",      "--record",
-                       "run.replay",     "--save-folder",
-                       "saves",          "--help",
-                       "--script",       "map.script",
-                       "--fresh",        "--assets",
-                       "fixtures",       "--ads",
-                       "failshow",       "--store",
-                       "decline"},
+    ASSERT_TRUE(Parse({"--scene",
+                       "Level5",
+                       "--seconds",
+                       "2.5",
+                       "--seed",
+                       "18446744073709551615",
+                       "--fps",
+                       "30",
+                       "--autopilot",
+                       "--json",
+                       "--trace-allocs",
+                       "--state",
+                       "endless",
+                       "--screenshot",
+                       "end.png",
+                       "--size",
+                       "1080x2400",
+                       "--record",
+                       "run.replay",
+                       "--save-folder",
+                       "saves",
+                       "--help",
+                       "--script",
+                       "map.script",
+                       "--fresh",
+                       "--assets",
+                       "fixtures",
+                       "--ads",
+                       "failshow",
+                       "--store",
+                       "decline",
+                       "--clock",
+                       "2026-03-01T10:00:00+02:00"},
                       o, error))
         << error;
     EXPECT_EQ(o.scene, "Level5");
@@ -49,6 +66,8 @@ TEST(SimOptions, EveryOptionIsRead) {
     EXPECT_EQ(o.assets, "fixtures");
     EXPECT_EQ(o.ads, "failshow");
     EXPECT_EQ(o.store, "decline");
+    EXPECT_EQ(o.clock, "2026-03-01T10:00:00+02:00");
+    EXPECT_TRUE(o.clockGiven);
     EXPECT_FALSE(o.describeTypes);
     EXPECT_TRUE(CheckOptions(o, error)) << error;
 }
@@ -140,8 +159,9 @@ TEST(SimOptions, ValuesOutOfRangeAreRefusedOnceAReplayIsIn) {
     }
 }
 
-TEST(SimOptions, AReplayStartsWhereItsRunDidUnlessASeedIsGiven) {
+TEST(SimOptions, AReplayStartsWhereItsRunDidUnlessASeedOrClockIsGiven) {
     ReplayLog log;
+    log.clock = "2026-03-01T10:00:00.000+02:00";
     log.scene = "Level5";
     log.state = "adventure";
     log.ads = "nofill";
@@ -153,7 +173,9 @@ TEST(SimOptions, AReplayStartsWhereItsRunDidUnlessASeedIsGiven) {
         Options o;
         std::string error;
         if (seedGiven) {
-            ASSERT_TRUE(Parse({"--replay", "a.replay", "--seed", "99"}, o, error));
+            ASSERT_TRUE(
+                Parse({"--replay", "a.replay", "--seed", "99", "--clock", "2027-01-01T00:00:00Z"},
+                      o, error));
         } else {
             ASSERT_TRUE(Parse({"--replay", "a.replay"}, o, error));
         }
@@ -163,6 +185,7 @@ TEST(SimOptions, AReplayStartsWhereItsRunDidUnlessASeedIsGiven) {
         EXPECT_EQ(o.ads, "nofill");
         EXPECT_EQ(o.store, "cancel");
         EXPECT_EQ(o.seed, seedGiven ? 99u : 7u);
+        EXPECT_EQ(o.clock, seedGiven ? "2027-01-01T00:00:00Z" : log.clock);
         EXPECT_EQ(o.fps, 30);
         EXPECT_EQ(o.seconds, 3);
     }
