@@ -2,7 +2,9 @@
 #include "levelplay/BulletEnemy.h"
 #include "levelplay/ChickenControl.h"
 #include "levelplay/CoinPulse.h"
+#include "levelplay/DeathCause.h"
 #include "levelplay/DesTroyParticle.h"
+#include "levelplay/DrawAbove.h"
 #include "levelplay/EditorGrid.h"
 #include "levelplay/EffectTNT.h"
 #include "levelplay/Feedback.h"
@@ -44,6 +46,8 @@ void RegisterLevelplayTypes() {
     Types::Register<StoneLook>("StoneLook");
     Types::Register<SeeThrough>("SeeThrough");
     Types::Register<CoinPulse>("CoinPulse");
+    Types::Register<DeathCause>("DeathCause");
+    Types::Register<DrawAbove>("DrawAbove");
 }
 
 }  // namespace pg

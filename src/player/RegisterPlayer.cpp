@@ -12,6 +12,7 @@
 #include "player/MovePlayer.h"
 #include "player/Player.h"
 #include "player/RecycleAfterParticles.h"
+#include "player/SteerHint.h"
 #include "player/StopHitBullet.h"
 #include "player/WaitBossBeginGun.h"
 
@@ -20,6 +21,7 @@ namespace pg {
 // The player subsystem's behaviour types the data loader can create.
 void RegisterPlayerTypes() {
     Types::Register<Player>("Player");
+    Types::Register<SteerHint>("SteerHint");
     Types::Register<MovePlayer>("MovePlayer");
     Types::Register<MoveItem>("MoveItem");
     Types::Register<CoinController>("CoinController");

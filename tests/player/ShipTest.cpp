@@ -11,6 +11,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Pool.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "player/SteerHint.h"
 
 namespace pg::test {
 namespace {
@@ -305,6 +306,42 @@ TEST_F(TheShip, TheShipFollowsTheFingerExactly) {
     backend.PointerMove({360, 900});
     Frame();
     EXPECT_EQ(ShipRoot()->transform.position(), left);
+}
+
+// The first flight's steering hint swings a ghost of the ship under a hand
+// until the ship is first taken; a press elsewhere leaves it, and once the
+// ship has been taken it never comes back.
+TEST_F(TheShip, TheSteeringHintShowsUntilTheShipIsFirstTaken) {
+    Open();
+    auto* hint = GameObject::Find("SteerHint")->GetComponent<SteerHint>();
+    ASSERT_NE(hint, nullptr);
+    GameObject* ghost = hint->ghost.Get();
+    GameObject* hand = hint->hand.Get();
+    ASSERT_TRUE(ghost && hand);
+    EXPECT_TRUE(ghost->activeInHierarchy() && hand->activeInHierarchy());
+    const float first = ghost->transform.position().x;
+    Frame(0.4);
+    EXPECT_GT(std::abs(ghost->transform.position().x - first), 0.3f) << "it swings";
+    EXPECT_NEAR(hand->transform.position().x - ghost->transform.position().x, 0.18f, 1e-4)
+        << "the hand drags the ghost";
+
+    const glm::vec2 sky = ScreenOf({0, 4, 0});
+    backend.PointerDown(sky);
+    Frame();
+    backend.PointerUp(sky);
+    Frame();
+    EXPECT_FALSE(hint->Learned());
+    EXPECT_TRUE(ghost->activeInHierarchy()) << "a press elsewhere teaches nothing";
+
+    const glm::vec2 edge = ScreenOf(Ship()->transform().position() + glm::vec3(0.3f, 0, 0));
+    backend.PointerDown(edge);
+    Frame();
+    EXPECT_TRUE(hint->Learned());
+    EXPECT_FALSE(ghost->activeInHierarchy());
+    EXPECT_FALSE(hand->activeInHierarchy());
+    backend.PointerUp(edge);
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_FALSE(ghost->activeInHierarchy()) << "gone for the rest of the level";
 }
 
 // A desktop pointer held down keeps reporting once it leaves the window (or
