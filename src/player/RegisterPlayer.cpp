@@ -12,6 +12,7 @@
 #include "player/MovePlayer.h"
 #include "player/Player.h"
 #include "player/RecycleAfterParticles.h"
+#include "player/ShipGrab.h"
 #include "player/SteerHint.h"
 #include "player/StopHitBullet.h"
 #include "player/WaitBossBeginGun.h"
@@ -22,6 +23,7 @@ namespace pg {
 void RegisterPlayerTypes() {
     Types::Register<Player>("Player");
     Types::Register<SteerHint>("SteerHint");
+    Types::Register<ShipGrab>("ShipGrab");
     Types::Register<MovePlayer>("MovePlayer");
     Types::Register<MoveItem>("MoveItem");
     Types::Register<CoinController>("CoinController");
