@@ -66,6 +66,7 @@ void VisitGameStatics(Visit&& visit) {
     visit("DailyRewardController1::Instance", DailyRewardController1::Instance);
     visit("RewardUIController::RewardUIOpened", RewardUIController::RewardUIOpened);
     visit("RewardUIController::RewardUIClosed", RewardUIController::RewardUIClosed);
+    visit("RewardUIController::veiling", RewardUIController::veiling);
     visit("FreeCoinRewardUI::isFreeAd", FreeCoinRewardUI::isFreeAd);
     visit("ShopCoinRewardUI::isShopFreeAd", ShopCoinRewardUI::isShopFreeAd);
     visit("Purchaser::Instance", Purchaser::Instance);

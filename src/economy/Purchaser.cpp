@@ -196,6 +196,7 @@ PurchaseProcessingResult Purchaser::ProcessPurchase(const PurchaseEventArgs& arg
     Saved::AddGold(gold, false);
     const bool saved = Saved::Save();
     FXSound::PlayOnce(FXSound::THIS ? FXSound::THIS->PlayerGetItem : "PlayerGetItem");
+    if (Notice* n = boughtNotice.Get()) n->Show(boughtWords, gold);
     DeviceLog().info("ProcessPurchase: PASS. Product: '{}'", EscapeForLog(id));
     return saved ? PurchaseProcessingResult::Complete : PurchaseProcessingResult::Pending;
 }

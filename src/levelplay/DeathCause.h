@@ -8,11 +8,11 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
 
 namespace pg {
 
 class GameManagerBehavior;
-class Text;
 
 class DeathCause : public Behaviour {
   public:

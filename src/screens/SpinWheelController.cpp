@@ -36,6 +36,7 @@ void SpinWheelController::Pay(int result) {
     const int prize = Prize(result);
     SpinWheel::SelectClip(prize > 0 ? &FXSound::PlayerGetItem : &FXSound::SpinningLose);
     if (prize > 0) Saved::AddGold(prize);
+    if (Notice* n = resultNotice.Get()) n->Show(prize > 0 ? winWords : loseWords, prize);
     DeviceLog().info("{}", result);
 }
 
