@@ -1,3 +1,4 @@
+#include "levelplay/BossHud.h"
 #include "levelplay/BulletDuoiPlayer.h"
 #include "levelplay/BulletEnemy.h"
 #include "levelplay/ChickenControl.h"
@@ -47,6 +48,7 @@ void RegisterLevelplayTypes() {
     Types::Register<SeeThrough>("SeeThrough");
     Types::Register<CoinPulse>("CoinPulse");
     Types::Register<DeathCause>("DeathCause");
+    Types::Register<BossHud>("BossHud");
     Types::Register<DrawAbove>("DrawAbove");
 }
 
