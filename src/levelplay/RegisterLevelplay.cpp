@@ -18,8 +18,10 @@
 #include "levelplay/RandomBulletEnemy.h"
 #include "levelplay/Rotate.h"
 #include "levelplay/SeeThrough.h"
+#include "levelplay/ShipVeil.h"
 #include "levelplay/SpawnChicken.h"
 #include "levelplay/StoneLook.h"
+#include "levelplay/TextStandIn.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -49,6 +51,8 @@ void RegisterLevelplayTypes() {
     Types::Register<CoinPulse>("CoinPulse");
     Types::Register<DeathCause>("DeathCause");
     Types::Register<BossHud>("BossHud");
+    Types::Register<ShipVeil>("ShipVeil");
+    Types::Register<TextStandIn>("TextStandIn");
     Types::Register<DrawAbove>("DrawAbove");
 }
 
