@@ -56,6 +56,7 @@ const char* UsageText() {
            "                      [--script FILE] [--fresh] [--assets DIR] [--save-folder DIR]\n"
            "                      [--ads normal|nofill|failshow|slow|closeearly]\n"
            "                      [--store normal|decline|cancel|uninitialised]\n"
+           "                      [--sound-out FILE]\n"
            "       plumeguard-sim --survey [LEVEL,LEVEL...] --seeds N [--seconds CAP] [--json]\n"
            "                      [--jobs J] [--fps F] [--assets DIR]\n"
            "       plumeguard-sim --replay FILE [--seed N] [--json] [--assets DIR]\n"
@@ -77,6 +78,9 @@ const char* UsageText() {
            "checkout: it is answered by itself half a second after it comes up, unless\n"
            "a script clicks BUY or CANCEL first. The store's ledger is store_ledger.json\n"
            "in the save folder; a recorded run and its replay keep theirs in memory.\n"
+           "--sound-out plays the run's sound through the game's mixer into SDL's disk\n"
+           "audio driver, which writes FILE (signed 16-bit stereo, 44100 Hz), keeping\n"
+           "the frames to real time so the sounds overlap as they would in the game.\n"
            "--survey plays each level (default: every LevelN of scenes/build.json, then\n"
            "Endless if listed) on seeds 1 to N, once with the autopilot and once with no\n"
            "input, each play a fresh run of its own in a child process (--jobs at once,\n"
@@ -130,7 +134,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
                            a == "--replay" || a == "--fps" || a == "--screenshot" ||
                            a == "--size" || a == "--state" || a == "--save-folder" ||
                            a == "--script" || a == "--assets" || a == "--ads" || a == "--store" ||
-                           a == "--seeds" || a == "--jobs";
+                           a == "--sound-out" || a == "--seeds" || a == "--jobs";
         if (!known) {
             error = "unknown option " + Quoted(a);
             return false;
@@ -175,6 +179,9 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             o.ads = v;
         } else if (a == "--store") {
             o.store = v;
+        } else if (a == "--sound-out") {
+            if (v.empty()) return malformed("a file");
+            o.soundOut = v;
         } else if (a == "--seeds") {
             if (!ParseNumber(v, o.surveySeeds) || o.surveySeeds < 1 || o.surveySeeds > kMaxSeeds)
                 return malformed("a whole number of seeds from 1 to 10000");
