@@ -3,8 +3,10 @@
 // the file manager's opener, which opens nothing outside its folder and
 // starts its program without a shell.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -234,6 +236,24 @@ TEST(FolderOpenerTest, StartsItsProgramWithTheFolderAsOneArgumentAndNoShell) {
     EXPECT_FALSE(fs::exists(odd));
     EXPECT_FALSE(fs::exists(save / "pwned"));
     EXPECT_FALSE(fs::exists(save / "pwned2"));
+}
+
+// The opener is collected the moment it ends, with no later call into the
+// opener: none stays behind as a zombie while the game plays on.
+TEST(FolderOpenerTest, AnOpenerThatEndsIsCollectedWithoutALaterCall) {
+    ScratchFolder root;
+    FolderOpener opener(root.path.string(), "true");
+    ASSERT_TRUE(opener.Open(root.path.string()));
+    const int pid = opener.LastChild();
+    ASSERT_GT(pid, 0);
+    // A zombie still answers kill(pid, 0); a collected process does not.
+    bool gone = false;
+    for (int i = 0; i < 500 && !gone; ++i) {
+        gone = ::kill(pid, 0) != 0 && errno == ESRCH;
+        if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(opener.Running(), 0);
 }
 
 TEST(FolderOpenerTest, AProgramThatCannotStartIsLogged) {

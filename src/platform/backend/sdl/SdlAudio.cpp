@@ -77,9 +77,23 @@ SdlAudioDevice::SdlAudioDevice(int channels)
     Uint16 format = 0;
     if (Mix_QuerySpec(&freq, &format, &outChannels) != 0)
         bytesPerSecond_ = freq * outChannels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+    // The limiter reads 16-bit stereo, as the output is opened.
+    if (format == AUDIO_S16SYS && outChannels == 2) {
+        limiter_ = Limiter(freq);
+        Mix_SetPostMix(&SdlAudioDevice::PostMix, this);
+    } else {
+        DeviceLog().warn("audio: output is not 16-bit stereo; no limiter on the master");
+    }
+}
+
+void SdlAudioDevice::PostMix(void* self, uint8_t* stream, int bytes) {
+    auto* device = static_cast<SdlAudioDevice*>(self);
+    device->limiter_.Process(reinterpret_cast<int16_t*>(stream),
+                             static_cast<size_t>(std::max(0, bytes)) / (2 * sizeof(int16_t)));
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     clips_.clear();  // chunks go before the mixer closes
@@ -171,7 +185,8 @@ float SdlAudioDevice::GroupVolume(GroupId group) const {
 
 void SdlAudioDevice::ApplyVolume(int ch) {
     const Channel& c = channels_[static_cast<size_t>(ch)];
-    const float v = std::clamp(c.volume * GroupVolume(c.group), 0.0f, 1.0f);
+    // Mixed with headroom; the limiter on the master brings the sum back up.
+    const float v = std::clamp(c.volume * GroupVolume(c.group), 0.0f, 1.0f) * Limiter::kHeadroom;
     const int volume = static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
     if (IsStream(ch))
         Mix_VolumeMusic(volume);
