@@ -9,7 +9,8 @@
 // sprites in play is found, and the level played again to that frame. The
 // counter `overdraw` is the pixels written per frame over the screen's
 // pixels, as the device counts each draw inside its clip; `blended` the
-// share of those pixels that were blended.
+// share of those pixels that were blended. BM_DrawScreen/N draws the home
+// screen and Level1's defeat and victory panels the same way.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -19,6 +20,7 @@
 
 #include "Autopilot.h"
 #include "RegisterGame.h"
+#include "levelplay/GameManagerBehavior.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/app/Frame.h"
 #include "platform/app/Runtime.h"
@@ -256,6 +258,60 @@ void BM_DrawScene(benchmark::State& state) {
     state.counters["at_second"] = static_cast<double>(busiest) / 60.0;
 }
 BENCHMARK(BM_DrawScene)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+
+// BM_DrawScreen/N draws a screen outside play as a player sees it: 0 the home
+// screen once its chickens are all in, 1 Level1's defeat panel (the ship left
+// idle loses it to the mine), 2 Level1's victory panel (the autopilot wins
+// it), each a second and a half after it opened. The same counters as
+// BM_DrawScene, to hold each against a level's cost.
+void BM_DrawScreen(benchmark::State& state) {
+    const int screen = static_cast<int>(state.range(0));
+    Assets::SetRoots({PG_ASSETS_DIR});
+    RegisterGameTypes();
+    HeadlessBackend backend{720, 1280, false};
+    HeadlessAudioDevice audio{[&backend] { return backend.Now(); }};
+    audio.SetRecording(false);
+    backend.SetAudio(&audio);
+    Runtime runtime(backend, 7);
+    Engine& engine = runtime.engine();
+    Autopilot pilot(backend);
+    if (screen == 0) {
+        runtime.Boot("Main");
+        for (int f = 0; f < 3 * 60; ++f) runtime.Frame(1.0 / 60);
+    } else {
+        runtime.Boot("Level1");
+        if (TrackingSceneController::THIS)
+            TrackingSceneController::THIS->gameState = GameState::AdventureScene;
+        auto open = [&] {
+            const GameManagerBehavior* gm = GameManagerBehavior::InScene();
+            const GameObject* panel = !gm           ? nullptr
+                                      : screen == 1 ? gm->panel_Defeat.Get()
+                                                    : gm->panel_Victory.Get();
+            return panel && panel->activeInHierarchy();
+        };
+        long f = 0;
+        for (; f < 240 * 60 && !open(); ++f) {
+            if (screen == 2) pilot.Steer(engine, 1.0f / 60);
+            runtime.Frame(1.0 / 60);
+        }
+        if (!open()) {
+            state.SkipWithError("the panel never opened");
+            return;
+        }
+        for (int g = 0; g < 90; ++g) runtime.Frame(1.0 / 60);
+    }
+    auto device = SdlRenderDevice::Offscreen(720, 1280);
+    if (!device) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    for (int i = 0; i < 3; ++i) DrawFrame(engine, *device);
+    device->ResetStats();
+    for (auto _ : state) DrawFrame(engine, *device);
+    CountOverdraw(state, *device, static_cast<double>(state.iterations()));
+    state.counters["sprites"] = static_cast<double>(engine.Get<Renderer>().SpriteCount());
+}
+BENCHMARK(BM_DrawScreen)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,8 +11,11 @@
 // seconds: the busiest frame of every level against the same budget.
 //
 // BM_Stress/k plays Level5 from its first turn with every chicken spawner
-// copied k times and the formation's fire k times as fast, under a ship
-// whose shield is raised again before every frame, and times each frame.
+// copied k times and the formation's fire k times as fast, the ship steered
+// by the autopilot (so the turns are cleared) under a shield raised again
+// before every frame, and times each frame. Besides the
+// objects in play (most of them the paths' waypoints, which never move) it
+// reports the chickens alive and the turn it reached.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,6 +33,7 @@
 #include "levelplay/LevelManager.h"
 #include "levelplay/MoveEnemy.h"
 #include "levelplay/RandomBulletEnemy.h"
+#include "levelplay/SceneNames.h"
 #include "levelplay/SpawnChicken.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/app/Runtime.h"
@@ -173,6 +177,15 @@ BENCHMARK(BM_Level5BossRings)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 // Level5 with its spawners copied `k` times (the copies stand beside their
 // originals in each turn, so k chickens share every slot of the formation)
 // and the formation's fire `k` times as fast.
+// Chickens, stones and bosses in play: enemies tagged so and active.
+size_t LiveEnemies(const Engine& engine) {
+    size_t n = 0;
+    for (const auto& o : engine.Objects())
+        n += !o->IsTemplate() && o->activeInHierarchy() &&
+             (o->CompareTag(Tags::enemy) || o->CompareTag(Tags::boss));
+    return n;
+}
+
 struct StressedLevel {
     HeadlessBackend backend{720, 1280, false};
     Runtime runtime{backend, 7};
@@ -220,9 +233,11 @@ void BM_Stress(benchmark::State& state) {
     StressedLevel level;
     if (!level.SetUp(state, k)) return;
     auto& physics = level.runtime.engine().Get<PhysicsWorld>();
+    Autopilot pilot(level.backend);
     // The first two seconds fill the pools; they are not measured.
     for (int f = 0; f < 120; ++f) {
         level.Shield();
+        pilot.Steer(level.runtime.engine(), static_cast<float>(kFrame));
         level.runtime.Frame(kFrame);
     }
     if (!Player::instance) {
@@ -232,9 +247,11 @@ void BM_Stress(benchmark::State& state) {
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(state.max_iterations));
     int64_t allocs = 0;
-    double objects = 0, contacts = 0;
+    double objects = 0, contacts = 0, chickens = 0;
     for (auto _ : state) {
         level.Shield();
+        // Steering is the player's, outside the frame that is timed.
+        pilot.Steer(level.runtime.engine(), static_cast<float>(kFrame));
         const int64_t before = HeapAllocations();
         const auto t0 = std::chrono::steady_clock::now();
         level.runtime.Frame(kFrame);
@@ -243,6 +260,7 @@ void BM_Stress(benchmark::State& state) {
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         objects += static_cast<double>(level.runtime.engine().LiveObjectCount());
         contacts += static_cast<double>(physics.ContactCount());
+        chickens += static_cast<double>(LiveEnemies(level.runtime.engine()));
     }
     if (ms.empty()) return;
     const double frames = static_cast<double>(ms.size());
@@ -251,10 +269,15 @@ void BM_Stress(benchmark::State& state) {
     state.counters["worst_ms"] = ms.back();
     state.counters["objects"] = objects / frames;
     state.counters["all_objects"] = static_cast<double>(level.runtime.engine().Objects().size());
+    state.counters["chickens"] = chickens / frames;
     state.counters["contacts"] = contacts / frames;
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / frames;
+    const GameManagerBehavior* gm = GameManagerBehavior::InScene();
+    state.counters["turn_reached"] = gm ? gm->Wave() + 1 : 0;
 }
-// A minute of play after the warm-up, long enough to reach the boss.
+// A minute of play after the warm-up: under the autopilot the turns go by,
+// as far as turn_reached says (the boss's, the fourth, at k = 4 here; the
+// crowd of k = 8 holds it in the second).
 BENCHMARK(BM_Stress)->Arg(2)->Arg(4)->Arg(8)->Iterations(60 * 60)->Unit(benchmark::kMillisecond);
 
 // Per-frame times and allocations after a warm-up, reported as the

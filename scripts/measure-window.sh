@@ -2,8 +2,10 @@
 # Measures the game in a real window: starts it under Xvfb with Mesa's
 # software GL at 720x1280 on a level for a fixed number of frames, and
 # prints the CPU time per presented frame and the peak resident memory, read
-# from /proc while it runs, beside the reference figures of a peer arcade
-# shooter measured at 640x480 (about 10 ms of CPU a frame, 106-110 MB peak).
+# from /proc while it runs; then, in the same run and the same way, a peer:
+# Chromium B.S.U. (an open-source arcade shooter, Debian's chromium-bsu) in a
+# 640x480 window for as long, with its CPU time given per 1/60 s of that
+# wall time (it draws at the display's rate; it tells no frame count).
 #
 # Usage: scripts/measure-window.sh [-s SCENE] [-f FRAMES] [-b BINARY] [-r RUNS] [-d HOW]
 #   -s SCENE   the scene to open (default Level3)
@@ -88,4 +90,35 @@ for run in $(seq "$RUNS"); do
     }'
     grep -E '^(frames|memory):' "$WORK/game$run.log" | sed 's/^/    game: /' || true
 done
-echo "reference (a peer arcade shooter, 640x480, same kind of run): about 10 ms CPU per frame, peak 106-110 MB"
+# The peer, measured now, never quoted.
+PEER=$(command -v chromium-bsu || echo /usr/games/chromium-bsu)
+if [ ! -x "$PEER" ]; then
+    echo "peer: Chromium B.S.U. is not installed (apt-get install chromium-bsu); not measured"
+    exit 0
+fi
+SECONDS_RUN=$(awk -v f="$FRAMES" 'BEGIN { printf "%.1f", f / 60 }')
+mkdir -p "$WORK/peer-home"
+HOME="$WORK/peer-home" DISPLAY=":$DISPLAY_NUMBER" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
+    "$PEER" -w -v 1 -na >"$WORK/peer.log" 2>&1 &
+peer=$!
+start=$(date +%s.%N)
+cpu=0 peak=0
+while [ -r "/proc/$peer/stat" ]; do
+    stat=$(cat "/proc/$peer/stat" 2>/dev/null) || break
+    fields=${stat##*) }
+    read -r -a f <<<"$fields"
+    cpu=$((f[11] + f[12]))
+    hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$peer/status" 2>/dev/null || echo 0)
+    [ -n "$hwm" ] && peak=$hwm
+    now=$(date +%s.%N)
+    awk -v a="$start" -v b="$now" -v s="$SECONDS_RUN" 'BEGIN { exit !(b - a >= s) }' && break
+    sleep 0.05
+done
+end=$(date +%s.%N)
+kill "$peer" 2>/dev/null || true
+wait "$peer" 2>/dev/null || true
+awk -v cpu="$cpu" -v ticks="$TICKS" -v peak="$peak" -v start="$start" -v end="$end" 'BEGIN {
+    wall = end - start
+    printf "peer (Chromium B.S.U., 640x480 window, same display, measured now): %.2f ms CPU per 1/60 s, peak resident %.1f MB\n",
+        1000 * cpu / ticks / (wall * 60), peak / 1024
+}'

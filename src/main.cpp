@@ -103,6 +103,8 @@ int Play(pg::SdlBackend& backend, const pg::SdlAudioDevice* audio, const Options
     }
     const std::string saveFolder = o.saveFolder.empty() ? pg::SdlSaveFolder() : o.saveFolder;
     if (!saveFolder.empty()) runtime.engine().Get<pg::Prefs>().Open(saveFolder);
+    // F12 saves a picture of the window beside the saves.
+    backend.SetScreenshotFolder(saveFolder);
     // Push messages with a notification also show on the desktop.
     runtime.engine().Get<pg::MessagingService>().UseNotifier(
         std::make_unique<pg::DesktopNotifier>("Plumeguard", "io.github.plumeguard.Plumeguard"));

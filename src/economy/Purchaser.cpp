@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "economy/SaveKeys.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "screens/FXSound.h"
 
@@ -218,7 +219,16 @@ PurchaseProcessingResult Purchaser::Grant(const Product& product) {
     Saved::AddGold(gold, false);
     b.credited = true;
     FXSound::PlayOnce(FXSound::THIS ? FXSound::THIS->PlayerGetItem : "PlayerGetItem");
-    if (Notice* n = boughtNotice.Get()) n->Show(boughtWords, gold);
+    // The store hears through the first Purchaser that started (on the home
+    // screen, one that only starts the store); the coin store that is up
+    // says so, or this one if it has a word of its own.
+    const Purchaser* saying = boughtNotice ? this : nullptr;
+    for (const auto& o : Engine::Current().Objects()) {
+        if (saying) break;
+        if (!o->activeInHierarchy() || o->IsDestroyed() || o->IsTemplate()) continue;
+        if (const auto* p = o->GetComponent<Purchaser>(); p && p->boughtNotice) saying = p;
+    }
+    if (saying) saying->boughtNotice->Show(saying->boughtWords, gold);
     DeviceLog().info("ProcessPurchase: PASS. Product: '{}'", EscapeForLog(id));
     return PurchaseProcessingResult::Complete;
 }

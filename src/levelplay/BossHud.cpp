@@ -77,7 +77,11 @@ void BossHud::Warn() {
 
 void BossHud::ShowBar() {
     HealthBar* hb = HealthBar::instance.Get();
-    const bool live = hb && hb->gameObject()->activeInHierarchy() && hb->maxHealth > 0;
+    bool covered = false;
+    for (const Ref<GameObject>& panel : under)
+        covered = covered || (panel && panel->activeInHierarchy());
+    if (banner && covered && banner->activeSelf()) banner->SetActive(false);
+    const bool live = hb && hb->gameObject()->activeInHierarchy() && hb->maxHealth > 0 && !covered;
     // Again each time a boss comes into play: a copy back from the pool may
     // have its own look again.
     if (live && (hidden.value.Get() != hb || !bar || !bar->activeSelf())) {

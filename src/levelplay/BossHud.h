@@ -24,6 +24,9 @@ class BossHud : public Behaviour {
     Ref<GameObject> banner;   // the warning
     float warnSeconds = 2.6f;
     std::string warnSound = "BossWarning";
+    // Panels drawn before this (it comes last among the HUD's pieces): while
+    // one is up, neither the bar nor the warning shows.
+    std::vector<Ref<GameObject>> under;
 
     void Fields(FieldVisitor& v) override {
         v("bar", bar);
@@ -31,6 +34,7 @@ class BossHud : public Behaviour {
         v("banner", banner);
         v("warnSeconds", warnSeconds);
         v("warnSound", warnSound);
+        v("under", under);
     }
     void OnLoaded() override;
     void Start() override;

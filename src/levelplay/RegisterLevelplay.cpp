@@ -19,6 +19,7 @@
 #include "levelplay/Rotate.h"
 #include "levelplay/SeeThrough.h"
 #include "levelplay/ShipVeil.h"
+#include "levelplay/SolidDim.h"
 #include "levelplay/SpawnChicken.h"
 #include "levelplay/StoneLook.h"
 #include "levelplay/TextStandIn.h"
@@ -52,6 +53,7 @@ void RegisterLevelplayTypes() {
     Types::Register<DeathCause>("DeathCause");
     Types::Register<BossHud>("BossHud");
     Types::Register<ShipVeil>("ShipVeil");
+    Types::Register<SolidDim>("SolidDim");
     Types::Register<TextStandIn>("TextStandIn");
     Types::Register<DrawAbove>("DrawAbove");
 }

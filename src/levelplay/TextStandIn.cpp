@@ -22,7 +22,8 @@ void TextStandIn::Copy() {
     // reachable yet.
     if (s) s->look.value.rgba.a = 0;
     if (!mine) return;
-    const bool on = s && s->gameObject()->activeInHierarchy();
+    bool on = s && s->gameObject()->activeInHierarchy();
+    for (const Ref<GameObject>& panel : under) on = on && !(panel && panel->activeInHierarchy());
     mine->look.value.rgba.a = on ? 1.0f : 0.0f;
     if (on && mine->text != s->text) mine->text = s->text;
 }

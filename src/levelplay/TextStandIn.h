@@ -4,6 +4,8 @@
 // is hidden by a look tint (never a field), while this one, on a cosmetic
 // object, is drawn where the layout wants it, whenever the label is shown.
 // The wave banner's pair stands in so, centred as a pair.
+#include <vector>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
@@ -13,8 +15,14 @@ namespace pg {
 class TextStandIn : public Behaviour {
   public:
     Ref<Text> shown;  // the label whose words this one shows
+    // Panels drawn before this (it comes last among the HUD's pieces) that
+    // covered the label: while one is up, this is not drawn either.
+    std::vector<Ref<GameObject>> under;
 
-    void Fields(FieldVisitor& v) override { v("shown", shown); }
+    void Fields(FieldVisitor& v) override {
+        v("shown", shown);
+        v("under", under);
+    }
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

@@ -84,6 +84,8 @@ TEST_F(DailyGift, LeavingTheScreenMidAnimationLosesNothing) {
     EXPECT_FALSE(Daily()->CanRewardNow());
     EXPECT_EQ(RewardUIController::RewardUIClosed.HandlerCount(), 0u)
         << "the screen that left took its handler with it";
+    EXPECT_EQ(RewardUIController::veiling, 0)
+        << "a pop-up gone mid-count holds no balance label for good";
 }
 
 // The claim refused by the pop-up spends neither gold nor time.

@@ -364,6 +364,26 @@ TEST_F(TestStoreShop, APurchaseFinishedWhileTheShopIsGoneIsPaidWhenAShopStartsAg
     EXPECT_EQ(Saved::Gold(), 5000);
 }
 
+// On the home screen the store hears through a Purchaser that only starts
+// it; the coin store that is up still confirms the pack it paid.
+TEST_F(TestStoreShop, TheOpenCoinStoreConfirmsAPackThoughAnotherPurchaserHeardIt) {
+    UseTestStore();
+    LoadObjectsFromString(
+        engine,
+        R"({"objects": [{"name": "StoreStart", "components": [{"type": "Purchaser"}]},
+                                          {"template": "coin_store_panel"}]})",
+        "home");
+    Frames(kFrame * 2);
+    ASSERT_EQ(Purchaser::Instance.Get(), Obj("/StoreStart")->GetComponent<Purchaser>());
+    Obj("/CoinStorePanel")->SetActive(true);
+    Frames(kFrame * 2);
+    Obj("/CoinStorePanel/Frame/btn_Buy12000")->GetComponent<Button>()->Click();
+    Frames(TestStore::kAutoAnswerSeconds + kFrame * 2);
+    EXPECT_EQ(Saved::Gold(), 12000);
+    EXPECT_TRUE(Shown("/CoinStorePanel/Bought/Card"));
+    EXPECT_EQ(Label("/CoinStorePanel/Bought/Card/Label")->text, "+12000 GOLD\nTHANK YOU!");
+}
+
 }  // namespace
 }  // namespace pg::test
 

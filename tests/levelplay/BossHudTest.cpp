@@ -88,6 +88,14 @@ TEST_F(BossInTheHud, ItsBarFollowsTheBossHealthInPlaceOfTheOneOverItsHead) {
     Frame();
     EXPECT_NEAR(fill->sizeDelta.x, 0, 1e-3);
 
+    // The HUD's panels are drawn before it: it stays away while one is up.
+    Obj("/Canvas_InGame/Panel_Pause")->SetActive(true);
+    Frame();
+    EXPECT_FALSE(Shown("/Canvas_InGame/BossHud/Bar")) << "not over the pause panel";
+    Obj("/Canvas_InGame/Panel_Pause")->SetActive(false);
+    Frame();
+    EXPECT_TRUE(Shown("/Canvas_InGame/BossHud/Bar"));
+
     Recycle(boss);
     Frame();
     EXPECT_FALSE(Shown("/Canvas_InGame/BossHud/Bar")) << "the bar goes with the boss";

@@ -89,6 +89,13 @@ TEST_F(ShipUnderThePanel, TheWaveBannerShowsThroughItsStandInsOnly) {
     EXPECT_GT(wr->anchoredPosition.x, 0);
     EXPECT_NEAR(mr->anchoredPosition.x - wr->anchoredPosition.x, 14, 1e-3);
 
+    Obj("/Canvas_InGame/Panel_Pause")->SetActive(true);
+    Frame();
+    EXPECT_EQ(wave->look.value.rgba.a, 0) << "not over the pause panel that covered the label";
+    Obj("/Canvas_InGame/Panel_Pause")->SetActive(false);
+    Frame();
+    EXPECT_EQ(wave->look.value.rgba.a, 1);
+
     Play(2.2);  // the banner hides again
     EXPECT_FALSE(label->gameObject()->activeInHierarchy());
     EXPECT_EQ(wave->look.value.rgba.a, 0);

@@ -32,7 +32,7 @@ TEST_F(LevelScenes, EachLevelIsWiredToPlayItsTurnsToTheEnd) {
         bool loops, huntsAlone, stones, mines;  // what the level teaches
         const char* boss;                       // the last turn's boss, if any
     };
-    const Case cases[] = {{"Level1", 1, 3, false, false, false, true, ""},
+    const Case cases[] = {{"Level1", 1, 4, false, false, false, true, ""},
                           {"Level2", 2, 4, true, true, false, false, ""},
                           {"Level3", 3, 5, true, true, true, false, ""},
                           {"Level4", 4, 4, true, true, true, false, ""},

@@ -3,7 +3,7 @@
 // they are. Run by scripts/web.sh test (and so by ./test.sh).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import {
@@ -174,6 +174,34 @@ test('the page logs no errors through home, map, a level and back', async () => 
     await waitForState(p, (x) => x.scene === 'Map_Level');
   });
   assert.deepEqual(page.pgErrors, []);
+});
+
+// Every scene a player can reach, opened straight from the address and
+// played a moment: it is the scene asked for, and nothing it needs is
+// missing (no clip, picture or font it cannot load) and nothing fails.
+test('every screen, level and Endless opens and plays', async () => {
+  const build = readFileSync(new URL('../../assets/scenes/build.json', import.meta.url), 'utf8');
+  const scenes = [...new Set(build.match(/"(Main|Map_Level|Level\d+|Endless)"/g).map((q) => q.slice(1, -1)))];
+  assert.ok(scenes.length >= 26, scenes.join(' '));
+  const b = await launch();
+  try {
+    const page = await openGame(b.context, server.url);
+    const problems = [];
+    page.on('console', (m) => {
+      if (/cannot load|no clip|unavailable|error/i.test(m.text())) problems.push(m.text());
+    });
+    for (const scene of scenes) {
+      await page.goto(`${server.url}?scene=${scene}&seed=1`);
+      await page.waitForFunction(() => window.plumeguard.state().frames >= 90, null, { timeout: 20000 });
+      const s = await state(page);
+      assert.equal(s.scene, scene);
+    }
+    assert.deepEqual(problems, []);
+    assert.deepEqual(page.pgErrors, []);
+  } finally {
+    await b.context.close();
+    b.dispose();
+  }
 });
 
 test('a browser killed in the middle of saves keeps a whole store', async () => {

@@ -118,8 +118,29 @@ glm::ivec2 SdlBackend::OutputSize() const {
     return device_ ? device_->OutputSize() : glm::ivec2{0, 0};
 }
 
+void SdlBackend::SaveScreenshot() {
+    shotPending_ = false;
+    if (shotFolder_.empty() || !device_) return;
+    // The next free name, so earlier pictures are kept.
+    std::string path;
+    for (int n = 1; n < 100000; ++n) {
+        path = shotFolder_ + "/plumeguard-" + std::to_string(n) + ".png";
+        if (SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb")) {
+            SDL_RWclose(f);
+            continue;
+        }
+        break;
+    }
+    if (device_->SavePng(path, Replace::OnlyPlainFile))
+        DeviceLog().info("screenshot saved: {}", EscapeForLog(path));
+    else
+        DeviceLog().warn("screenshot could not be saved: {}", EscapeForLog(path));
+}
+
 void SdlBackend::Present() {
     if (!device_) return;
+    // The picture just drawn, before it is handed to the display.
+    if (shotPending_) SaveScreenshot();
     device_->Present();
     if (!vsync_) return;
     // Some drivers ignore vsync (a virtual display, software GL) and the
@@ -236,6 +257,7 @@ void SdlBackend::Translate(const SDL_Event& e, std::vector<InputEvent>& events) 
                 break;
             }
             if (k == SDLK_F11 && down && !e.key.repeat) ToggleFullscreen();
+            if (k == SDLK_F12 && down && !e.key.repeat) shotPending_ = true;
             const KeyCode code = MapKey(k);
             if (code != KeyCode::None && !e.key.repeat)
                 events.push_back(down ? InputEvent::KeyDown(code) : InputEvent::KeyUp(code));

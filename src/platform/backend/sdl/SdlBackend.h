@@ -40,6 +40,9 @@ class SdlBackend final : public Backend {
     ~SdlBackend() override;
 
     bool Poll(std::vector<InputEvent>& events) override;
+    // Where F12 saves a picture of the window (plumeguard-N.png, the next
+    // free N); none set: F12 does nothing.
+    void SetScreenshotFolder(std::string folder) { shotFolder_ = std::move(folder); }
     glm::ivec2 OutputSize() const override;
     RenderDevice* Renderer() override { return device_.get(); }
     AudioDevice* Audio() override { return audio_; }
@@ -66,6 +69,10 @@ class SdlBackend final : public Backend {
     SdlBackend() = default;
     int32_t PointerIdFor(int64_t touchId, int64_t fingerId, bool down);
     void ForgetPointer(int64_t touchId, int64_t fingerId);
+
+    void SaveScreenshot();
+    std::string shotFolder_;
+    bool shotPending_ = false;
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderDevice> device_;

@@ -580,9 +580,16 @@ bool SdlRenderDevice::Count(const DrawQuad& q, bool blended) {
     return true;
 }
 
+void SdlRenderDevice::SetFillBlend(bool blend) {
+    if (blend == fillBlended_) return;
+    SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    fillBlended_ = blend;
+}
+
 void SdlRenderDevice::FillRect(const ClipRect& rect, const glm::vec4& c) {
     if (clipEmpty_ || rect.w <= 0 || rect.h <= 0) return;
     const SDL_Color k = ToColor(c);
+    SetFillBlend(k.a < 255);
     SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
     const SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
     SDL_RenderFillRect(renderer_, &r);
@@ -601,10 +608,12 @@ void SdlRenderDevice::Draw(TextureId id, const DrawQuad& q) {
         // Wholly outside the clip: nothing to submit.
         if (!Count(q, k.a < 255)) return;
         if (q.angle == 0) {
+            SetFillBlend(k.a < 255);
             SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
             SDL_RenderFillRectF(renderer_, &dst);
             return;
         }
+        SetFillBlend(true);
         // A turned plain rect: the four corners as two triangles.
         const float r = q.angle * 3.14159265358979f / 180.0f;
         const float c = std::cos(r), s = std::sin(r);

@@ -119,6 +119,11 @@ class SdlRenderDevice final : public RenderDevice {
     TextureId SpriteTextureFrom(SDL_Surface* s);
     // Counts a draw's covered pixels; false when it covers none.
     bool Count(const DrawQuad& q, bool blended);
+    // A plain fill at full alpha overwrites what is under it: the renderer's
+    // draw blend mode is switched off for it (a software rasteriser blends
+    // every pixel of a blended fill, opaque or not), and back on after.
+    void SetFillBlend(bool blend);
+    bool fillBlended_ = true;
     TTF_Font* Font(int size, bool bold, int outline);
 
     SDL_Renderer* renderer_ = nullptr;
