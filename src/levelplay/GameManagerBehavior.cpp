@@ -7,6 +7,7 @@
 #include "levelplay/TrackingSceneController.h"
 #include "platform/core/Time.h"
 #include "platform/services/Device.h"
+#include "screens/Defeat.h"
 #include "screens/FXSound.h"
 #include "screens/Music.h"
 #include "screens/Victory.h"
@@ -150,8 +151,13 @@ void GameManagerBehavior::Victory() {
 
 void GameManagerBehavior::Defeat() {
     StopMusic();
-    if (TrackingSceneController::Current() == GameState::EndlessScene)
-        Saved::AddGold(CoinsEarn / 10);
+    if (TrackingSceneController::Current() == GameState::EndlessScene) {
+        // The run's gold and its result in one save.
+        Saved::AddGold(CoinsEarn / 10, /*save=*/false);
+        pg::Defeat::RecordEndlessResult(score);
+        Saved::Save();
+        lossRecorded = true;
+    }
     gameOver = true;
     checkDefeat = 1;
     StartCoroutine(WaitDefeat());

@@ -51,9 +51,22 @@ TEST_F(DefeatPanel, SmallAndZeroScoresFinish) {
 TEST_F(DefeatPanel, EndlessRecordsTheRunAtOnceAndKeepsTheBest) {
     Play(GameState::EndlessScene);
     Saved::SetInt(SaveKeys::BestScoreAll, 99999);
-    Lose(5000, 40);
-    // Recorded as the panel opens: the run to share, even when lower, and
-    // the best endless score.
+    Saved::SetGold(100);
+    Saved::Save();
+    const std::uint64_t saves = engine.Get<Prefs>().Store().Generation();
+    Manager()->SetScore(5000);
+    Manager()->SetTIME(40);
+    GameManagerBehavior::CoinsEarn = 25;
+    Manager()->Defeat();
+    // Saved as the ship is lost, with the run's gold, in one save: the run
+    // to share, even when lower, and the best endless score.
+    EXPECT_EQ(engine.Get<Prefs>().Store().Generation(), saves + 1);
+    EXPECT_EQ(DiskInt(SaveKeys::GOLD), 102);
+    EXPECT_EQ(DiskInt(SaveKeys::BestScoreAll), 5000);
+    EXPECT_EQ(DiskInt(SaveKeys::HighScoreEndless), 5000);
+    WaitFor("/Canvas_InGame/Panel_Defeat");
+    ASSERT_TRUE(Shown("/Canvas_InGame/Panel_Defeat"));
+    EXPECT_EQ(engine.Get<Prefs>().Store().Generation(), saves + 1) << "the panel saves nothing";
     EXPECT_EQ(DiskInt(SaveKeys::BestScoreAll), 5000);
     EXPECT_EQ(DiskInt(SaveKeys::HighScoreEndless), 5000);
     EXPECT_FALSE(DiskHas("HighScore_1"));
@@ -66,6 +79,20 @@ TEST_F(DefeatPanel, EndlessRecordsTheRunAtOnceAndKeepsTheBest) {
     EXPECT_EQ(DiskInt(SaveKeys::HighScoreEndless), 5000);
     RollUp();
     EXPECT_EQ(D("HighScore"), "5000");
+}
+
+// An idle endless run that scores nothing saves no result: the score to
+// share and the endless best stay as they were.
+TEST_F(DefeatPanel, AnEndlessRunScoringNothingSavesNoResult) {
+    Play(GameState::EndlessScene);
+    Saved::SetInt(SaveKeys::BestScoreAll, 3770);
+    Saved::SetInt(SaveKeys::HighScoreEndless, 3770);
+    Saved::Save();
+    Lose(0, 12);
+    RollUp();
+    EXPECT_EQ(DiskInt(SaveKeys::BestScoreAll), 3770);
+    EXPECT_EQ(DiskInt(SaveKeys::HighScoreEndless), 3770);
+    EXPECT_EQ(D("HighScore"), "0");
 }
 
 TEST_F(DefeatPanel, EndlessGoldLabelShowsATenthOfTheCoins) {
