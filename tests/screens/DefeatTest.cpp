@@ -108,6 +108,20 @@ TEST_F(DefeatPanel, EndlessGoldLabelShowsATenthOfTheCoins) {
     EXPECT_EQ(label->GetComponent<Text>()->text, "2");
 }
 
+// The endless scene's defeat panel shows the gold the run earned, a tenth
+// of its coins; a level's shows no such line.
+TEST_F(DefeatPanel, TheEndlessDefeatPanelShowsTheGoldTheRunEarned) {
+    Play(GameState::EndlessScene, "Endless");
+    GameManagerBehavior::CoinsEarn = 149;
+    Lose(59247, 218);
+    EXPECT_TRUE(Shown("/Canvas_InGame/Panel_Defeat/GoldEarned"));
+    EXPECT_EQ(Label("/Canvas_InGame/Panel_Defeat/GoldEarned/Amount")->text, "14");
+
+    Play(GameState::AdventureScene, "Level1");
+    Lose(100, 10);
+    EXPECT_EQ(Obj("/Canvas_InGame/Panel_Defeat/GoldEarned"), nullptr);
+}
+
 // What a continue brings back, whichever way it came.
 void ExpectPlayResumed(PanelsFixture& f) {
     EXPECT_FALSE(f.Shown("/Canvas_InGame/Panel_Defeat"));
