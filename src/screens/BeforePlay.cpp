@@ -1,5 +1,6 @@
 #include "screens/BeforePlay.h"
 
+#include <algorithm>
 #include <string>
 
 #include "economy/SaveKeys.h"
@@ -164,7 +165,17 @@ void BeforePlay::OnClick_StartBeforePlay() {
 }
 
 void BeforePlay::Update() {
-    if (!starting.value || Engine::Current().scenes.HasPendingLoad()) return;
+    if (!starting.value) {
+        // Gold bought in the coin store over the panel (or any reward)
+        // counts at once: the working balance follows the saved one.
+        const int working = std::max(0, Saved::Gold() - PriceOf(bought.value));
+        if (working != gold) {
+            gold = working;
+            if (text_Gold) text_Gold->text = std::to_string(gold);
+        }
+        return;
+    }
+    if (Engine::Current().scenes.HasPendingLoad()) return;
     // Still here with no load pending: the level was refused. Nothing was
     // played, so nothing is paid and the mode is as it was.
     starting.value = false;
