@@ -35,9 +35,9 @@ void GameManagerBehavior::OnEnable() {
             Music::THIS->musicAudioSource->SetVolume(1);
         if (FXSound::THIS && FXSound::THIS->fxSound) FXSound::THIS->fxSound->SetVolume(1);
     }
-    // An in-level track in every scene; the home screen puts its own on
-    // when it starts.
-    if (Music::THIS) Music::THIS->PlayRandomTrack(2, 4);
+    // An in-level track in a scene of play. Outside play (the home screen)
+    // the screen starts its own track, and no other may sound before it.
+    if (scenesValue != 0 && Music::THIS) Music::THIS->PlayRandomTrack(2, 4);
 }
 
 void GameManagerBehavior::Start() {

@@ -1,8 +1,9 @@
 #pragma once
 // The level state on the scene object "GameManager": the counters of one
 // level and their HUD labels, the one-second play clock, the end of play by
-// victory or defeat with the gold it earns, the scene's music, and in the
-// home scene (scenesValue 0) the first-run defaults of the saved store.
+// victory or defeat with the gold it earns, the music of a scene of play,
+// and in the home scene (scenesValue 0) the first-run defaults of the saved
+// store.
 #include <optional>
 #include <string>
 #include <utility>

@@ -402,6 +402,23 @@ TEST_F(Home, TheStoreStartsWithTheHomeScreen) {
     EXPECT_NE(Purchaser::m_StoreController, nullptr);
 }
 
+// The home screen plays its own track and no other: no level track starts
+// for a frame before it.
+TEST_F(Home, OnlyTheHomeTrackStarts) {
+    Boot();
+    device.ClearPlayed();
+    Load(SceneNames::Main);
+    Step();
+    Step();
+    ASSERT_TRUE(Music::THIS);
+    const auto& tracks = Music::THIS->music;
+    std::vector<std::string> started;
+    for (const auto& record : device.Played())
+        if (std::find(tracks.begin(), tracks.end(), record.clip) != tracks.end())
+            started.emplace_back(record.clip);
+    EXPECT_EQ(started, std::vector<std::string>{tracks[0]});
+}
+
 TEST_F(Home, AFreshInstallReachesHomeWithMusicAndSoundOn) {
     // The home screen opened on its own, which makes its own players, then
     // (on the same engine: the long-lived objects are still there) through
