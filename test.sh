@@ -7,6 +7,9 @@ cd "$(dirname "$0")"
 export JOBS=${JOBS:-$(nproc)}
 scripts/deps.sh
 scripts/build.sh
+# The web app, which the suite plays in a real browser (its libraries are
+# built once and kept in build-web/).
+scripts/web.sh build
 # Short fuzzing runs when clang's libFuzzer is available.
 if [ -x scripts/fuzz.sh ] && command -v clang++ >/dev/null 2>&1; then
     scripts/fuzz.sh 20 || { echo "fuzzing found a fault"; exit 1; }

@@ -17,6 +17,7 @@
 #include "economy/RewardUIController.h"
 #include "economy/ShareScreenShot.h"
 #include "economy/ShopCoinRewardUI.h"
+#include "levelplay/DeathCause.h"
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/TrackingSceneController.h"
@@ -39,6 +40,7 @@ template <class Visit>
 void VisitGameStatics(Visit&& visit) {
     visit("GameManagerBehavior::CoinsEarn", GameManagerBehavior::CoinsEarn);
     visit("LevelManager::CheckBuyHeath", LevelManager::CheckBuyHeath);
+    visit("DeathCause::lastCause", DeathCause::lastCause);
     visit("PlayScenes::CheckPaused", PlayScenes::CheckPaused);
     visit("Defeat::isTakeHeath", Defeat::isTakeHeath);
     visit("UnhideChickenMain::CheckVibrate", UnhideChickenMain::CheckVibrate);
@@ -67,6 +69,7 @@ void VisitGameStatics(Visit&& visit) {
     visit("DailyRewardController1::Instance", DailyRewardController1::Instance);
     visit("RewardUIController::RewardUIOpened", RewardUIController::RewardUIOpened);
     visit("RewardUIController::RewardUIClosed", RewardUIController::RewardUIClosed);
+    visit("RewardUIController::veiling", RewardUIController::veiling);
     visit("FreeCoinRewardUI::isFreeAd", FreeCoinRewardUI::isFreeAd);
     visit("ShopCoinRewardUI::isShopFreeAd", ShopCoinRewardUI::isShopFreeAd);
     visit("Purchaser::Instance", Purchaser::Instance);

@@ -1,5 +1,6 @@
 #include "economy/GoldLabel.h"
 
+#include "economy/RewardUIController.h"
 #include "economy/SaveKeys.h"
 #include "platform/core/GameObject.h"
 
@@ -10,7 +11,7 @@ void GoldLabel::Refresh() {
     if (!text) return;
     const int gold = Saved::Gold();
     Shown& s = shown.value;
-    if (s.valid && s.gold == gold) return;
+    if (s.valid && (s.gold == gold || RewardUIController::veiling > 0)) return;
     s.valid = true;
     s.gold = gold;
     text->text = prefix + std::to_string(gold);

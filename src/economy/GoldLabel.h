@@ -1,7 +1,8 @@
 #pragma once
 // Shows the saved gold balance on a label, with an optional text before it.
 // It reads the balance every frame and rebuilds the text only when that
-// changed, so a still balance costs no allocation.
+// changed, so a still balance costs no allocation; while a reward pop-up
+// has yet to show its amount, it keeps what it shows.
 #include <string>
 
 #include "platform/core/Behaviour.h"

@@ -217,6 +217,8 @@ PurchaseProcessingResult Purchaser::Grant(const Product& product) {
     }
     Saved::AddGold(gold, false);
     b.credited = true;
+    FXSound::PlayOnce(FXSound::THIS ? FXSound::THIS->PlayerGetItem : "PlayerGetItem");
+    if (Notice* n = boughtNotice.Get()) n->Show(boughtWords, gold);
     DeviceLog().info("ProcessPurchase: PASS. Product: '{}'", EscapeForLog(id));
     return PurchaseProcessingResult::Complete;
 }

@@ -21,6 +21,7 @@
 #include "platform/core/CopyRules.h"
 #include "platform/services/InAppStore.h"
 #include "platform/ui/Text.h"
+#include "screens/Notice.h"
 
 namespace pg {
 
@@ -45,7 +46,16 @@ class Purchaser : public Behaviour, public IStoreListener {
     static constexpr const char* PRODUCT_130000_COINS = "plumeguard_130000coins.";
     static constexpr const char* PRODUCT_350000_COINS = "plumeguard_350000coins.";
 
-    void Fields(FieldVisitor& v) override { v("GoldText", GoldText); }
+    // Where a credited pack is confirmed, when the screen has one; "{}" is
+    // the gold it added.
+    Ref<Notice> boughtNotice;
+    std::string boughtWords = "+{} GOLD\nTHANK YOU!";
+
+    void Fields(FieldVisitor& v) override {
+        v("GoldText", GoldText);
+        v("boughtNotice", boughtNotice);
+        v("boughtWords", boughtWords);
+    }
     void Methods(MethodTable& m) override {
         m.Add("Buy5000Coins", &Purchaser::Buy5000Coins);
         m.Add("Buy12000Coins", &Purchaser::Buy12000Coins);

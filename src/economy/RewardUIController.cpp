@@ -13,6 +13,7 @@ namespace pg {
 
 RewardEvent RewardUIController::RewardUIOpened;
 RewardEvent RewardUIController::RewardUIClosed;
+int RewardUIController::veiling = 0;
 
 void RewardEvent::Add(const void* key, std::function<void()> handler) {
     Remove(key);
@@ -42,8 +43,15 @@ double Now() {
 
 void RewardUIController::OnDisable() {
     // The animation ends with the object; a pop-up switched off mid-way
-    // must not refuse every later reward.
+    // must not refuse every later reward, nor hold the balance labels.
     isRewarding = false;
+    Unveil();
+}
+
+void RewardUIController::Unveil() {
+    if (!veils.value) return;
+    veils.value = false;
+    if (veiling > 0) --veiling;
 }
 
 void RewardUIController::Reward(int rewardValue) {
@@ -61,6 +69,10 @@ void RewardUIController::Close() {
 Routine RewardUIController::Animate(int rewardValue) {
     RewardUIOpened.Raise();
     isRewarding = true;
+    if (!veils.value) {
+        veils.value = true;
+        ++veiling;
+    }
     SetActive(congratsText, false);
     SetActive(reward, false);
     SetActive(sunburst, false);
@@ -97,6 +109,8 @@ Routine RewardUIController::Animate(int rewardValue) {
         if (Text* t = rewardText.Get()) t->text = "+" + std::to_string(i);
         co_await NextFrame{};
     }
+    // The whole amount shows: the balance may follow.
+    Unveil();
     co_await WaitForSeconds{0.2f};
 
     SetActive(congratsText, true);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/CopyRules.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 
@@ -32,6 +33,10 @@ class RewardUIController : public Behaviour {
   public:
     static RewardEvent RewardUIOpened;
     static RewardEvent RewardUIClosed;
+    // Pop-ups whose amount is credited but not yet shown. While there are
+    // any, the balance labels keep what they show, so the gold behind the
+    // dimmed pop-up does not tell what was won before the pop-up does.
+    static int veiling;
 
     Ref<GameObject> animatedGiftBox;
     Ref<GameObject> congratsText;
@@ -68,6 +73,8 @@ class RewardUIController : public Behaviour {
 
   private:
     Routine Animate(int rewardValue);
+    void Unveil();
+    Unshared<bool> veils;
 };
 
 }  // namespace pg

@@ -50,7 +50,8 @@ void BulletDuoiPlayer::OnTriggerEnter2D(Collider2D* other) {
     GameObject* ship = ShipHit::LiveShip(other, gameManager.Get());
     if (!ship) return;
     // Defeat() stops the music itself; the death clip plays over the effects.
-    ShipHit::Apply(ship, gameManager.Get(), EF_PlayerDie.Get(), ShipHit::Sounds::LeaveToDefeat);
+    ShipHit::Apply(ship, gameManager.Get(), EF_PlayerDie.Get(), ShipHit::Sounds::LeaveToDefeat,
+                   ShipHit::Cause::Seeker);
     Recycle(gameObject());
 }
 

@@ -8,6 +8,16 @@
 
 namespace pg {
 
+namespace {
+
+// The formation's eggs are named so by their templates; every other
+// straight shot comes from a boss's gun.
+bool IsEgg(const GameObject& bullet) {
+    return bullet.name.starts_with("Egg");
+}
+
+}  // namespace
+
 void BulletEnemy::Start() {
     startTime = Time::time();
     distance = glm::length(targetPosition - startPosition);
@@ -24,7 +34,8 @@ void BulletEnemy::Update() {
 void BulletEnemy::OnTriggerEnter2D(Collider2D* other) {
     GameObject* ship = ShipHit::LiveShip(other, gameManager.Get());
     if (!ship) return;
-    ShipHit::Apply(ship, gameManager.Get(), EF_PlayerDie.Get(), ShipHit::Sounds::StopFirst);
+    ShipHit::Apply(ship, gameManager.Get(), EF_PlayerDie.Get(), ShipHit::Sounds::StopFirst,
+                   IsEgg(*gameObject()) ? ShipHit::Cause::Egg : ShipHit::Cause::Shot);
     Recycle(gameObject());
 }
 

@@ -50,7 +50,8 @@ void EffectTNT::OnTriggerEnter2D(Collider2D* other) {
     if (!gameManager) gameManager = GameManagerBehavior::InScene();
     GameObject* ship = ShipHit::LiveShip(other, gameManager.Get());
     if (!ship) return;
-    ShipHit::Apply(ship, gameManager.Get(), EF_PlayerDie.Get(), ShipHit::Sounds::StopFirst);
+    ShipHit::Apply(ship, gameManager.Get(), EF_PlayerDie.Get(), ShipHit::Sounds::StopFirst,
+                   ShipHit::Cause::Mine);
 }
 
 }  // namespace pg

@@ -14,4 +14,21 @@ enum class GameState : int32_t {
     SettingPopup = 4,
 };
 
+// The mode as the tools and the web page's test hook spell it.
+constexpr const char* GameStateName(GameState state) {
+    switch (state) {
+        case GameState::HomeScene:
+            return "home";
+        case GameState::AdventureScene:
+            return "adventure";
+        case GameState::EndlessScene:
+            return "endless";
+        case GameState::BeforeStart:
+            return "before-start";
+        case GameState::SettingPopup:
+            return "setting-popup";
+    }
+    return "unknown";
+}
+
 }  // namespace pg

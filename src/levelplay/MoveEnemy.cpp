@@ -145,12 +145,17 @@ void MoveEnemy::moveparabol(glm::vec3 start, glm::vec3 end, float t) {
     vy = (end.y - start.y + t * 9.9f * t) / t;
 }
 
+ShipHit::Cause MoveEnemy::RamCause() const {
+    if (gameObject()->CompareTag(Tags::boss)) return ShipHit::Cause::Boss;
+    return ChickenValue == 2 ? ShipHit::Cause::Stone : ShipHit::Cause::Chicken;
+}
+
 void MoveEnemy::OnTriggerEnter2D(Collider2D* other) {
     GameObject* ship = other ? other->gameObject() : nullptr;
     if (!ship || !ship->CompareTag(Tags::Player)) return;
     // A ram counts even once the level is over.
-    const bool shielded =
-        ShipHit::Apply(ship, gameManager.Get(), EF_PlayerDie.Get(), ShipHit::Sounds::StopFirst);
+    const bool shielded = ShipHit::Apply(ship, gameManager.Get(), EF_PlayerDie.Get(),
+                                         ShipHit::Sounds::StopFirst, RamCause());
     if (!shielded && gameManager) gameManager->gameOver = true;
     // The chicken is spent on the ram, without score or drops; a boss stays.
     if (gameObject()->CompareTag(Tags::enemy)) Recycle(gameObject());

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "levelplay/ShipHit.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 
@@ -88,6 +89,9 @@ class MoveEnemy : public Behaviour {
     void OnPrewarm() override;
 
   private:
+    // What to call a ram of the ship by this enemy.
+    ShipHit::Cause RamCause() const;
+
     // The lone diver's target point. A new instance makes its own; a pooled
     // instance keeps it when it is reset for its next spawn, so a long level
     // does not pile up one empty object per lone diver spawned.

@@ -1,8 +1,11 @@
+#include "levelplay/BossHud.h"
 #include "levelplay/BulletDuoiPlayer.h"
 #include "levelplay/BulletEnemy.h"
 #include "levelplay/ChickenControl.h"
 #include "levelplay/CoinPulse.h"
+#include "levelplay/DeathCause.h"
 #include "levelplay/DesTroyParticle.h"
+#include "levelplay/DrawAbove.h"
 #include "levelplay/EditorGrid.h"
 #include "levelplay/EffectTNT.h"
 #include "levelplay/Feedback.h"
@@ -15,8 +18,10 @@
 #include "levelplay/RandomBulletEnemy.h"
 #include "levelplay/Rotate.h"
 #include "levelplay/SeeThrough.h"
+#include "levelplay/ShipVeil.h"
 #include "levelplay/SpawnChicken.h"
 #include "levelplay/StoneLook.h"
+#include "levelplay/TextStandIn.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -44,6 +49,11 @@ void RegisterLevelplayTypes() {
     Types::Register<StoneLook>("StoneLook");
     Types::Register<SeeThrough>("SeeThrough");
     Types::Register<CoinPulse>("CoinPulse");
+    Types::Register<DeathCause>("DeathCause");
+    Types::Register<BossHud>("BossHud");
+    Types::Register<ShipVeil>("ShipVeil");
+    Types::Register<TextStandIn>("TextStandIn");
+    Types::Register<DrawAbove>("DrawAbove");
 }
 
 }  // namespace pg

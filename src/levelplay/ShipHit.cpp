@@ -1,5 +1,6 @@
 #include "levelplay/ShipHit.h"
 
+#include "levelplay/DeathCause.h"
 #include "levelplay/Feedback.h"
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/SceneNames.h"
@@ -14,6 +15,10 @@
 
 namespace pg::ShipHit {
 
+Cause LastCause() {
+    return static_cast<Cause>(DeathCause::lastCause);
+}
+
 GameObject* LiveShip(Collider2D* other, const GameManagerBehavior* gameManager) {
     GameObject* ship = other ? other->gameObject() : nullptr;
     if (!ship || !ship->CompareTag(Tags::Player)) return nullptr;
@@ -22,7 +27,9 @@ GameObject* LiveShip(Collider2D* other, const GameManagerBehavior* gameManager) 
 }
 
 bool Apply(GameObject* ship, GameManagerBehavior* gameManager, GameObject* deathEffect,
-           Sounds sounds) {
+           Sounds sounds, Cause cause) {
+    // A ram after the level was lost is no cause of the loss.
+    const bool wasOver = gameManager && gameManager->gameOver;
     // Shielded or not, the player feels the hit.
     if (UnhideChickenMain::CheckVibrate == 1) Handheld::Vibrate();
     const glm::vec3 at = ship->transform.position();
@@ -36,6 +43,7 @@ bool Apply(GameObject* ship, GameManagerBehavior* gameManager, GameObject* death
         if (Transform* root = ship->transform.parent()) root->gameObject()->SetActive(false);
         if (gameManager) gameManager->Defeat();
     }
+    if (!wasOver) DeathCause::lastCause = static_cast<int>(cause);
     Spawn(deathEffect, at);
     FXSound* fx = FXSound::THIS.Get();
     if (sounds == Sounds::StopFirst) {

@@ -18,13 +18,20 @@ GameObject* LiveShip(Collider2D* other, const GameManagerBehavior* gameManager);
 
 enum class Sounds { StopFirst, LeaveToDefeat };
 
+// What hit the ship, so the defeat can say what to look out for next time.
+enum class Cause { None, Egg, Shot, Seeker, Mine, Chicken, Stone, Boss };
+
+// The cause of the last hit that destroyed the ship; None until one has.
+Cause LastCause();
+
 // Applies the hit to the ship: true when its shield took it. Otherwise the
 // ship's root is switched off, the level is lost, `deathEffect` is spawned
 // where the ship was and a death clip plays; with Sounds::StopFirst the
 // music and the effects source are stopped before the clip. Either way the
-// device vibrates when the player has vibration on.
+// device vibrates when the player has vibration on. A hit that destroys the
+// ship while the level is still on is remembered as the LastCause().
 bool Apply(GameObject* ship, GameManagerBehavior* gameManager, GameObject* deathEffect,
-           Sounds sounds);
+           Sounds sounds, Cause cause);
 
 }  // namespace ShipHit
 }  // namespace pg

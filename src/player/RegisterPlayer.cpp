@@ -12,6 +12,8 @@
 #include "player/MovePlayer.h"
 #include "player/Player.h"
 #include "player/RecycleAfterParticles.h"
+#include "player/ShipGrab.h"
+#include "player/SteerHint.h"
 #include "player/StopHitBullet.h"
 #include "player/WaitBossBeginGun.h"
 
@@ -20,6 +22,8 @@ namespace pg {
 // The player subsystem's behaviour types the data loader can create.
 void RegisterPlayerTypes() {
     Types::Register<Player>("Player");
+    Types::Register<SteerHint>("SteerHint");
+    Types::Register<ShipGrab>("ShipGrab");
     Types::Register<MovePlayer>("MovePlayer");
     Types::Register<MoveItem>("MoveItem");
     Types::Register<CoinController>("CoinController");

@@ -1,6 +1,7 @@
 #include "screens/BeforePlay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "economy/SaveKeys.h"
@@ -16,6 +17,15 @@
 #include "screens/SelectLevel.h"
 
 namespace pg {
+
+namespace {
+
+// A refused booster shakes side to side, dying away.
+constexpr float kShakeSeconds = 0.4f;
+constexpr float kShakeWidth = 14;  // canvas units at the start
+constexpr float kShakeRate = 60;   // radians a second
+
+}  // namespace
 
 int BeforePlay::PriceOf(int item) {
     switch (item) {
@@ -43,6 +53,9 @@ void BeforePlay::Fields(FieldVisitor& v) {
     v("count", count);
     v("gold", gold);
     v("inGame", inGame);
+    v("refusedNotice", refusedNotice);
+    v("tooPoorWords", tooPoorWords);
+    v("onlyOneWords", onlyOneWords);
 }
 
 void BeforePlay::Methods(MethodTable& m) {
@@ -112,9 +125,16 @@ void BeforePlay::Start() {
 
 void BeforePlay::OnClick_Bough(int item) {
     FXSound::PlayClick();
-    if (count != 0) return;
     const int price = PriceOf(item);
-    if (price == 0 || gold < price) return;
+    if (price == 0) return;
+    if (count != 0) {
+        Refuse(item, onlyOneWords);
+        return;
+    }
+    if (gold < price) {
+        Refuse(item, tooPoorWords);
+        return;
+    }
     if (item == kHeath) LevelManager::CheckBuyHeath = 1;
     Saved::SetInt(SaveKeys::BoughtItem, item);
     Saved::Save();
@@ -164,7 +184,33 @@ void BeforePlay::OnClick_StartBeforePlay() {
     }
 }
 
+void BeforePlay::Refuse(int item, const std::string& words) {
+    if (FXSound::THIS) FXSound::PlayOnce(FXSound::THIS->DisActiveBtn);
+    if (Notice* n = refusedNotice.Get()) n->Show(words);
+    Button* b = ButtonOf(item);
+    RectTransform* rt = b ? b->GetComponent<RectTransform>() : nullptr;
+    if (!rt) return;
+    Shaking& sh = shaking.value;
+    // A tap during a shake shakes on from where the button rests.
+    if (sh.left > 0 && sh.rect) sh.rect->anchoredPosition = sh.rest;
+    sh.rect = rt;
+    sh.rest = rt->anchoredPosition;
+    sh.left = kShakeSeconds;
+}
+
+void BeforePlay::Shake() {
+    Shaking& sh = shaking.value;
+    RectTransform* rt = sh.rect.Get();
+    if (sh.left <= 0 || !rt) return;
+    // Real time: the panel may stand over a held game.
+    sh.left = std::max(0.0f, sh.left - Time::unscaledDeltaTime());
+    const float f = sh.left / kShakeSeconds;
+    const float swing = kShakeWidth * f * std::sin((1 - f) * kShakeSeconds * kShakeRate);
+    rt->anchoredPosition = {sh.rest.x + swing, sh.rest.y};
+}
+
 void BeforePlay::Update() {
+    Shake();
     if (!starting.value) {
         // Gold bought in the coin store over the panel (or any reward)
         // counts at once: the working balance follows the saved one.
@@ -186,6 +232,10 @@ void BeforePlay::Update() {
 }
 
 void BeforePlay::OnDisable() {
+    if (Shaking& sh = shaking.value; sh.left > 0 && sh.rect) {
+        sh.rect->anchoredPosition = sh.rest;
+        sh.left = 0;
+    }
     if (starting.value) return;  // leaving for the level: the booster goes with it
     // Closed without starting: no booster waits for the next play.
     if (bought.value != kNone) DropPurchase();

@@ -14,7 +14,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "screens/Notice.h"
 
 namespace pg {
 
@@ -31,6 +33,11 @@ class BeforePlay : public Behaviour {
     // The copy in a level scene: its back button leaves for the map
     // (OnClick_BackInGame); the map's copy closes (OnClick_BackBeforePlay).
     bool inGame = false;
+    // Where a refused booster tap is answered (with a shake of the button
+    // and the refusal sound), and the words for each reason.
+    Ref<Notice> refusedNotice;
+    std::string tooPoorWords = "NOT ENOUGH GOLD";
+    std::string onlyOneWords = "ONE BOOSTER PER PLAY";
 
     // Item codes as saved in "BoughtItem".
     enum Item : int { kNone = 0, kBullet = 1, kPower = 2, kHeath = 3 };
@@ -54,6 +61,8 @@ class BeforePlay : public Behaviour {
     Button* ButtonOf(int item) const;
     void ShowBought(int item, bool bought);
     void DropPurchase();
+    void Refuse(int item, const std::string& words);
+    void Shake();
 
     // What this opening bought (a code of Item) and what the start charged.
     ResetOnCopy<int> bought;
@@ -65,6 +74,13 @@ class BeforePlay : public Behaviour {
     // The boosters' unbought colours, as the scene gave them.
     ResetOnCopy<bool> haveLooks;
     ResetOnCopy<std::array<glm::vec4, 3>> looks;
+    // The refused button's shake: which, where it rests, real seconds left.
+    struct Shaking {
+        Ref<RectTransform> rect;
+        glm::vec2 rest{0, 0};
+        float left = 0;
+    };
+    ResetOnCopy<Shaking> shaking;
 };
 
 }  // namespace pg

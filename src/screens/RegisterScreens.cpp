@@ -15,6 +15,7 @@
 #include "screens/Loading.h"
 #include "screens/Main.h"
 #include "screens/Music.h"
+#include "screens/Notice.h"
 #include "screens/PanelSwitch.h"
 #include "screens/PauseInGame.h"
 #include "screens/PlayScenes.h"
@@ -65,6 +66,7 @@ void RegisterScreensTypes() {
     Types::Register<Exit>("Exit");
     Types::Register<HomeAnimation>("HomeAnimation");
     Types::Register<PanelSwitch>("PanelSwitch");
+    Types::Register<Notice>("Notice");
 }
 
 }  // namespace pg

@@ -46,6 +46,7 @@ void SpinWheelController::Pay(int result) {
     const int prize = Prize(result);
     SpinWheel::SelectClip(prize > 0 ? &FXSound::PlayerGetItem : &FXSound::SpinningLose);
     PayOwed(result);
+    if (Notice* n = resultNotice.Get()) n->Show(prize > 0 ? winWords : loseWords, prize);
 }
 
 void SpinWheelController::PayOwed(int result) {

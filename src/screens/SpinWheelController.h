@@ -2,13 +2,17 @@
 // The prize-wheel panel: shows the paid-spin button while the balance holds
 // a spin's price and the advert-spin button below it, and pays the ten
 // results the wheel's slices call (each selects its win or lose clip; the
-// wheel plays it). A result clears the record of the spin under way
-// (SaveKeys::SpinUnderWay) in the same save as its gold.
+// wheel plays it) and says on a notice what the stopped wheel gave. A result
+// clears the record of the spin under way (SaveKeys::SpinUnderWay) in the
+// same save as its gold.
+#include <string>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PrizeWheel.h"
+#include "screens/Notice.h"
 
 namespace pg {
 
@@ -17,11 +21,18 @@ class SpinWheelController : public Behaviour {
     Ref<GameObject> SpinNormal;         // the paid-spin button's object
     Ref<GameObject> SpinAfterWatchAds;  // the advert-spin button's object
     Ref<Button> SpinAfterWatchAds1;     // the advert-spin button
+    // Where the result is said, when the panel has one; "{}" is the prize.
+    Ref<Notice> resultNotice;
+    std::string winWords = "YOU WON {} GOLD!";
+    std::string loseWords = "NO PRIZE THIS TIME\nTRY AGAIN!";
 
     void Fields(FieldVisitor& v) override {
         v("SpinNormal", SpinNormal);
         v("SpinAfterWatchAds", SpinAfterWatchAds);
         v("SpinAfterWatchAds1", SpinAfterWatchAds1);
+        v("resultNotice", resultNotice);
+        v("winWords", winWords);
+        v("loseWords", loseWords);
     }
     void Methods(MethodTable& m) override {
         m.Add("SpinResult1", &SpinWheelController::SpinResult1);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "economy/RewardUIController.h"
 #include "economy/SaveKeys.h"
 #include "platform/core/Time.h"
 #include "platform/services/Application.h"
@@ -35,9 +36,11 @@ void UnhideChickenMain::Start() {
 
 void UnhideChickenMain::Update() {
     // Read every frame, so a change saved by anything (the wheel, a
-    // reward) shows in that frame; the text is only rebuilt on a change.
+    // reward) shows in that frame; the text is only rebuilt on a change. A
+    // reward pop-up that has yet to show its amount holds it.
     const int gold = Saved::GetInt(SaveKeys::GOLD);
-    if (GoldText && shownGold.value != gold) {
+    const bool held = RewardUIController::veiling > 0 && shownGold.value.has_value();
+    if (GoldText && shownGold.value != gold && !held) {
         GoldText->text = "GOLD: " + std::to_string(gold);
         shownGold.value = gold;
     }

@@ -50,6 +50,26 @@ TEST_F(DailyGift, AClaimCreditsOnceInTheSaveThatMovesTheClock) {
     RewardUIController::RewardUIClosed.Remove(&closed);
 }
 
+// The balance behind the dimmed pop-up keeps what it showed until the
+// pop-up has counted up what was won; then it follows.
+TEST_F(DailyGift, TheBalanceWaitsForThePopUpToShowWhatWasWon) {
+    Open();
+    LoadObjectsFromString(
+        engine,
+        R"({"objects": [{"name": "Balance", "components": [{"type": "Text"}, {"type": "GoldLabel"}]}]})",
+        "balance");
+    Step();
+    ASSERT_EQ(Label("/Balance")->text, "0");
+    DailyButton()->Click();
+    const int gold = Saved::Gold();
+    ASSERT_GT(gold, 0);
+    Run(1.0);  // the box is still shaking
+    EXPECT_EQ(Label("/Balance")->text, "0") << "the pop-up has not said yet";
+    RunPopUp();
+    Step();
+    EXPECT_EQ(Label("/Balance")->text, std::to_string(gold));
+}
+
 TEST_F(DailyGift, LeavingTheScreenMidAnimationLosesNothing) {
     Open();
     DailyButton()->Click();

@@ -398,7 +398,12 @@ TEST_F(TestStoreShop, TheCoinStorePanelSellsEachPackFromItsButtonAndClosesByItsO
         gold += pack;
         EXPECT_EQ(Saved::Gold(), gold);
         EXPECT_EQ(Label("/CoinStorePanel/Frame/Balance/GoldText")->text, std::to_string(gold));
+        EXPECT_TRUE(Shown("/CoinStorePanel/Bought/Card")) << "the purchase is confirmed";
+        EXPECT_EQ(Label("/CoinStorePanel/Bought/Card/Label")->text,
+                  "+" + std::to_string(pack) + " GOLD\nTHANK YOU!");
     }
+    Frames(3);
+    EXPECT_FALSE(Shown("/CoinStorePanel/Bought/Card")) << "and the card goes by itself";
     Obj("/CoinStorePanel/Frame/btn_Close")->GetComponent<Button>()->Click();
     EXPECT_FALSE(Shown("/CoinStorePanel"));
 }

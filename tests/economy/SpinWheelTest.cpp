@@ -129,6 +129,18 @@ TEST_F(WheelPanel, EachSlicePaysItsResultSelectsItsClipAndLogsItsNumber) {
         EXPECT_EQ(Results(), std::vector<std::string>{std::to_string(r.slice + 1)});
         EXPECT_EQ(LabelAtPointer(), r.label) << "the pointer shows what was paid";
         EXPECT_EQ(SpinWheelController::Prize(r.slice + 1), r.gold);
+        // The stopped wheel says what it gave, and the card goes by itself.
+        const GameObject* card = Obj("/SpinWheelPanel/Result/Card");
+        ASSERT_TRUE(card->activeInHierarchy());
+        const std::string said =
+            Obj("/SpinWheelPanel/Result/Card/Label")->GetComponent<Text>()->text;
+        if (r.gold > 0) {
+            EXPECT_EQ(said, "YOU WON " + std::to_string(r.gold) + " GOLD!");
+        } else {
+            EXPECT_NE(said.find("TRY AGAIN"), std::string::npos) << said;
+        }
+        Run(3, 0.1);
+        EXPECT_FALSE(card->activeInHierarchy());
     }
 }
 

@@ -78,9 +78,10 @@ struct GameFixture : ::testing::Test {
              {&fx.ChickenDie, &fx.BossDie, &fx.PlayerDie, &fx.coinPickup, &fx.RandomCoins})
             names.insert(list->begin(), list->end());
         for (const std::string* s :
-             {&fx.ButtonClick, &fx.ChickenFly, &fx.PlayerGun1, &fx.PlayerGun2, &fx.PlayerGun3,
-              &fx.FinishCountCoins, &fx.PlayerWin})
+             {&fx.ButtonClick, &fx.DisActiveBtn, &fx.ChickenFly, &fx.PlayerGun1, &fx.PlayerGun2,
+              &fx.PlayerGun3, &fx.FinishCountCoins, &fx.PlayerWin})
             names.insert(*s);
+        names.insert("BossWarning");  // the HUD's own, by name
         for (const auto& n : names) {
             const bool isMusic = n.rfind("music_", 0) == 0;
             WriteWav(root / "assets" / "audio" / (n + ".wav"), isMusic ? 4.0 : 0.5);

@@ -11,6 +11,7 @@
 #include "levelplay/BulletEnemy.h"
 #include "levelplay/EffectTNT.h"
 #include "levelplay/FireFixture.h"
+#include "levelplay/ShipHit.h"
 #include "platform/services/Handheld.h"
 #include "player/Player.h"
 #include "screens/UnhideChickenMain.h"
@@ -30,6 +31,7 @@ struct HazardCase {
     const char* name;
     const char* tmpl;
     Kind kind;
+    ShipHit::Cause cause;  // what the defeat names
 };
 
 class Hazard : public FireFixture, public ::testing::WithParamInterface<HazardCase> {
@@ -100,6 +102,7 @@ TEST_P(Hazard, TheShieldTakesOneHitAndTheNextDestroysTheShip) {
     EXPECT_FALSE(gm->gameOver);
     EXPECT_TRUE(SpawnedFrom("fx_ship_explosion").empty());
     EXPECT_EQ(DeathClips(), 0);
+    EXPECT_EQ(ShipHit::LastCause(), ShipHit::Cause::None) << "a shielded hit is no cause of loss";
     EXPECT_EQ(Vibrations(), 1) << "the shielded hit is felt too";
     if (c.kind != Kind::Blast) {
         EXPECT_FALSE(first->activeInHierarchy()) << "the hit used it up";
@@ -110,6 +113,7 @@ TEST_P(Hazard, TheShieldTakesOneHitAndTheNextDestroysTheShip) {
     Play(0.25);  // within the death clip's half second
     EXPECT_FALSE(ShipAlive());
     EXPECT_TRUE(gm->gameOver) << "the level is lost";
+    EXPECT_EQ(ShipHit::LastCause(), c.cause);
     const auto fx = SpawnedFrom("fx_ship_explosion");
     ASSERT_EQ(fx.size(), 1u);
     EXPECT_NEAR(fx[0]->transform.position().x, at.x, 1e-5);
@@ -162,11 +166,12 @@ TEST_P(Hazard, PassesThroughWhatIsNotTheShip) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, Hazard,
-    ::testing::Values(HazardCase{"Egg", "egg_white", Kind::Straight},
-                      HazardCase{"EnemyBullet", "bullet_enemy", Kind::Straight},
-                      HazardCase{"BossBullet", "bullet_boss", Kind::Straight},
-                      HazardCase{"HomingBullet", "bullet_homing", Kind::Homing},
-                      HazardCase{"Blast", "blast", Kind::Blast}),
+    ::testing::Values(
+        HazardCase{"Egg", "egg_white", Kind::Straight, ShipHit::Cause::Egg},
+        HazardCase{"EnemyBullet", "bullet_enemy", Kind::Straight, ShipHit::Cause::Shot},
+        HazardCase{"BossBullet", "bullet_boss", Kind::Straight, ShipHit::Cause::Shot},
+        HazardCase{"HomingBullet", "bullet_homing", Kind::Homing, ShipHit::Cause::Seeker},
+        HazardCase{"Blast", "blast", Kind::Blast, ShipHit::Cause::Mine}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace

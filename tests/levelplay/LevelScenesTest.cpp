@@ -16,6 +16,8 @@
 #include "levelplay/MapMove.h"
 #include "levelplay/RandomBulletEnemy.h"
 #include "levelplay/SpawnChicken.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Text.h"
 
 namespace pg::test {
 namespace {
@@ -170,23 +172,56 @@ TEST_F(LevelScenes, EveryMineALevelWillLayIsMadeBeforePlay) {
 }
 
 // Level1 teaches moving: a ship that never moves is lost to the mine laid
-// where it starts, before the level can be won.
-TEST_F(LevelScenes, ALevel1ShipThatNeverMovesIsLostToTheMine) {
+// where it starts, before the level can be won. The lesson is fair: the mine
+// is drawn above the ship, inside a ring as wide as its blast, for the whole
+// of a fuse long enough to act on, and the defeat says what it was.
+TEST_F(LevelScenes, ALevel1ShipThatNeverMovesIsLostToTheMineItCouldSee) {
     GameManagerBehavior* gm = OpenLevel(GameState::AdventureScene, "Level1");
     ASSERT_NE(gm, nullptr);
     GameObject* ship = Obj("/Player_ingame");
     ASSERT_NE(ship, nullptr);
     const glm::vec3 start = ship->transform.position();
-    auto blastGoing = [&] {
-        for (const auto& o : engine.Objects())
-            if (auto* tnt = o->GetComponent<EffectTNT>(); tnt && tnt->isPlaying()) return true;
-        return false;
-    };
-    for (int i = 0; i < 60 * 30 && !gm->gameOver; ++i) Step();
+    int shipTop = 0;
+    std::vector<SpriteRenderer*> shipSprites;
+    ship->GetComponentsInChildren(shipSprites, /*includeInactive=*/true);
+    for (const SpriteRenderer* r : shipSprites) shipTop = std::max(shipTop, r->sortingOrder);
+
+    EffectTNT* blast = nullptr;
+    double laidAt = -1, burstAt = -1;
+    for (int i = 0; i < 60 * 30 && !gm->gameOver; ++i) {
+        Step();
+        for (const auto& o : engine.Objects()) {
+            auto* tnt = o->GetComponent<EffectTNT>();
+            if (!tnt || o->IsTemplate() || !o->activeInHierarchy()) continue;
+            if (laidAt < 0) {
+                laidAt = engine.time.time;
+                blast = tnt;
+                const Transform* look = o->transform.Find("Look");
+                const Transform* reach = o->transform.Find("Reach");
+                ASSERT_TRUE(look && reach);
+                Step();  // the look has copied the body
+                const SpriteRenderer* drawn = look->gameObject()->GetComponent<SpriteRenderer>();
+                EXPECT_EQ(drawn->sprite, "mine");
+                EXPECT_GT(drawn->sortingOrder, shipTop)
+                    << "the mine is drawn above the ship it lies under";
+                EXPECT_GE(reach->gameObject()->GetComponent<SpriteRenderer>()->size.x,
+                          2 * tnt->maxRadius - 1e-4f)
+                    << "the ring shows all the blast reaches";
+            }
+            if (tnt->isPlaying() && burstAt < 0) burstAt = engine.time.time;
+        }
+    }
+    ASSERT_NE(blast, nullptr) << "a mine was laid";
+    EXPECT_GE(burstAt - laidAt, 2.9) << "seen for its whole fuse before it can hit";
     EXPECT_TRUE(gm->gameOver);
     EXPECT_EQ(gm->checkDefeat, 1) << "lost, not won";
-    EXPECT_TRUE(blastGoing()) << "the mine's blast took it";
+    EXPECT_TRUE(blast->isPlaying()) << "the mine's blast took it";
     EXPECT_EQ(ship->transform.position(), start) << "the ship was never moved";
+
+    Step();
+    const Text* cause = Obj("/Canvas_InGame/DeathCause/Line")->GetComponent<Text>();
+    EXPECT_TRUE(cause->gameObject()->activeInHierarchy()) << "the defeat says what it was";
+    EXPECT_NE(cause->text.find("MINE"), std::string::npos) << cause->text;
 }
 
 TEST_F(LevelScenes, ALevelEnteredOutsideBothModesShowsNoCaptionAndNoPower) {

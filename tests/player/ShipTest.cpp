@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "ShipFixture.h"
+#include "levelplay/BulletEnemy.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Pool.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "player/SteerHint.h"
 
 namespace pg::test {
 namespace {
@@ -305,6 +307,98 @@ TEST_F(TheShip, TheShipFollowsTheFingerExactly) {
     backend.PointerMove({360, 900});
     Frame();
     EXPECT_EQ(ShipRoot()->transform.position(), left);
+}
+
+// A finger covers the ship, so a press takes it anywhere within a fingertip
+// of its middle (the grab area, 0.6 across each way), not only on the hit
+// area hazards meet (0.42); beyond that a press is only a press.
+TEST_F(TheShip, APressWithinAFingertipOfTheShipTakesIt) {
+    Open();
+    struct Case {
+        glm::vec2 offset;  // world units from the ship's middle
+        bool takes;
+    };
+    const Case cases[] = {{{0, 0}, true},          {{0.5f, 0}, true},  {{0, -0.56f}, true},
+                          {{-0.4f, 0.4f}, true},   {{0.7f, 0}, false}, {{0, 0.66f}, false},
+                          {{0.45f, -0.45f}, false}};
+    const glm::vec2 away{360, 300};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offset.x << "," << c.offset.y);
+        ShipRoot()->transform.SetPosition(0, -3, -2);
+        Frame();
+        backend.PointerDown(ScreenOf({c.offset.x, -3 + c.offset.y, 0}));
+        Frame();
+        backend.PointerMove(away);
+        Frame();
+        const glm::vec3 want = Camera::main()->ScreenToWorldPoint({away.x, away.y, 0});
+        const glm::vec3 at = ShipRoot()->transform.position();
+        if (c.takes) {
+            EXPECT_NEAR(at.x, want.x, 1e-4);
+            EXPECT_NEAR(at.y, want.y, 1e-4);
+        } else {
+            EXPECT_EQ(at, glm::vec3(0, -3, -2));
+        }
+        EXPECT_FLOAT_EQ(engine().time.timeScale, 1) << "every press is full speed";
+        backend.PointerUp(away);
+        Frame();
+    }
+}
+
+// The grab area is the finger's, not the hazards': an egg that passes the
+// ship beyond its hit area, inside the grab area, leaves it whole.
+TEST_F(TheShip, HazardsMeetOnlyTheHitAreaNotTheGrabArea) {
+    Open();
+    struct Case {
+        float x;  // the egg's path beside the ship's middle
+        bool hits;
+    };
+    for (const Case c : {Case{0.5f, true}, Case{0.62f, false}, Case{-0.66f, false}}) {
+        SCOPED_TRACE(c.x);
+        GameObject* egg = Spawn(Template("egg_white"), {c.x, -1.5f, 1});
+        auto* b = egg->GetComponent<BulletEnemy>();
+        b->speed = 4;
+        b->startPosition = {c.x, -1.5f, 1};
+        b->targetPosition = {c.x, -12, 1};
+        RunGame(1.2);
+        EXPECT_EQ(!ShipRoot()->activeSelf(), c.hits);
+        if (c.hits) break;
+    }
+}
+
+// The first flight's steering hint swings a ghost of the ship under a hand
+// until the ship is first taken; a press elsewhere leaves it, and once the
+// ship has been taken it never comes back.
+TEST_F(TheShip, TheSteeringHintShowsUntilTheShipIsFirstTaken) {
+    Open();
+    auto* hint = GameObject::Find("SteerHint")->GetComponent<SteerHint>();
+    ASSERT_NE(hint, nullptr);
+    GameObject* ghost = hint->ghost.Get();
+    GameObject* hand = hint->hand.Get();
+    ASSERT_TRUE(ghost && hand);
+    EXPECT_TRUE(ghost->activeInHierarchy() && hand->activeInHierarchy());
+    const float first = ghost->transform.position().x;
+    Frame(0.4);
+    EXPECT_GT(std::abs(ghost->transform.position().x - first), 0.3f) << "it swings";
+    EXPECT_NEAR(hand->transform.position().x - ghost->transform.position().x, 0.18f, 1e-4)
+        << "the hand drags the ghost";
+
+    const glm::vec2 sky = ScreenOf({0, 4, 0});
+    backend.PointerDown(sky);
+    Frame();
+    backend.PointerUp(sky);
+    Frame();
+    EXPECT_FALSE(hint->Learned());
+    EXPECT_TRUE(ghost->activeInHierarchy()) << "a press elsewhere teaches nothing";
+
+    const glm::vec2 edge = ScreenOf(Ship()->transform().position() + glm::vec3(0.3f, 0, 0));
+    backend.PointerDown(edge);
+    Frame();
+    EXPECT_TRUE(hint->Learned());
+    EXPECT_FALSE(ghost->activeInHierarchy());
+    EXPECT_FALSE(hand->activeInHierarchy());
+    backend.PointerUp(edge);
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_FALSE(ghost->activeInHierarchy()) << "gone for the rest of the level";
 }
 
 // A desktop pointer held down keeps reporting once it leaves the window (or

@@ -3,7 +3,9 @@
 // leave behind; on the map and in a level scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "levelplay/RandomBulletEnemy.h"
 #include "platform/data/DataError.h"
@@ -33,6 +35,11 @@ struct BeforePlayPanel : MapFixture {
         }
     }
     bool LooksBought(int item) const { return Booster(item)->Target()->color == glm::vec4(1); }
+    int Refusals() const {
+        int n = 0;
+        for (const auto& r : device.Played()) n += r.clip == "DisActiveBtn";
+        return n;
+    }
 };
 
 TEST_F(BeforePlayPanel, PricesAndOneBoosterPerOpening) {
@@ -81,6 +88,50 @@ TEST_F(BeforePlayPanel, PricesAndOneBoosterPerOpening) {
         for (int item : {B::kBullet, B::kPower, B::kHeath})
             EXPECT_EQ(LooksBought(item), item == c.bought) << "booster " << item;
         EXPECT_EQ(DiskInt(SaveKeys::GOLD), c.gold) << "the price waits for the start";
+        Panel()->OnClick_BackBeforePlay();
+    }
+}
+
+// A refused tap is answered: the booster shakes and settles where it was,
+// the refusal sound plays after the click, and a word says why.
+TEST_F(BeforePlayPanel, ARefusedTapShakesTheBoosterSoundsAndSaysWhy) {
+    struct Case {
+        const char* name;
+        int gold;
+        std::vector<int> taps;  // the last one is refused
+        const char* words;
+    };
+    const Case cases[] = {
+        {"too little gold", 1999, {BeforePlay::kPower}, "NOT ENOUGH GOLD"},
+        {"one per opening",
+         50000,
+         {BeforePlay::kPower, BeforePlay::kBullet},
+         "ONE BOOSTER PER PLAY"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenPanel(c.gold);
+        const GameObject* card = Obj("/BeforePlayPanel/Frame/Refused/Card");
+        ASSERT_FALSE(card->activeInHierarchy()) << "nothing to say yet";
+        for (size_t i = 0; i + 1 < c.taps.size(); ++i) Buy(Booster(c.taps[i]));
+        EXPECT_FALSE(card->activeInHierarchy()) << "a purchase is no refusal";
+        auto* rect = Booster(c.taps.back())->GetComponent<RectTransform>();
+        const glm::vec2 rest = rect->anchoredPosition;
+        const int refusals = Refusals();
+        Buy(Booster(c.taps.back()));
+        EXPECT_EQ(Refusals(), refusals + 1);
+        EXPECT_TRUE(card->activeInHierarchy());
+        EXPECT_EQ(Obj("/BeforePlayPanel/Frame/Refused/Card/Label")->GetComponent<Text>()->text,
+                  c.words);
+        float moved = 0;
+        for (int i = 0; i < 6; ++i) {
+            Step(0.05);
+            moved = std::max(moved, std::abs(rect->anchoredPosition.x - rest.x));
+        }
+        EXPECT_GT(moved, 3) << "it shakes";
+        Run(2.5, 0.1);
+        EXPECT_EQ(rect->anchoredPosition, rest) << "and settles where it was";
+        EXPECT_FALSE(card->activeInHierarchy());
         Panel()->OnClick_BackBeforePlay();
     }
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "levelplay/SceneNames.h"
+#include "levelplay/SpawnChicken.h"
 #include "screens/EscapeEvent.h"
 #include "screens/Loading.h"
 #include "screens/MapFixture.h"
@@ -61,6 +62,37 @@ TEST_F(LevelMap, ProgressOpensMarksAndScrollsTheButtons) {
         EXPECT_EQ(Music::THIS->musicAudioSource->clip, Music::THIS->music[1]) << "the map's track";
         EXPECT_EQ(adsRequests, std::vector<std::string>{"showMyBanner"});
         adsRequests.clear();
+    }
+}
+
+// The map marks the levels that bring a boss, and only those: what each
+// level's turns release decides, not a list.
+TEST_F(LevelMap, EveryLevelThatBringsABossIsMarkedSoOnTheMap) {
+    std::vector<bool> boss;
+    for (int k = 1; k <= 23; ++k) {
+        Load("Level" + std::to_string(k));
+        std::vector<SpawnChicken*> spawners;
+        bool has = false;
+        for (const auto& o : engine.Objects()) {
+            if (o->Parent() || o->IsTemplate() || o->IsDestroyed()) continue;
+            o->GetComponentsInChildren(spawners, true);
+        }
+        for (const SpawnChicken* s : spawners)
+            for (const auto& t : s->waves.enemyPrefab)
+                has = has || (t && t->CompareTag(Tags::boss));
+        boss.push_back(has);
+    }
+    EXPECT_TRUE(boss[4]) << "Level5 brings the hen";
+    OpenMap(0);
+    for (int k = 1; k <= 23; ++k) {
+        SCOPED_TRACE("Level" + std::to_string(k));
+        const GameObject* button = LevelButton(k - 1)->gameObject();
+        const Transform* mark = button->transform.Find("BossMark");
+        EXPECT_EQ(mark != nullptr, boss[static_cast<size_t>(k - 1)]);
+        if (mark) {
+            EXPECT_TRUE(mark->gameObject()->activeInHierarchy());
+            EXPECT_EQ(mark->Find("Label")->gameObject()->GetComponent<Text>()->text, "BOSS");
+        }
     }
 }
 

@@ -23,6 +23,15 @@ def text(t, size, color="#ffffff", outline=3, align=None):
     if align is not None: d["alignment"]=align
     return d
 
+# The levels that bring a boss, read from their scenes: their buttons wear
+# a crown and the word BOSS.
+import os
+SCENES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "scenes")
+def has_boss(level):
+    with open(os.path.join(SCENES, "Level%d.json" % level)) as f:
+        return "@boss_" in f.read()
+BOSS_LEVELS = [k + 1 for k in range(N) if has_boss(k + 1)]
+
 def pos(k):
     x = 190*math.sin(k*0.85)
     return (round(x), BOTTOM + k*SPACING)
@@ -47,7 +56,10 @@ content_children += lines
 for k in range(N):
     content_children.append({"template":"map_level_button","name":"Level%d"%(k+1),
         "components":[rt((0.5,0),pos(k),(150,150))],
-        "children":[{"name":"Number","components":[rt((0,0),(0,4),(0,0),amax=(1,1)),text(str(k+1),52,"#ffffff",4)]}]})
+        "children":[{"name":"Number","components":[rt((0,0),(0,4),(0,0),amax=(1,1)),text(str(k+1),52,"#ffffff",4)]}]
+                    + ([{"name":"BossMark","components":[rt((0.5,0.5),(-92,30),(72,72)),img("map_boss",ray=False)],
+                         "children":[{"name":"Label","components":[rt((0.5,0.5),(0,-52),(110,36)),text("BOSS",26,"#ff6b5a",3)]}]}]
+                       if k + 1 in BOSS_LEVELS else [])})
 content_children.append({"name":"SaveZone","components":[rt((0.5,0),pos(0),(196,196)),img("map_zone",ray=False)],
     "children":[{"name":"ImageCheck","components":[rt((0.5,0.5),(0,150),(96,120)),img("map_marker",ray=False)],
         "children":[{"name":"Label","components":[rt((0.5,0.5),(0,16),(70,56)),text("1",36,"#1b1030",0)]}]}]})

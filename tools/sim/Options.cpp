@@ -60,6 +60,7 @@ const char* UsageText() {
            "                      [--ads normal|nofill|failshow|slow|closeearly]\n"
            "                      [--store normal|decline|cancel|uninitialised]\n"
            "                      [--clock YYYY-MM-DDTHH:MM:SS(Z|+HH:MM)]\n"
+           "                      [--sound-out FILE]\n"
            "       plumeguard-sim --survey [LEVEL,LEVEL...] --seeds N [--seconds CAP] [--json]\n"
            "                      [--jobs J] [--fps F] [--assets DIR]\n"
            "       plumeguard-sim --replay FILE [--seed N] [--json] [--assets DIR]\n"
@@ -85,6 +86,9 @@ const char* UsageText() {
            "checkout: it is answered by itself half a second after it comes up, unless\n"
            "a script clicks BUY or CANCEL first. The store's ledger is store_ledger.json\n"
            "in the save folder; a recorded run and its replay keep theirs in memory.\n"
+           "--sound-out plays the run's sound through the game's mixer into SDL's disk\n"
+           "audio driver, which writes FILE (signed 16-bit stereo, 44100 Hz), keeping\n"
+           "the frames to real time so the sounds overlap as they would in the game.\n"
            "--survey plays each level (default: every LevelN of scenes/build.json, then\n"
            "Endless if listed) on seeds 1 to N, once with the autopilot and once with no\n"
            "input, each play a fresh run of its own in a child process (--jobs at once,\n"
@@ -138,7 +142,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
                            a == "--replay" || a == "--fps" || a == "--screenshot" ||
                            a == "--size" || a == "--state" || a == "--save-folder" ||
                            a == "--script" || a == "--assets" || a == "--ads" || a == "--store" ||
-                           a == "--seeds" || a == "--jobs" || a == "--clock";
+                           a == "--seeds" || a == "--jobs" || a == "--clock" || a == "--sound-out";
         if (!known) {
             error = "unknown option " + Quoted(a);
             return false;
@@ -191,6 +195,9 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
                     (std::string("a moment from 1970 to 2199 such as ") + kMomentExample).c_str());
             o.clock = v;
             o.clockGiven = true;
+        } else if (a == "--sound-out") {
+            if (v.empty()) return malformed("a file");
+            o.soundOut = v;
         } else if (a == "--seeds") {
             if (!ParseNumber(v, o.surveySeeds) || o.surveySeeds < 1 || o.surveySeeds > kMaxSeeds)
                 return malformed("a whole number of seeds from 1 to 10000");

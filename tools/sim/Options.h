@@ -41,6 +41,10 @@ struct Options {
     std::string assets;            // a folder searched before the game's assets (test scenes)
     std::string ads = "normal";    // how the house adverts behave (HouseAds modes)
     std::string store = "normal";  // how the test store behaves (TestStore modes)
+    // Heard, not silent: the run's sound goes through the game's own mixer
+    // to SDL's disk audio driver, which writes it to this file (signed
+    // 16-bit stereo at 44100 Hz), and frames keep to real time for it.
+    std::string soundOut;
     bool secondsGiven = false;
     // The survey: every level of the list played on seeds 1..surveySeeds,
     // with the autopilot and with no input, each in a run of its own.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 #include "Autopilot.h"
 #include "Moment.h"
@@ -14,6 +16,7 @@
 #include "platform/app/Runtime.h"
 #include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlPaths.h"
 #include "platform/backend/sdl/SdlRenderDevice.h"
 #include "platform/core/Assets.h"
@@ -48,19 +51,7 @@ bool ReadOutcome(Outcome& out) {
 // "none" without a tracker.
 const char* StateName() {
     if (!TrackingSceneController::THIS) return "none";
-    switch (TrackingSceneController::THIS->gameState) {
-        case GameState::HomeScene:
-            return "home";
-        case GameState::AdventureScene:
-            return "adventure";
-        case GameState::EndlessScene:
-            return "endless";
-        case GameState::BeforeStart:
-            return "before-start";
-        case GameState::SettingPopup:
-            return "setting-popup";
-    }
-    return "other";
+    return GameStateName(TrackingSceneController::THIS->gameState);
 }
 
 // Opens the store the run plays on (see Play.h).
@@ -89,10 +80,23 @@ bool Play(const Options& o, const ReplayLog& log, const Script& script, const ch
     UseSdlOffscreenDevices();
     HeadlessBackend backend(o.width, o.height, !o.screenshot.empty());
     backend.SetFrameSeconds(1.0 / o.fps);
-    // Sound runs on a silent device that keeps time with the frames.
+    // Sound runs on a silent device that keeps time with the frames, or is
+    // heard through the game's mixer into SDL's disk driver.
     HeadlessAudioDevice audio([&backend] { return backend.Now(); });
     audio.SetRecording(false);
-    backend.SetAudio(&audio);
+    std::unique_ptr<SdlAudioDevice> heard;
+    if (!o.soundOut.empty()) {
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILE", o.soundOut.c_str(), 1);
+        heard = SdlAudioDevice::Open();
+        if (!heard) {
+            error = "--sound-out: SDL's disk audio driver would not open";
+            return false;
+        }
+        backend.SetAudio(heard.get());
+    } else {
+        backend.SetAudio(&audio);
+    }
     Runtime runtime(backend, o.seed);
     // The services keep their files in the save folder, as the game does.
     const std::string folder = o.saveFolder.empty() ? SdlSaveFolder() : o.saveFolder;
@@ -180,6 +184,7 @@ bool Play(const Options& o, const ReplayLog& log, const Script& script, const ch
     std::string outcomeScene;
     long frame = 0;
     AdId dismissed = 0;  // the last advert the run closed
+    const auto wallStart = std::chrono::steady_clock::now();
     for (; frame < frames && !runtime.QuitRequested() && (!endAfterOutcome || frame != endFrame);
          ++frame) {
         if (o.autopilot) {
@@ -204,6 +209,11 @@ bool Play(const Options& o, const ReplayLog& log, const Script& script, const ch
             for (const InputEvent& e : backend.Pending()) recorded.input.emplace_back(frame, e);
         const bool traced = o.traceAllocs && frame >= warm && endFrame < 0;
         if (traced) std::fprintf(stderr, "== frame %ld\n", frame);
+        if (heard) {
+            // The mixer plays on real time: the frames keep to it.
+            const auto due = wallStart + std::chrono::duration<double>(frame * dt);
+            std::this_thread::sleep_until(due);
+        }
         const int64_t a0 = HeapAllocations();
         const auto t0 = std::chrono::steady_clock::now();
         if (traced) TraceAllocations(true);

@@ -35,8 +35,12 @@ ClipHandle AudioSystem::Clip(const std::string& name) {
     if (!device_ || name.empty()) return 0;
     if (auto it = clips_.find(name); it != clips_.end()) return it->second;
     ClipHandle h = 0;
-    const std::string relative = "audio/" + name + ".wav";
-    if (auto path = Assets::Find(relative)) {
+    // Compressed where the clips ship that way (the web app), else as the
+    // synthesiser renders them.
+    std::string relative = "audio/" + name + ".ogg";
+    auto path = Assets::Find(relative);
+    if (!path) path = Assets::Find(relative = "audio/" + name + ".wav");
+    if (path) {
         h = device_->LoadClip(*path);
         if (!h) DeviceLog().warn("audio: cannot load {}", EscapeForLog(*path));
     } else {

@@ -77,22 +77,29 @@ void FreeRoutineFrame(void* p, size_t size) {
     Frames().free[c].push_back(p);
 }
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
-    if (auto parent = h.promise().parent) return parent;
-    return std::noop_coroutine();
+void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+    // The parent may destroy this frame as it goes on, so nothing of it is
+    // touched after the resume.
+    promise_type& p = h.promise();
+    if (p.parent && p.resumesParent) p.parent.resume();
 }
 
-std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
-    child.promise().parent = parent;
-    child.promise().root = parent.promise().root;
-    return child;
+bool Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
+    promise_type& p = child.promise();
+    p.parent = parent;
+    p.root = parent.promise().root;
+    p.resumesParent = false;
+    child.resume();
+    if (child.done()) return false;
+    p.resumesParent = true;
+    return true;
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
     DeviceLog().error("a routine ended with an exception");
 }
 
-void RecordWait(Routine::promise_type& root, std::coroutine_handle<> leaf, WaitKind kind,
+void RecordWait(Routine::promise_type& root, co::coroutine_handle<> leaf, WaitKind kind,
                 double value) {
     root.leaf = leaf;
     root.wait = kind;

@@ -3,10 +3,11 @@
 // started it and ends when that behaviour's object is deactivated, recycled or
 // destroyed. Waits: co_await WaitForSeconds{s}, WaitForSecondsRealtime{s},
 // NextFrame{}, WaitForFixedUpdate{}, WaitForEndOfFrame{}, or another Routine.
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+
+#include "platform/core/Coroutine.h"
 
 namespace pg {
 
@@ -32,11 +33,15 @@ void FreeRoutineFrame(void* p, size_t size);
 class Routine {
   public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
+    // The hand-offs between a routine and the one it waits for are plain
+    // calls, not transfers: those compile to tail calls, which older
+    // browsers' WebAssembly cannot make. A chain is as deep as routines
+    // nest, a handful.
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_suspend(Handle h) noexcept;
         void await_resume() noexcept {}
     };
 
@@ -52,17 +57,21 @@ class Routine {
     struct ChildAwaiter {
         Handle child;
         bool await_ready() noexcept { return !child || child.done(); }
-        std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        // Runs the child until it first waits; false (the parent goes on at
+        // once) when it has already finished.
+        bool await_suspend(Handle parent) noexcept;
         void await_resume() noexcept {}
     };
 
     struct promise_type {
         // Set on the outermost routine: the scheduler's record of it.
         promise_type* root = nullptr;
-        std::coroutine_handle<> parent;
+        co::coroutine_handle<> parent;
+        // The parent waits for this routine to finish and is resumed by it.
+        bool resumesParent = false;
         // Root-only bookkeeping.
         Behaviour* owner = nullptr;
-        std::coroutine_handle<> leaf;
+        co::coroutine_handle<> leaf;
         WaitKind wait = WaitKind::None;
         double wake = 0;
         uint64_t frame = 0;
@@ -71,7 +80,7 @@ class Routine {
         bool cancelled = false;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
@@ -122,7 +131,7 @@ struct RoutineId {
 
 // Records the wait of the outermost routine; defined in Routine.cpp with the
 // scheduler's clock.
-void RecordWait(Routine::promise_type& root, std::coroutine_handle<> leaf, WaitKind kind,
+void RecordWait(Routine::promise_type& root, co::coroutine_handle<> leaf, WaitKind kind,
                 double value);
 
 template <WaitKind K>

@@ -179,7 +179,7 @@ void ParticleSystem::Simulate(float dt) {
 
 void ParticleSystem::Draw(RenderDevice& device, const WorldView& view) const {
     const State& s = state.value;
-    if (s.count == 0 || sprite.empty()) return;
+    if (s.count == 0 || sprite.empty() || look.value.rgba.a <= 0) return;
     const Transform& t = transform();
     const float scale = std::abs(t.lossyScale().x);
     const float biggest = std::max(startSize.x, startSize.y) *
@@ -203,7 +203,7 @@ void ParticleSystem::Draw(RenderDevice& device, const WorldView& view) const {
         q.centre =
             view.ToPixels(worldSpace ? p.position : glm::vec2(t.TransformPoint({p.position, 0})));
         if (!view.Visible(q.centre, std::max(q.size.x, q.size.y))) continue;
-        q.color = startColor + (endColor - startColor) * f;
+        q.color = (startColor + (endColor - startColor) * f) * look.value.rgba;
         q.angle =
             alignToVelocity ? std::atan2(p.velocity.y, p.velocity.x) / kDegToRad - 90 : p.rotation;
         device.Draw(tex, q);

@@ -99,6 +99,8 @@ class ParticleSystem : public Behaviour {
     };
     OwnState state;
     Unshared<DrawRegistration> registration;
+    // Laid over every particle's colour by what only decorates; never a field.
+    Unshared<LookTint> look;
 };
 
 }  // namespace pg

@@ -20,6 +20,22 @@
 namespace pg {
 namespace {
 
+// Moves `from` to `to` unless something already has that name (EEXIST).
+// Linux does it in one step; elsewhere (the web app's in-memory files, where
+// no other process can race it) the name is looked at first.
+int MoveNoReplace(int fromDir, const char* from, int toDir, const char* to) {
+#ifdef RENAME_NOREPLACE
+    return ::renameat2(fromDir, from, toDir, to, RENAME_NOREPLACE);
+#else
+    struct stat st {};
+    if (::fstatat(toDir, to, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::renameat(fromDir, from, toDir, to);
+#endif
+}
+
 // How a message file's name ends; a name that is only this is not one.
 constexpr std::string_view kSuffix = ".json";
 
@@ -292,7 +308,7 @@ void MessageInbox::MoveTo(Sub sub, const std::string& name) {
     for (;; ++n) {
         const std::string target =
             n == 1 ? name : stem + "." + std::to_string(n) + std::string(kSuffix);
-        if (::renameat2(inboxFd_, name.c_str(), to, target.c_str(), RENAME_NOREPLACE) == 0) break;
+        if (MoveNoReplace(inboxFd_, name.c_str(), to, target.c_str()) == 0) break;
         if (errno == EEXIST && n < std::numeric_limits<int>::max()) continue;
         DeviceLog().warn("push: could not move inbox/{} to inbox/{}/: {}", EscapeForLog(name),
                          subName, std::strerror(errno));

@@ -79,6 +79,11 @@ bool Sharing::Show(const ShareRequest& request) {
                          EscapeForLog(request.picturePath));
         return false;
     }
+    if (Desk().HasSheet()) {
+        if (Desk().ShowSheet(request)) return shown;
+        DeviceLog().warn("share: the share sheet could not be shown");
+        return false;
+    }
     const std::string note = folder + "/" + kNoteFileName;
     if (WriteWholeFile(note, BytesOf(NoteText(request)))) {
         // The desktop shows no sheet, so the log says where the share is.

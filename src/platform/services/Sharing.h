@@ -39,6 +39,10 @@ class ShareDesk {
     virtual bool SetClipboardText(const std::string& text) = 0;
     // Shows `folder` (the save folder) in the desktop's file manager.
     virtual bool OpenFolder(const std::string& folder) = 0;
+    // A desk with a share sheet of its own (a browser's) shows the request
+    // there, and nothing is written beside the picture; the desktop has none.
+    virtual bool HasSheet() const { return false; }
+    virtual bool ShowSheet(const ShareRequest& /*request*/) { return false; }
 };
 
 // Remembers what it was asked and does nothing else.

@@ -31,6 +31,17 @@ RealFileSystem& RealFileSystem::Instance() {
     return instance;
 }
 
+void RealFileSystem::SetMirror(FileMirror* mirror) {
+    mirror_ = mirror;
+    written_.clear();
+}
+
+void RealFileSystem::Report(FileHandle file, bool append) {
+    if (!mirror_) return;
+    if (auto it = written_.find(Fd(file)); it != written_.end() && it->second.append == append)
+        mirror_->Stored(it->second.path);
+}
+
 ReadStatus RealFileSystem::ReadFile(const std::string& path, std::size_t maxBytes,
                                     std::vector<std::uint8_t>& out) {
     out.clear();
@@ -83,6 +94,7 @@ std::optional<FileHandle> RealFileSystem::CreateForWrite(const std::string& path
         Failed("create", path);
         return std::nullopt;
     }
+    if (mirror_) written_[fd] = {path, false};
     return FileHandle{fd};
 }
 
@@ -109,6 +121,7 @@ std::optional<FileHandle> RealFileSystem::OpenForAppend(const std::string& path,
         return std::nullopt;
     }
     size = static_cast<std::uint64_t>(st.st_size);
+    if (mirror_) written_[fd] = {path, true};
     return FileHandle{fd};
 }
 
@@ -121,34 +134,41 @@ bool RealFileSystem::Write(FileHandle file, std::span<const std::uint8_t> bytes)
         }
         bytes = bytes.subspan(static_cast<std::size_t>(n));
     }
+    // An append is whole once written: the log files are never flushed.
+    Report(file, true);
     return true;
 }
 
 bool RealFileSystem::Truncate(FileHandle file, std::uint64_t size) {
     if (::ftruncate(Fd(file), static_cast<off_t>(size)) != 0)
         return Failed("truncate", "fd " + std::to_string(Fd(file)));
+    Report(file, true);
     return true;
 }
 
 bool RealFileSystem::Flush(FileHandle file) {
     if (::fsync(Fd(file)) != 0) return Failed("fsync", "fd " + std::to_string(Fd(file)));
+    Report(file, false);
     return true;
 }
 
 bool RealFileSystem::Close(FileHandle file) {
     // Linux releases the descriptor even when close reports an error, so it
     // is never retried.
+    if (mirror_) written_.erase(Fd(file));
     if (::close(Fd(file)) != 0) return Failed("close", "fd " + std::to_string(Fd(file)));
     return true;
 }
 
 bool RealFileSystem::Rename(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) return Failed("rename", from + " -> " + to);
+    if (mirror_) mirror_->Moved(from, to);
     return true;
 }
 
 bool RealFileSystem::Remove(const std::string& path) {
     if (::unlink(path.c_str()) != 0) return Failed("remove", path);
+    if (mirror_) mirror_->Removed(path);
     return true;
 }
 

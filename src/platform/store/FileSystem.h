@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace pg {
@@ -83,10 +84,27 @@ inline std::span<const std::uint8_t> BytesOf(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
+// Told of every change made through the real file system that a copy of
+// it kept elsewhere (the browser's storage, for the web app) must repeat, in
+// the order they were made. Each call stands for one whole step: a file's
+// contents as they are now, a rename, a removal.
+class FileMirror {
+  public:
+    virtual ~FileMirror() = default;
+    // The file's contents were flushed, or appended to.
+    virtual void Stored(const std::string& path) = 0;
+    virtual void Moved(const std::string& from, const std::string& to) = 0;
+    virtual void Removed(const std::string& path) = 0;
+};
+
 // POSIX files. Failures are logged here with the system's reason.
 class RealFileSystem final : public FileSystem {
   public:
     static RealFileSystem& Instance();
+
+    // Reports every later change to `mirror` (null: to nothing). Only what
+    // succeeded is reported.
+    void SetMirror(FileMirror* mirror);
 
     ReadStatus ReadFile(const std::string& path, std::size_t maxBytes,
                         std::vector<std::uint8_t>& out) override;
@@ -102,6 +120,18 @@ class RealFileSystem final : public FileSystem {
     bool Exists(const std::string& path) override;
     EntryKind KindOf(const std::string& path) override;
     bool MakeFolder(const std::string& path) override;
+
+  private:
+    struct Written {
+        std::string path;
+        bool append = false;
+    };
+    // Tells the mirror of a file written to: the appended ones as they
+    // grow or shrink, the created ones as they are flushed.
+    void Report(FileHandle file, bool append);
+    FileMirror* mirror_ = nullptr;
+    // The files open for writing, while a mirror needs their names.
+    std::unordered_map<int, Written> written_;
 };
 
 }  // namespace pg

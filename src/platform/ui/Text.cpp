@@ -24,7 +24,7 @@ Text::~Text() {
 
 void Text::DrawUi(RenderDevice& device, const UiDrawContext& ctx, const UiNode& node,
                   const glm::vec4& tint) {
-    const float alpha = color.a * tint.a;
+    const float alpha = color.a * tint.a * look.value.rgba.a;
     if (text.empty() || alpha <= 0 || fontSize <= 0) return;
     const int anchor = static_cast<int>(alignment);
     const int column = anchor % 3;  // 0 left, 1 centre, 2 right

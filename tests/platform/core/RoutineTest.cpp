@@ -44,6 +44,22 @@ class Waiter : public Behaviour {
         co_await Inner();
         finished = true;
     }
+    // A child that never waits hands back at once; one that waits inside
+    // its own child resumes both parents when it ends.
+    Routine Quick() {
+        Note();
+        co_return;
+    }
+    Routine Middle() {
+        co_await Quick();
+        co_await Inner();
+        Note();
+    }
+    Routine Deep() {
+        co_await Middle();
+        co_await Quick();
+        finished = true;
+    }
 };
 
 struct ScaleCase {
@@ -107,6 +123,16 @@ TEST(Routine, NextFrameResumesOncePerFrameAndNestedRoutinesChain) {
     for (int i = 0; i < 3; ++i) StepFrame(e);
     EXPECT_TRUE(n->finished);
     EXPECT_EQ(n->resumedFrame, (std::vector<uint64_t>{6, 7}));
+    EXPECT_EQ(e.RunningRoutineCount(), 0u);
+
+    auto* d = e.CreateObject("d")->AddComponent<Waiter>();
+    d->StartCoroutine(d->Deep());
+    EXPECT_EQ(d->resumedFrame, (std::vector<uint64_t>{8}));  // Quick ran inside the start
+    EXPECT_FALSE(d->finished);
+    StepFrame(e);
+    EXPECT_TRUE(d->finished);
+    // Inner, Middle after it and the second Quick, all in the frame Inner woke.
+    EXPECT_EQ(d->resumedFrame, (std::vector<uint64_t>{8, 9, 9, 9}));
     EXPECT_EQ(e.RunningRoutineCount(), 0u);
 }
 

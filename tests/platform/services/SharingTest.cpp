@@ -3,8 +3,10 @@
 // the file manager's opener, which opens nothing outside its folder and
 // starts its program without a shell.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -72,6 +74,35 @@ TEST_F(ShareSheet, WritesTheNoteBesideThePictureCopiesTheTextAndOpensTheFolder) 
     EXPECT_TRUE(Sharing::Share(Request(save + "/other.png")));
     EXPECT_EQ(Note(), Sharing::NoteText(Request(save + "/other.png")));
     EXPECT_EQ(sharing.sheetsShown, 2);
+}
+
+// A desk with a sheet of its own (the browser's) gets the whole request and
+// nothing is written beside the picture; a picture outside the folder still
+// never reaches it.
+TEST_F(ShareSheet, ADeskWithASheetOfItsOwnGetsTheRequestInstead) {
+    struct SheetDesk final : ShareDesk {
+        std::vector<ShareRequest> sheets;
+        bool answer = true;
+        bool SetClipboardText(const std::string&) override { return true; }
+        bool OpenFolder(const std::string&) override { return false; }
+        bool HasSheet() const override { return true; }
+        bool ShowSheet(const ShareRequest& r) override {
+            sheets.push_back(r);
+            return answer;
+        }
+    };
+    auto owned = std::make_unique<SheetDesk>();
+    SheetDesk& sheet = *owned;
+    sharing.UseDesk(std::move(owned));
+    EXPECT_TRUE(Sharing::Share(Request(save + "/screenshot.png")));
+    ASSERT_EQ(sheet.sheets.size(), 1u);
+    EXPECT_EQ(sheet.sheets[0].text, Request("").text);
+    EXPECT_FALSE(fs::exists(fs::path(save) / Sharing::kNoteFileName));
+    EXPECT_FALSE(Sharing::Share(Request(root / "screenshot.png")));
+    EXPECT_EQ(sheet.sheets.size(), 1u);
+    sheet.answer = false;
+    EXPECT_FALSE(Sharing::Share(Request(save + "/screenshot.png")));
+    EXPECT_EQ(log.Count("share: the share sheet could not be shown"), 1);
 }
 
 TEST_F(ShareSheet, APictureOutsideTheSaveFolderWritesAndOpensNothing) {
@@ -205,6 +236,24 @@ TEST(FolderOpenerTest, StartsItsProgramWithTheFolderAsOneArgumentAndNoShell) {
     EXPECT_FALSE(fs::exists(odd));
     EXPECT_FALSE(fs::exists(save / "pwned"));
     EXPECT_FALSE(fs::exists(save / "pwned2"));
+}
+
+// The opener is collected the moment it ends, with no later call into the
+// opener: none stays behind as a zombie while the game plays on.
+TEST(FolderOpenerTest, AnOpenerThatEndsIsCollectedWithoutALaterCall) {
+    ScratchFolder root;
+    FolderOpener opener(root.path.string(), "true");
+    ASSERT_TRUE(opener.Open(root.path.string()));
+    const int pid = opener.LastChild();
+    ASSERT_GT(pid, 0);
+    // A zombie still answers kill(pid, 0); a collected process does not.
+    bool gone = false;
+    for (int i = 0; i < 500 && !gone; ++i) {
+        gone = ::kill(pid, 0) != 0 && errno == ESRCH;
+        if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(opener.Running(), 0);
 }
 
 TEST(FolderOpenerTest, AProgramThatCannotStartIsLogged) {

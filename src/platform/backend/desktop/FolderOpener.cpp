@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/core/Log.h"
@@ -21,10 +23,9 @@ namespace fs = std::filesystem;
 FolderOpener::FolderOpener(std::string root, std::string program)
     : root_(std::move(root)), program_(std::move(program)) {}
 
-FolderOpener::~FolderOpener() {
-    // Whatever still runs is left to the desktop; only the ended are collected.
-    Running();
-}
+// Whatever still runs when the game ends is left to the desktop; its
+// waiting thread ends with the game.
+FolderOpener::~FolderOpener() = default;
 
 std::string FolderOpener::Resolve(const std::string& path) const {
     if (root_.empty() || path.empty()) return {};
@@ -40,7 +41,6 @@ std::string FolderOpener::Resolve(const std::string& path) const {
 }
 
 bool FolderOpener::Open(const std::string& path) {
-    Running();
     const std::string folder = Resolve(path);
     if (folder.empty()) {
         DeviceLog().warn("file opener refused, not a folder inside {}: {}", EscapeForLog(root_),
@@ -66,16 +66,20 @@ bool FolderOpener::Launch(const std::string& folder) {
                          std::strerror(error));
         return false;
     }
-    children_.push_back(pid);
+    lastChild_ = pid;
+    running_->fetch_add(1);
+    // Collected as soon as it ends, not at some later share.
+    std::thread([pid, running = running_] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        running->fetch_sub(1);
+    }).detach();
     return true;
 }
 
-int FolderOpener::Running() {
-    std::erase_if(children_, [](int pid) {
-        int status = 0;
-        return ::waitpid(pid, &status, WNOHANG) != 0;
-    });
-    return static_cast<int>(children_.size());
+int FolderOpener::Running() const {
+    return running_->load();
 }
 
 }  // namespace pg

@@ -4,10 +4,12 @@
 // was given (the save folder): a path is resolved with its links first, so
 // a link that leads out is refused like any path outside; each refusal is
 // logged. The opener is started with an argument list, never through a
-// shell, and is not waited on; children that have ended are collected on
-// later calls.
+// shell, and the game does not wait for it: a thread of its own waits for
+// each one and collects it the moment it ends, so none is left a zombie
+// while the game plays on.
+#include <atomic>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace pg {
 
@@ -25,7 +27,9 @@ class FolderOpener {
     // below it; empty otherwise.
     std::string Resolve(const std::string& path) const;
     // Openers started and not yet ended.
-    int Running();
+    int Running() const;
+    // The process id of the last opener started; 0 before any.
+    int LastChild() const { return lastChild_; }
 
   protected:
     // Starts the program with the resolved folder as its one argument.
@@ -34,7 +38,10 @@ class FolderOpener {
   private:
     std::string root_;
     std::string program_;
-    std::vector<int> children_;  // process ids
+    // Shared with the threads that wait for the openers, which may outlive
+    // this object.
+    std::shared_ptr<std::atomic<int>> running_ = std::make_shared<std::atomic<int>>(0);
+    int lastChild_ = 0;
 };
 
 }  // namespace pg

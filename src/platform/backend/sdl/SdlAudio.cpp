@@ -77,9 +77,23 @@ SdlAudioDevice::SdlAudioDevice(int channels)
     Uint16 format = 0;
     if (Mix_QuerySpec(&freq, &format, &outChannels) != 0)
         bytesPerSecond_ = freq * outChannels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+    // The limiter reads 16-bit stereo, as the output is opened.
+    if (format == AUDIO_S16SYS && outChannels == 2) {
+        limiter_ = Limiter(freq);
+        Mix_SetPostMix(&SdlAudioDevice::PostMix, this);
+    } else {
+        DeviceLog().warn("audio: output is not 16-bit stereo; no limiter on the master");
+    }
+}
+
+void SdlAudioDevice::PostMix(void* self, uint8_t* stream, int bytes) {
+    auto* device = static_cast<SdlAudioDevice*>(self);
+    device->limiter_.Process(reinterpret_cast<int16_t*>(stream),
+                             static_cast<size_t>(std::max(0, bytes)) / (2 * sizeof(int16_t)));
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     clips_.clear();  // chunks go before the mixer closes
@@ -94,11 +108,24 @@ ClipHandle SdlAudioDevice::LoadClip(const std::string& path) {
     Clip c;
     c.path = path;
     // A long clip (a music track, 6 MB decoded) is streamed from its file.
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    const Sint64 fileBytes = rw ? SDL_RWsize(rw) : -1;
-    if (rw) SDL_RWclose(rw);
-    if (fileBytes > static_cast<Sint64>(kStreamBytes)) {
-        Mix_Music* stream = Mix_LoadMUS(path.c_str());
+    // A WAV file is as long as its sound decoded; a compressed one is
+    // judged by its duration.
+    Mix_Music* stream = nullptr;
+    Sint64 decodedBytes = -1;
+    const bool wav = path.size() >= 4 && path.compare(path.size() - 4, 4, ".wav") == 0;
+    if (wav) {
+        SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+        decodedBytes = rw ? SDL_RWsize(rw) : -1;
+        if (rw) SDL_RWclose(rw);
+    } else if ((stream = Mix_LoadMUS(path.c_str()))) {
+        decodedBytes = static_cast<Sint64>(Mix_MusicDuration(stream) * bytesPerSecond_);
+    }
+    if (decodedBytes <= static_cast<Sint64>(kStreamBytes) && stream) {
+        Mix_FreeMusic(stream);
+        stream = nullptr;
+    }
+    if (decodedBytes > static_cast<Sint64>(kStreamBytes)) {
+        if (!stream) stream = Mix_LoadMUS(path.c_str());
         if (!stream) {
             DeviceLog().warn("audio: {}: {}", EscapeForLog(path), EscapeForLog(Mix_GetError()));
             return 0;
@@ -158,7 +185,8 @@ float SdlAudioDevice::GroupVolume(GroupId group) const {
 
 void SdlAudioDevice::ApplyVolume(int ch) {
     const Channel& c = channels_[static_cast<size_t>(ch)];
-    const float v = std::clamp(c.volume * GroupVolume(c.group), 0.0f, 1.0f);
+    // Mixed with headroom; the limiter on the master brings the sum back up.
+    const float v = std::clamp(c.volume * GroupVolume(c.group), 0.0f, 1.0f) * Limiter::kHeadroom;
     const int volume = static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
     if (IsStream(ch))
         Mix_VolumeMusic(volume);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/Limiter.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -48,6 +49,11 @@ class SdlAudioDevice : public AudioDevice {
     static constexpr size_t kStreamBytes = 2 * 1024 * 1024;
 
   private:
+    // The master's limiter, run by the mixer on its own thread after it has
+    // added up every voice (at the limiter's headroom).
+    static void PostMix(void* self, uint8_t* stream, int bytes);
+    Limiter limiter_;
+
     struct ChunkFree {
         void operator()(Mix_Chunk* c) const;
     };

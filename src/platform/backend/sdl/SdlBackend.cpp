@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/backend/desktop/WindowFit.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputEvent.h"
@@ -85,15 +86,13 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options) {
     b->start_ = SDL_GetPerformanceCounter();
     b->frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
 
-    // Fit the portrait window on a small display, keeping its shape.
-    int w = options.width, h = options.height;
+    // Fit the window on a small display, both ways, keeping its shape.
+    WindowSize size{options.width, options.height};
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h * 9 / 10) {
-        const int fitH = usable.h * 9 / 10;
-        w = w * fitH / h;
-        h = fitH;
-    }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        size = FitWindow(size, {usable.w, usable.h});
+    const int w = size.w, h = size.h;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (options.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, w, h, flags);

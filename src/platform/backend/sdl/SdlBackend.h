@@ -26,6 +26,12 @@ class SdlBackend final : public Backend {
         bool fullscreen = false;
         SdlRenderDevice::Drawing drawing = SdlRenderDevice::Drawing::Auto;
         std::string title = "Plumeguard";
+        // Shrinks a window taller than the display to fit it; off where the
+        // window is a page's canvas, which the page sizes.
+        bool fitDisplay = true;
+        // Drawn at the display's own pixels; off where the software renderer
+        // draws a page's canvas, whose framebuffer is the window's size.
+        bool highDpi = true;
     };
 
     // Null (with a log line) when there is no display or renderer.
