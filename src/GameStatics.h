@@ -23,6 +23,7 @@
 #include "levelplay/TrackingSceneController.h"
 #include "player/HealthBar.h"
 #include "player/Player.h"
+#include "screens/BackKeyLoad.h"
 #include "screens/Defeat.h"
 #include "screens/FXSound.h"
 #include "screens/MapCalls.h"
@@ -45,6 +46,7 @@ void VisitGameStatics(Visit&& visit) {
     visit("UnhideChickenMain::CheckVibrate", UnhideChickenMain::CheckVibrate);
     visit("SpinWheel::checkFreeSpinInt", SpinWheel::checkFreeSpinInt);
     visit("SpinWheel::cutShortSettled", SpinWheel::cutShortSettled);
+    visit("BackKeyOrder::state", BackKeyOrder::state);
     visit("TrackingSceneController::THIS", TrackingSceneController::THIS);
     visit("Music::THIS", Music::THIS);
     visit("FXSound::THIS", FXSound::THIS);

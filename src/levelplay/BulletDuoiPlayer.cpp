@@ -11,8 +11,8 @@
 namespace pg {
 namespace {
 
-glm::vec2 MoveTowards(glm::vec2 from, glm::vec2 to, float maxStep) {
-    const glm::vec2 d = to - from;
+glm::vec3 MoveTowards(glm::vec3 from, glm::vec3 to, float maxStep) {
+    const glm::vec3 d = to - from;
     const float len = glm::length(d);
     if (len <= maxStep || len == 0) return to;
     return from + d / len * maxStep;
@@ -34,11 +34,12 @@ void BulletDuoiPlayer::Update() {
     if (!ship) return;
     endPosition = ship->transform.position();
     Transform& t = transform();
-    // The chase is in the plane: the bullet keeps its own depth (bullets
-    // draw at z 0, the ship at -2), so none of its speed goes into z.
-    const glm::vec3 from = t.position();
-    const glm::vec2 p = MoveTowards(from, endPosition, speed * Time::deltaTime());
-    t.SetPosition({p, from.z});
+    // Straight at the ship's root, its depth included (the root sits at
+    // z -2, bullets start at 0): the step is along the line in space, so
+    // near the ship part of it goes into z and the bullet closes in no
+    // faster than its speed.
+    const glm::vec3 p = MoveTowards(t.position(), endPosition, speed * Time::deltaTime());
+    t.SetPosition(p);
     const float dx = endPosition.x - p.x;
     const float dy = endPosition.y - p.y;
     // The sprite's nose is its up direction.

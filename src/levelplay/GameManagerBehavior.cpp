@@ -7,6 +7,7 @@
 #include "levelplay/TrackingSceneController.h"
 #include "platform/core/Time.h"
 #include "platform/services/Device.h"
+#include "screens/Defeat.h"
 #include "screens/FXSound.h"
 #include "screens/Music.h"
 #include "screens/Victory.h"
@@ -34,9 +35,9 @@ void GameManagerBehavior::OnEnable() {
             Music::THIS->musicAudioSource->SetVolume(1);
         if (FXSound::THIS && FXSound::THIS->fxSound) FXSound::THIS->fxSound->SetVolume(1);
     }
-    // An in-level track in every scene; the home screen puts its own on
-    // when it starts.
-    if (Music::THIS) Music::THIS->PlayRandomTrack(2, 4);
+    // An in-level track in a scene of play. Outside play (the home screen)
+    // the screen starts its own track, and no other may sound before it.
+    if (scenesValue != 0 && Music::THIS) Music::THIS->PlayRandomTrack(2, 4);
 }
 
 void GameManagerBehavior::Start() {
@@ -150,8 +151,13 @@ void GameManagerBehavior::Victory() {
 
 void GameManagerBehavior::Defeat() {
     StopMusic();
-    if (TrackingSceneController::Current() == GameState::EndlessScene)
-        Saved::AddGold(CoinsEarn / 10);
+    if (TrackingSceneController::Current() == GameState::EndlessScene) {
+        // The run's gold and its result in one save.
+        Saved::AddGold(CoinsEarn / 10, /*save=*/false);
+        pg::Defeat::RecordEndlessResult(score);
+        Saved::Save();
+        lossRecorded = true;
+    }
     gameOver = true;
     checkDefeat = 1;
     StartCoroutine(WaitDefeat());

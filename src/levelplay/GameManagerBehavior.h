@@ -1,10 +1,12 @@
 #pragma once
 // The level state on the scene object "GameManager": the counters of one
 // level and their HUD labels, the one-second play clock, the end of play by
-// victory or defeat with the gold it earns, the scene's music, and in the
-// home scene (scenesValue 0) the first-run defaults of the saved store.
+// victory or defeat with the gold it earns, the music of a scene of play,
+// and in the home scene (scenesValue 0) the first-run defaults of the saved
+// store.
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -68,6 +70,9 @@ class GameManagerBehavior : public Behaviour {
     // The balance between a win's coins and its gold bonus, once Victory has
     // saved the win; the victory panel counts its gold from there.
     std::optional<int> GoldBeforeWinBonus() const { return goldBeforeWinBonus; }
+    // True once after Defeat saved an endless run's result with its gold;
+    // the defeat panel asks as it opens.
+    bool TakeLossRecorded() { return std::exchange(lossRecorded, false); }
 
     // Properties.
     int Score() const { return score; }
@@ -104,6 +109,7 @@ class GameManagerBehavior : public Behaviour {
     int power = 0;
     RoutineId unhideRoutine;
     std::optional<int> goldBeforeWinBonus;
+    bool lossRecorded = false;
 };
 
 }  // namespace pg

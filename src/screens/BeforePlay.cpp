@@ -211,7 +211,17 @@ void BeforePlay::Shake() {
 
 void BeforePlay::Update() {
     Shake();
-    if (!starting.value || Engine::Current().scenes.HasPendingLoad()) return;
+    if (!starting.value) {
+        // Gold bought in the coin store over the panel (or any reward)
+        // counts at once: the working balance follows the saved one.
+        const int working = std::max(0, Saved::Gold() - PriceOf(bought.value));
+        if (working != gold) {
+            gold = working;
+            if (text_Gold) text_Gold->text = std::to_string(gold);
+        }
+        return;
+    }
+    if (Engine::Current().scenes.HasPendingLoad()) return;
     // Still here with no load pending: the level was refused. Nothing was
     // played, so nothing is paid and the mode is as it was.
     starting.value = false;

@@ -47,17 +47,23 @@ void Defeat::OnEnable() {
     const GameState state = TrackingSceneController::Current();
     if (state == GameState::AdventureScene || state == GameState::EndlessScene)
         Hud::SetText(text_HighScore.Get(), "0");
-    // An endless run's result is kept at once, so leaving before the count
-    // ends loses nothing: the last run's score to share, and the best one.
+    // The level state saved an endless run's result with its gold; a panel
+    // opened without a Defeat call records it itself.
     GameManagerBehavior* gm = gameManager.Get();
-    if (gm && state == GameState::EndlessScene) {
-        const int score = gm->Score();
-        if (Saved::GetInt(SaveKeys::HighScoreEndless) < score)
-            Saved::SetInt(SaveKeys::HighScoreEndless, score);
-        Saved::SetInt(SaveKeys::BestScoreAll, score);
+    if (gm && state == GameState::EndlessScene && !gm->TakeLossRecorded() && gm->Score() != 0) {
+        RecordEndlessResult(gm->Score());
         Saved::Save();
     }
     if (FXSound* fx = FXSound::THIS.Get()) fx->Sound_Timecount();
+}
+
+void Defeat::RecordEndlessResult(int score) {
+    // An idle run is no result: it overwrites neither the score to share
+    // nor anything else.
+    if (score == 0) return;
+    if (Saved::GetInt(SaveKeys::HighScoreEndless) < score)
+        Saved::SetInt(SaveKeys::HighScoreEndless, score);
+    Saved::SetInt(SaveKeys::BestScoreAll, score);
 }
 
 void Defeat::OnDisable() {

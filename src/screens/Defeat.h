@@ -3,7 +3,9 @@
 // play time and the total, shows the best score, and offers replay, back and
 // take health, one continue per play that puts the ship back into the
 // running level. The continue is free after the health booster; otherwise it
-// is the reward for watching an advert.
+// is the reward for watching an advert. An endless run's result (the score
+// to share and the endless best; nothing for a score of 0) is saved by the
+// level state with the run's gold, in the same save, when the ship is lost.
 #include <cstdint>
 
 #include "levelplay/GameManagerBehavior.h"
@@ -76,6 +78,10 @@ class Defeat : public Behaviour {
     // Whether a continue may happen now: only while this panel is open, and
     // only once per play, whoever asks.
     bool CanContinue() const;
+
+    // Writes what an endless run of this score records, without saving: the
+    // score to share and a new endless best. Nothing for a score of 0.
+    static void RecordEndlessResult(int score);
 
   private:
     void Continue();

@@ -8,10 +8,15 @@ namespace pg {
 
 void EscapeEvent::OnEnable() {
     enabledFrame.value = Time::frameCount();
+    BackKeyOrder::Join(this);
+}
+
+void EscapeEvent::OnDisable() {
+    BackKeyOrder::Leave(this);
 }
 
 void EscapeEvent::Update() {
-    if (Input::GetKeyDown(KeyCode::Escape) && enabledFrame.value != Time::frameCount()) OnClick();
+    if (enabledFrame.value != Time::frameCount() && BackKeyOrder::Answers(this)) OnClick();
 }
 
 void EscapeEvent::OnClick() {

@@ -1,7 +1,8 @@
 #pragma once
 // A screen's back key: shows a dialog, loads a named scene, or both, as the
 // scene data sets it. Placed on the object a screen switches off when
-// something over it answers the key.
+// something over it answers the key; and a popup that came into play after
+// it answers first (BackKeyOrder).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@ class EscapeEvent : public Behaviour {
     }
     void Methods(MethodTable& m) override { m.Add("OnClick", &EscapeEvent::OnClick); }
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void OnClick();
 

@@ -8,15 +8,17 @@ namespace pg {
 
 void EscapeEventBack::OnEnable() {
     enabledFrame.value = Time::frameCount();
+    BackKeyOrder::Join(this);
     if (mapView) mapView->SetActive(false);
 }
 
 void EscapeEventBack::OnDisable() {
+    BackKeyOrder::Leave(this);
     if (mapView && !mapView->IsDestroyed()) mapView->SetActive(true);
 }
 
 void EscapeEventBack::Update() {
-    if (Input::GetKeyDown(KeyCode::Escape) && enabledFrame.value != Time::frameCount()) OnClick();
+    if (enabledFrame.value != Time::frameCount() && BackKeyOrder::Answers(this)) OnClick();
 }
 
 void EscapeEventBack::OnClick() {

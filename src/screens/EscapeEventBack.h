@@ -1,7 +1,8 @@
 #pragma once
 // The back key of a panel opened over the level map: it closes the panel and
 // gives the map back, or loads a named scene. While the panel is up the map
-// view it names (the map's own back key) is off, so one press answers once.
+// view it names (the map's own back key) is off, so one press answers once;
+// a popup that came into play after it answers first (BackKeyOrder).
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -56,12 +56,14 @@ void Main::OnClick_Setting() {
     FXSound::PlayClick();
     Show(panel_Setting1.Get());
     Show(panel_Setting2.Get());
+    if (settingBackKey) settingBackKey->SetEnabled(true);
     SetState(GameState::SettingPopup);
 }
 
 void Main::OnClick_CloseSetting() {
     FXSound::PlayClick();
     if (homeAnimation) homeAnimation->Hide();
+    if (settingBackKey) settingBackKey->SetEnabled(false);
     SetState(GameState::HomeScene);
 }
 

@@ -12,11 +12,15 @@ class Main : public Behaviour {
     Ref<GameObject> panel_Setting1;  // the settings popup's objects
     Ref<GameObject> panel_Setting2;
     Ref<HomeAnimation> homeAnimation;  // slides the popup; none: it just appears
+    // The popup's back key, on while it is open: its objects stay on when
+    // it closes, so it is switched with the popup's opening and closing.
+    Ref<Behaviour> settingBackKey;
 
     void Fields(FieldVisitor& v) override {
         v("panel_Setting1", panel_Setting1);
         v("panel_Setting2", panel_Setting2);
         v("homeAnimation", homeAnimation);
+        v("settingBackKey", settingBackKey);
     }
     void Methods(MethodTable& m) override {
         m.Add("OnClick_Start", &Main::OnClick_Start);

@@ -8,6 +8,7 @@
 #include "screens/EndlessCoinEarn.h"
 #include "screens/EscapeEvent.h"
 #include "screens/EscapeEventBack.h"
+#include "screens/EscapeEventCall.h"
 #include "screens/Exit.h"
 #include "screens/FXSound.h"
 #include "screens/HomeAnimation.h"
@@ -53,6 +54,7 @@ void RegisterScreensTypes() {
     Types::Register<BeforePlayAnimation1>("BeforePlayAnimation1");
     Types::Register<EscapeEvent>("EscapeEvent");
     Types::Register<EscapeEventBack>("EscapeEventBack");
+    Types::Register<EscapeEventCall>("EscapeEventCall");
     // The prize wheel's free spin is paid by a rewarded advert.
     SpinWheel::TakeRewardSlot();
     Types::Register<SpinWheel>("SpinWheel");

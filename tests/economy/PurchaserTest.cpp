@@ -428,5 +428,30 @@ TEST_F(TestStoreShop, TheCoinStorePanelSellsEachPackFromItsButtonAndClosesByItsO
     EXPECT_FALSE(Shown("/CoinStorePanel"));
 }
 
+// The store screen's restore button: before the store is up it logs its
+// failure line; once it is up the test store has nothing to restore, and
+// nothing changes.
+TEST_F(TestStoreShop, TheCoinStorePanelsRestoreButtonLogsAsTheStoreStands) {
+    for (const auto mode : {TestStore::Mode::Uninitialised, TestStore::Mode::Normal}) {
+        SCOPED_TRACE(TestStore::ModeName(mode));
+        UseTestStore(mode);
+        Purchaser::m_StoreController = nullptr;
+        Purchaser::m_StoreExtensionProvider = nullptr;
+        LoadObjectsFromString(
+            engine, R"({"objects": [{"template": "coin_store_panel", "active": true}]})", "shop");
+        Frames(kFrame * 2);
+        Saved::SetGold(40);
+        ClearCapturedLog();
+        Obj("/CoinStorePanel/Frame/btn_Restore")->GetComponent<Button>()->Click();
+        Frames(kFrame * 2);
+        EXPECT_EQ(LogCount("RestorePurchases FAIL. Not initialized."),
+                  mode == TestStore::Mode::Uninitialised ? 1 : 0);
+        EXPECT_EQ(Saved::Gold(), 40);
+        EXPECT_FALSE(Store().Covering());
+        engine.Destroy(Obj("/CoinStorePanel"));
+        Step();
+    }
+}
+
 }  // namespace
 }  // namespace pg::test

@@ -41,10 +41,30 @@ TEST_P(Homing, StepsAtItsSpeedTowardsTheShipNoseFirst) {
     const float speed = b->GetComponent<BulletDuoiPlayer>()->speed;
     Frame(0.1);
     const glm::vec3 step = b->transform.position() - from;
-    EXPECT_EQ(step.z, 0) << "the chase is in the plane";
+    const glm::vec3 toShip{c.toShip, -2};
     EXPECT_NEAR(glm::length(step), speed * 0.1f, 1e-4) << "its whole speed";
-    EXPECT_NEAR(glm::dot(glm::normalize(glm::vec2(step)), glm::normalize(c.toShip)), 1, 1e-5);
+    EXPECT_NEAR(glm::dot(glm::normalize(step), glm::normalize(toShip)), 1, 1e-5)
+        << "straight at the ship, its depth included";
     EXPECT_NEAR(Wrap(b->transform.rotationZ() - c.rotation), 0, 1e-3);
+}
+
+// Near the ship part of each step goes into depth, so the bullet closes in
+// on it no faster than its speed, and it ends on the ship's own place.
+TEST_F(Effects, AHomingBulletClosesInNoFasterThanItsSpeed) {
+    Boot();
+    const glm::vec3 ship{0, -3, -2};
+    Add(R"({"name": "Player_ingame", "position": [0, -3, -2]})");
+    const glm::vec3 from{0.3f, -3, 0};
+    GameObject* b = Spawn(Template("bullet_homing"), from);
+    const float step = b->GetComponent<BulletDuoiPlayer>()->speed * 0.1f;
+    ASSERT_LT(step, glm::length(ship - from));
+    Frame(0.1);
+    const glm::vec3 at = b->transform.position();
+    EXPECT_NEAR(glm::length(ship - from) - glm::length(ship - at), step, 1e-4);
+    EXPECT_NEAR(0.3f - at.x, step * 0.3f / glm::length(ship - from), 1e-4)
+        << "only the step's share of the way across";
+    for (int i = 0; i < 20; ++i) Frame(0.1);
+    EXPECT_EQ(b->transform.position(), ship);
 }
 
 INSTANTIATE_TEST_SUITE_P(

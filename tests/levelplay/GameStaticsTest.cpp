@@ -108,7 +108,8 @@ struct IsFunction<std::function<R(A...)>> : std::true_type {};
 
 // Each static of the list by name: a number as it is, a singleton as the
 // address of what it points at, a hook as whether one is set, an event as
-// the number of its handlers.
+// the number of its handlers, the back-key listeners as how many there are
+// (and whether a press was given to one).
 std::map<std::string, uintptr_t> Snapshot() {
     std::map<std::string, uintptr_t> out;
     VisitGameStatics([&](const char* name, const auto& value) {
@@ -119,6 +120,8 @@ std::map<std::string, uintptr_t> Snapshot() {
             out[name] = value ? 1u : 0u;
         else if constexpr (std::is_same_v<T, IntEvent> || std::is_same_v<T, RewardEvent>)
             out[name] = value.HandlerCount();
+        else if constexpr (std::is_same_v<T, BackKeyListeners>)
+            out[name] = value.listening.size() + value.chosen;
         else if constexpr (std::is_pointer_v<T>)
             out[name] = reinterpret_cast<uintptr_t>(value);
         else
@@ -135,7 +138,8 @@ std::map<std::string, uintptr_t> StartValues() {
 
 // Gives every static of the list a value other than its start value: a
 // number 7, an empty singleton an instance of its own type made here, a
-// hook one that does nothing, an event a handler.
+// hook one that does nothing, an event a handler, the back-key listeners an
+// entry and a press given.
 // Singletons already set (services of a booted game) are left to theirs.
 void Mark(std::vector<std::unique_ptr<Object>>& made) {
     VisitGameStatics([&](const char*, auto& value) {
@@ -146,6 +150,9 @@ void Mark(std::vector<std::unique_ptr<Object>>& made) {
             value.Add([](int) {});
         } else if constexpr (std::is_same_v<T, RewardEvent>) {
             value.Add(nullptr, [] {});
+        } else if constexpr (std::is_same_v<T, BackKeyListeners>) {
+            value.listening.push_back({});
+            value.chosen = true;
         } else if constexpr (std::is_base_of_v<RefBase, T>) {
             if (value) return;
             auto instance = std::make_unique<typename T::Target>();

@@ -69,7 +69,9 @@ class Hazard : public FireFixture, public ::testing::WithParamInterface<HazardCa
                 return g;
             }
             case Kind::Homing:
-                return Spawn(Template(c.tmpl), from);
+                // At the ship's own depth: it chases in space, and this test
+                // is about the hit, not the time the chase takes.
+                return Spawn(Template(c.tmpl), {from.x, from.y, at.z});
             case Kind::Blast: {
                 GameObject* g = Spawn(Template(c.tmpl), {from.x, at.y, 0});
                 g->GetComponent<EffectTNT>()->Play();

@@ -287,6 +287,41 @@ TEST_F(BeforePlayPanel, ClosingWithoutStartingLeavesNoBoosterAndGivesTheBackKeyB
     }
 }
 
+// The panel's shop button swaps its frame for the coin store; the store's
+// close button or the back key gives the frame back, the panel staying
+// open, and gold bought meanwhile buys a booster at once.
+TEST_F(BeforePlayPanel, TheShopButtonOpensTheCoinStoreOverThePanel) {
+    for (bool key : {false, true}) {
+        SCOPED_TRACE(key ? "back key" : "close button");
+        OpenPanel(1000);
+        Buy(Booster(BeforePlay::kBullet));
+        EXPECT_EQ(DiskInt(SaveKeys::BoughtItem), 0) << "too little gold";
+        const int clicks = Clicks();
+        Obj("/BeforePlayPanel/Frame/btn_Shop")->GetComponent<Button>()->Click();
+        Step();
+        EXPECT_EQ(Clicks(), clicks + 1);
+        EXPECT_TRUE(Shown("/BeforePlayPanel/Shop"));
+        EXPECT_FALSE(Shown("/BeforePlayPanel/Frame"));
+        Saved::AddGold(5000);  // as a pack bought in the store pays it
+        Step();
+        if (key)
+            BackKey();
+        else
+            Obj("/BeforePlayPanel/Shop/Frame/btn_Close")->GetComponent<Button>()->Click();
+        Step();
+        EXPECT_FALSE(Shown("/BeforePlayPanel/Shop"));
+        EXPECT_TRUE(Shown("/BeforePlayPanel/Frame"));
+        EXPECT_TRUE(PanelShown()) << "one press closes the store only";
+        EXPECT_FALSE(Shown("/EscapeGO")) << "the map's back key still rests";
+        EXPECT_EQ(PanelGold(), "6000");
+        Buy(Booster(BeforePlay::kBullet));
+        EXPECT_EQ(DiskInt(SaveKeys::BoughtItem), BeforePlay::kBullet);
+        EXPECT_EQ(PanelGold(), "3000");
+        Panel()->btn_Back->Click();
+        Step();
+    }
+}
+
 TEST_F(BeforePlayPanel, ReopeningAllowsAFreshChoice) {
     OpenPanel(5000);
     Buy(Booster(BeforePlay::kPower));

@@ -51,9 +51,22 @@ TEST_F(DefeatPanel, SmallAndZeroScoresFinish) {
 TEST_F(DefeatPanel, EndlessRecordsTheRunAtOnceAndKeepsTheBest) {
     Play(GameState::EndlessScene);
     Saved::SetInt(SaveKeys::BestScoreAll, 99999);
-    Lose(5000, 40);
-    // Recorded as the panel opens: the run to share, even when lower, and
-    // the best endless score.
+    Saved::SetGold(100);
+    Saved::Save();
+    const std::uint64_t saves = engine.Get<Prefs>().Store().Generation();
+    Manager()->SetScore(5000);
+    Manager()->SetTIME(40);
+    GameManagerBehavior::CoinsEarn = 25;
+    Manager()->Defeat();
+    // Saved as the ship is lost, with the run's gold, in one save: the run
+    // to share, even when lower, and the best endless score.
+    EXPECT_EQ(engine.Get<Prefs>().Store().Generation(), saves + 1);
+    EXPECT_EQ(DiskInt(SaveKeys::GOLD), 102);
+    EXPECT_EQ(DiskInt(SaveKeys::BestScoreAll), 5000);
+    EXPECT_EQ(DiskInt(SaveKeys::HighScoreEndless), 5000);
+    WaitFor("/Canvas_InGame/Panel_Defeat");
+    ASSERT_TRUE(Shown("/Canvas_InGame/Panel_Defeat"));
+    EXPECT_EQ(engine.Get<Prefs>().Store().Generation(), saves + 1) << "the panel saves nothing";
     EXPECT_EQ(DiskInt(SaveKeys::BestScoreAll), 5000);
     EXPECT_EQ(DiskInt(SaveKeys::HighScoreEndless), 5000);
     EXPECT_FALSE(DiskHas("HighScore_1"));
@@ -68,6 +81,20 @@ TEST_F(DefeatPanel, EndlessRecordsTheRunAtOnceAndKeepsTheBest) {
     EXPECT_EQ(D("HighScore"), "5000");
 }
 
+// An idle endless run that scores nothing saves no result: the score to
+// share and the endless best stay as they were.
+TEST_F(DefeatPanel, AnEndlessRunScoringNothingSavesNoResult) {
+    Play(GameState::EndlessScene);
+    Saved::SetInt(SaveKeys::BestScoreAll, 3770);
+    Saved::SetInt(SaveKeys::HighScoreEndless, 3770);
+    Saved::Save();
+    Lose(0, 12);
+    RollUp();
+    EXPECT_EQ(DiskInt(SaveKeys::BestScoreAll), 3770);
+    EXPECT_EQ(DiskInt(SaveKeys::HighScoreEndless), 3770);
+    EXPECT_EQ(D("HighScore"), "0");
+}
+
 TEST_F(DefeatPanel, EndlessGoldLabelShowsATenthOfTheCoins) {
     Play(GameState::EndlessScene);
     GameObject* label = engine.CreateObject("EndlessGold");
@@ -79,6 +106,20 @@ TEST_F(DefeatPanel, EndlessGoldLabelShowsATenthOfTheCoins) {
     label->SetActive(true);
     EXPECT_EQ(earn->coinint, 2);
     EXPECT_EQ(label->GetComponent<Text>()->text, "2");
+}
+
+// The endless scene's defeat panel shows the gold the run earned, a tenth
+// of its coins; a level's shows no such line.
+TEST_F(DefeatPanel, TheEndlessDefeatPanelShowsTheGoldTheRunEarned) {
+    Play(GameState::EndlessScene, "Endless");
+    GameManagerBehavior::CoinsEarn = 149;
+    Lose(59247, 218);
+    EXPECT_TRUE(Shown("/Canvas_InGame/Panel_Defeat/GoldEarned"));
+    EXPECT_EQ(Label("/Canvas_InGame/Panel_Defeat/GoldEarned/Amount")->text, "14");
+
+    Play(GameState::AdventureScene, "Level1");
+    Lose(100, 10);
+    EXPECT_EQ(Obj("/Canvas_InGame/Panel_Defeat/GoldEarned"), nullptr);
 }
 
 // What a continue brings back, whichever way it came.

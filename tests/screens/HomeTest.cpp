@@ -347,6 +347,52 @@ TEST_F(Home, TheWheelAndShopPanelsOpenAndCloseByButtonAndBackKey) {
     }
 }
 
+// Whatever is topmost over the home screen takes the back key first, and
+// one press closes one thing: the settings popup, the quit dialog and the
+// daily gift's pop-up each close by it, and only then does the next press
+// open the quit dialog.
+TEST_F(Home, TheBackKeyClosesTheTopmostPopupFirst) {
+    const std::string popup = "/Canvas_Setting/SettingPopup";
+    OpenHome();
+    Tap(std::string(kMainGroup) + "/TopBar/btn_Setting");
+    ASSERT_EQ(State(), GameState::SettingPopup);
+    BackKey();
+    EXPECT_EQ(State(), GameState::HomeScene) << "the settings closed";
+    EXPECT_FALSE(Shown(kQuitDialog)) << "one press closes one thing";
+    Run(0.5, 1.0 / 60);
+    EXPECT_FLOAT_EQ(Obj(popup)->transform.localScale.x, 0);
+
+    // The dialog closes by the key as by its No, whichever way it opened.
+    BackKey();
+    ASSERT_TRUE(Shown(kQuitDialog));
+    BackKey();
+    EXPECT_FALSE(Shown(kQuitDialog));
+    EXPECT_TRUE(Shown(kMainGroup));
+    Tap(std::string(kMainGroup) + "/TopBar/btn_Quit");
+    ASSERT_TRUE(Shown(kQuitDialog));
+    ASSERT_FALSE(Shown(kMainGroup));
+    BackKey();
+    EXPECT_FALSE(Shown(kQuitDialog));
+    EXPECT_TRUE(Shown(kMainGroup)) << "the main group is back";
+    EXPECT_FALSE(engine.Get<Application>().quitRequested);
+
+    // The daily gift's pop-up: during its count a press closes nothing, not
+    // even what is under it; once the count is over, the pop-up.
+    Tap(std::string(kMainGroup) + "/DailyReward/GiftButton/btn_DailyGift");
+    ASSERT_TRUE(Shown("/RewardPopup"));
+    Run(1, 1.0 / 60);
+    BackKey();
+    EXPECT_TRUE(Shown("/RewardPopup"));
+    EXPECT_FALSE(Shown(kQuitDialog));
+    Run(3.4, 1.0 / 60);
+    ASSERT_TRUE(Shown("/RewardPopup"));
+    BackKey();
+    EXPECT_FALSE(Shown("/RewardPopup"));
+    EXPECT_FALSE(Shown(kQuitDialog));
+    BackKey();
+    EXPECT_TRUE(Shown(kQuitDialog)) << "the screen's own key again";
+}
+
 // The store starts with the home screen, not when the shop first opens, so
 // a purchase left unanswered by the last session is paid at launch.
 TEST_F(Home, TheStoreStartsWithTheHomeScreen) {
@@ -354,6 +400,23 @@ TEST_F(Home, TheStoreStartsWithTheHomeScreen) {
     Step();
     ASSERT_FALSE(Shown("/CoinStorePanel"));
     EXPECT_NE(Purchaser::m_StoreController, nullptr);
+}
+
+// The home screen plays its own track and no other: no level track starts
+// for a frame before it.
+TEST_F(Home, OnlyTheHomeTrackStarts) {
+    Boot();
+    device.ClearPlayed();
+    Load(SceneNames::Main);
+    Step();
+    Step();
+    ASSERT_TRUE(Music::THIS);
+    const auto& tracks = Music::THIS->music;
+    std::vector<std::string> started;
+    for (const auto& record : device.Played())
+        if (std::find(tracks.begin(), tracks.end(), record.clip) != tracks.end())
+            started.emplace_back(record.clip);
+    EXPECT_EQ(started, std::vector<std::string>{tracks[0]});
 }
 
 TEST_F(Home, AFreshInstallReachesHomeWithMusicAndSoundOn) {

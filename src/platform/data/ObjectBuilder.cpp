@@ -22,7 +22,7 @@ int building = 0;  // levels of Build under way, across every builder
 
 constexpr std::string_view kObjectKeys[] = {
     "name",     "tag",        "active",   "position",          "rotation", "scale",
-    "template", "components", "children", "dontDestroyOnLoad", "cosmetic"};
+    "template", "components", "children", "dontDestroyOnLoad", "cosmetic", "under"};
 
 // Levels below `g`, itself counted; templates are built within the limit,
 // so this walk is never deeper than it.
@@ -51,7 +51,7 @@ GameObject* ObjectBuilder::BuildTopLevel(const JsonValue& value, const std::stri
 }
 
 GameObject* ObjectBuilder::Build(const JsonValue& value, GameObject* parent, int depth,
-                                 const std::string& defaultName) {
+                                 const std::string& defaultName, bool placed) {
     struct Nesting {
         Nesting() { ++building; }
         ~Nesting() { --building; }
@@ -63,6 +63,8 @@ GameObject* ObjectBuilder::Build(const JsonValue& value, GameObject* parent, int
         j.Fail("objects and templates nested more than " + std::to_string(kMaxBuildNesting) +
                " levels deep in all");
 
+    if (auto under = j.Optional("under"); under && !placed)
+        under->Fail("only a child of a template instance is placed under one of its objects");
     GameObject* g = nullptr;
     const auto templateName = j.Optional("template");
     if (templateName) {
@@ -116,7 +118,21 @@ GameObject* ObjectBuilder::Build(const JsonValue& value, GameObject* parent, int
     if (auto c = j.Optional("components")) ApplyComponents(*g, *c, templateName.has_value());
     if (auto c = j.Optional("children")) {
         if (!c->Json().is_array()) c->Fail("expected an array of objects");
-        for (size_t i = 0; i < c->Size(); ++i) Build(c->Item(i), g, depth + 1, "GameObject");
+        for (size_t i = 0; i < c->Size(); ++i) {
+            const JsonValue item = c->Item(i);
+            GameObject* at = g;
+            int atDepth = depth + 1;
+            if (templateName && item.Json().is_object() && item.Json().contains("under")) {
+                const JsonValue under = JsonObject(item).Required("under");
+                const std::string& path = under.String();
+                Transform* found =
+                    path.empty() || path.front() == '/' ? nullptr : g->transform.Find(path);
+                if (!found) under.Fail("no object '" + path + "' below this template instance");
+                at = found->gameObject();
+                atDepth += static_cast<int>(std::count(path.begin(), path.end(), '/')) + 1;
+            }
+            Build(item, at, atDepth, "GameObject", templateName.has_value());
+        }
     }
     return g;
 }

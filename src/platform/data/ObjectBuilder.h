@@ -2,6 +2,10 @@
 // Builds dormant object trees from the object format shared by scene and
 // template files, then resolves the references written in them. Two passes,
 // so a reference may name an object that comes later in the file.
+//
+// A template instance's "children" are added below its root; one that says
+// "under": "Child/Grandchild" is added below that object of the instance
+// instead, so a scene can add to a shared template's inner parts.
 #include <string>
 #include <vector>
 
@@ -30,8 +34,9 @@ class ObjectBuilder {
     const std::string& file() const { return file_; }
 
   private:
+    // `placed`: a template instance's child, which may say "under".
     GameObject* Build(const JsonValue& value, GameObject* parent, int depth,
-                      const std::string& defaultName);
+                      const std::string& defaultName, bool placed = false);
     void ApplyComponents(GameObject& g, const JsonValue& list, bool isInstance);
     void Resolve(const PendingRef& r);
     GameObject* FindObject(const std::string& path, const PendingRef& r);

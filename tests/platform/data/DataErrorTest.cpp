@@ -63,7 +63,7 @@ std::vector<Case> Cases() {
         {"object not object", R"({"objects": [3]})", "inline.json: /objects/0: expected an object"},
         {"unknown object key", R"({"objects": [{"nmae": "X"}]})",
          "inline.json: /objects/0/nmae: unknown key 'nmae' (expected name, tag, active, position, "
-         "rotation, scale, template, components, children, dontDestroyOnLoad or cosmetic)"},
+         "rotation, scale, template, components, children, dontDestroyOnLoad, cosmetic or under)"},
         {"name not string", R"({"objects": [{"name": 1}]})",
          "inline.json: /objects/0/name: expected a string"},
         {"active not bool", R"({"objects": [{"active": 1}]})",
@@ -81,7 +81,7 @@ std::vector<Case> Cases() {
         {"deep child key", R"({"objects": [{"children": [{}, {"children": [{"bad": 1}]}]}]})",
          "inline.json: /objects/0/children/1/children/0/bad: unknown key 'bad' (expected name, "
          "tag, active, position, rotation, scale, template, components, children, "
-         "dontDestroyOnLoad or cosmetic)"},
+         "dontDestroyOnLoad, cosmetic or under)"},
         {"kept child", R"({"objects": [{"children": [{"dontDestroyOnLoad": true}]}]})",
          "inline.json: /objects/0/children/0/dontDestroyOnLoad: only top-level objects of a scene "
          "can be kept across scene loads"},

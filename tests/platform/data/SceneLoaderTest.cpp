@@ -237,6 +237,53 @@ TEST_F(SceneLoaderTest, TemplatesInsideATemplateAreCopiedWithTheirReferences) {
     EXPECT_EQ(WakeLog(), (std::vector<std::string>{"Ship>Muzzle"}));
 }
 
+// A scene adds to a shared template's inner parts: a child of the instance
+// that names a path below the instance's root is built there.
+TEST_F(SceneLoaderTest, AnInstancesChildMayGoUnderOneOfTheInstancesObjects) {
+    const auto roots = LoadObjectsFromString(engine, R"({ "objects": [
+        { "template": "ship",
+          "children": [ { "under": "GunL/Muzzle", "name": "Flash",
+                          "components": [ { "type": "Probe", "target": "/Ship/GunR" } ] },
+                        { "name": "Wing" } ] },
+        { "template": "ship", "name": "Plain" } ] })",
+                                             "inline.json");
+    GameObject* flash = Child(roots[0], "GunL/Muzzle/Flash");
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(flash->GetComponent<Probe>()->target.Get(), Child(roots[0], "GunR"));
+    EXPECT_EQ(roots[0]->Children().back()->name, "Wing") << "without it, below the root";
+    EXPECT_EQ(roots[1]->transform.Find("GunL/Muzzle/Flash"), nullptr) << "nor in the other one";
+    EXPECT_EQ(engine.Get<TemplateLibrary>().Get("ship")->transform.Find("GunL/Muzzle/Flash"),
+              nullptr);
+
+    struct Case {
+        const char* objects;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{R"([ { "template": "ship", "children": [ { "under": "GunL/Nope" } ] } ])",
+                  "inline.json: /objects/0/children/0/under: no object 'GunL/Nope' below this "
+                  "template instance"},
+             Case{R"([ { "template": "ship", "children": [ { "under": "/Ship/GunL" } ] } ])",
+                  "inline.json: /objects/0/children/0/under: no object '/Ship/GunL' below this "
+                  "template instance"},
+             Case{R"([ { "name": "Alone", "under": "X" } ])",
+                  "inline.json: /objects/0/under: only a child of a template instance is placed "
+                  "under one of its objects"},
+             Case{R"([ { "name": "Plain", "children": [ { "under": "X" } ] } ])",
+                  "inline.json: /objects/0/children/0/under: only a child of a template "
+                  "instance is placed under one of its objects"},
+         }) {
+        SCOPED_TRACE(c.objects);
+        try {
+            LoadObjectsFromString(engine, std::string(R"({"objects": )") + c.objects + "}",
+                                  "inline.json");
+            ADD_FAILURE() << "loaded";
+        } catch (const DataError& e) {
+            EXPECT_EQ(std::string(e.what()), c.error);
+        }
+    }
+}
+
 TEST_F(SceneLoaderTest, FailedLoadLeavesNothingOfTheSceneAndWakesNothing) {
     const auto before = engine.Objects().size();
     // Everything is built before the last reference fails.
