@@ -94,6 +94,38 @@ test('the page draws the home screen', async () => {
   });
 });
 
+test('a browser without WebGL draws the game in software', async () => {
+  const b = await launch(undefined, ['--disable-3d-apis']);
+  try {
+    const logs = [];
+    const page = b.context.pages()[0] || (await b.context.newPage());
+    page.on('console', (m) => logs.push(m.text()));
+    const opened = await openGame(b.context, server.url);
+    await opened.waitForTimeout(800);
+    assert.ok(logs.some((l) => l.includes('drawing in software: WebGL is missing')), logs.join('\n'));
+    const stats = await pictureStats(b.context, await opened.screenshot());
+    assert.ok(stats.colours > 2000 && stats.differ > 0.5, JSON.stringify(stats));
+  } finally {
+    await b.context.close();
+    b.dispose();
+  }
+});
+
+test('a browser without WebAssembly is told so on the page', async () => {
+  const b = await launch();
+  try {
+    const page = b.context.pages()[0] || (await b.context.newPage());
+    // As a browser that never had it: gone before the page's scripts run.
+    await page.addInitScript(() => delete globalThis.WebAssembly);
+    await page.goto(server.url);
+    await page.waitForFunction(() => /no WebAssembly/.test(document.body.innerText));
+    assert.equal(await page.evaluate(() => typeof window.Module), 'undefined');
+  } finally {
+    await b.context.close();
+    b.dispose();
+  }
+});
+
 test('a touch on PLAY opens the map', async () => {
   await withGame(async (page) => {
     await tap(page, 'btn_Play');

@@ -46,11 +46,11 @@ export const chromiumArgs = [
 ];
 
 // A browser with a profile of its own, kept across launches until dispose().
-export async function launch(profile = mkdtempSync(path.join(tmpdir(), 'pg-browser-'))) {
+export async function launch(profile = mkdtempSync(path.join(tmpdir(), 'pg-browser-')), extraArgs = []) {
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
     headless: true,
-    args: chromiumArgs,
+    args: [...chromiumArgs, ...extraArgs],
     viewport: { width: 405, height: 720 },
     deviceScaleFactor: 2,
     hasTouch: true,
