@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "GameIdentity.h"
 #include "RegisterGame.h"
 #include "platform/app/Runtime.h"
 #include "platform/audio/AudioDevice.h"
@@ -101,13 +102,14 @@ int Play(pg::SdlBackend& backend, const pg::SdlAudioDevice* audio, const Options
         std::fprintf(stderr, "plumeguard: --save-folder: cannot use %s\n", o.saveFolder.c_str());
         return 1;
     }
-    const std::string saveFolder = o.saveFolder.empty() ? pg::SdlSaveFolder() : o.saveFolder;
+    const std::string saveFolder =
+        o.saveFolder.empty() ? pg::SdlSaveFolder(pg::game::kFolderName) : o.saveFolder;
     if (!saveFolder.empty()) runtime.engine().Get<pg::Prefs>().Open(saveFolder);
     // F12 saves a picture of the window beside the saves.
-    backend.SetScreenshotFolder(saveFolder);
+    backend.SetScreenshotFolder(saveFolder, pg::game::kFolderName);
     // Push messages with a notification also show on the desktop.
     runtime.engine().Get<pg::MessagingService>().UseNotifier(
-        std::make_unique<pg::DesktopNotifier>("Plumeguard", "io.github.plumeguard.Plumeguard"));
+        std::make_unique<pg::DesktopNotifier>(pg::game::kTitle, pg::game::kAppId));
     // The share sheet: its text on the window's clipboard, the save folder
     // (and nothing outside it) shown in the file manager.
     runtime.engine().Get<pg::Sharing>().UseDesk(std::make_unique<pg::DesktopShareDesk>(
@@ -218,6 +220,8 @@ int main(int argc, char** argv) {
     pg::Assets::SetRoots(pg::Assets::DefaultRoots(argv[0]));
     pg::RegisterGameTypes();
     pg::SdlBackend::Options window;
+    window.title = pg::game::kTitle;
+    window.icon = pg::game::kIcon;
     window.drawing = options.drawing;
     if (options.width > 0) {
         window.width = options.width;

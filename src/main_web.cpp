@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "GameIdentity.h"
 #include "RegisterGame.h"
 #include "economy/SaveKeys.h"
 #include "levelplay/TrackingSceneController.h"
@@ -193,6 +194,7 @@ int main(int argc, char** argv) {
 
     app = new App();  // lives as long as the page
     pg::SdlBackend::Options window;
+    window.title = pg::game::kTitle;
     window.drawing = o.drawing;
     window.width = static_cast<int>(pg_canvas_css_width());
     window.height = static_cast<int>(pg_canvas_css_height());

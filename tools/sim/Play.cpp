@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "Autopilot.h"
+#include "GameIdentity.h"
 #include "Moment.h"
 #include "RegisterGame.h"
 #include "Replay.h"
@@ -99,7 +100,8 @@ bool Play(const Options& o, const ReplayLog& log, const Script& script, const ch
     }
     Runtime runtime(backend, o.seed);
     // The services keep their files in the save folder, as the game does.
-    const std::string folder = o.saveFolder.empty() ? SdlSaveFolder() : o.saveFolder;
+    const std::string folder =
+        o.saveFolder.empty() ? SdlSaveFolder(game::kFolderName) : o.saveFolder;
     if (!o.saveFolder.empty() && !RealFileSystem::Instance().MakeFolder(folder)) {
         error = "--save-folder: cannot use " + folder;
         return false;

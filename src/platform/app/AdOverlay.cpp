@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/services/HouseAds.h"
-
 namespace pg {
 namespace {
 
@@ -124,6 +122,11 @@ void AdOverlay::TakeInput(Advertising& ads, const ScreenState& screen,
     FollowGameFingers(events);
 }
 
+const OverlayLooks& AdOverlay::Looks() {
+    if (!looks_) looks_ = OverlayLooks::Load();
+    return *looks_;
+}
+
 void AdOverlay::Draw(RenderDevice& device, const Advertising& ads, const ScreenState& screen) {
     if (const AdView* view = ads.View()) {
         DrawView(device, *view, screen);
@@ -139,7 +142,7 @@ void AdOverlay::DrawBanner(RenderDevice& device, const Banner& banner, const Scr
     DrawQuad q;
     q.size = {static_cast<float>(r.w), static_cast<float>(r.h)};
     q.centre = {static_cast<float>(r.x) + q.size.x / 2, static_cast<float>(r.y) + q.size.y / 2};
-    if (const TextureId art = device.SpriteTexture(HouseAds::kBannerArt, q.size)) {
+    if (const TextureId art = device.SpriteTexture(Looks().advert.banner, q.size)) {
         device.Draw(art, q);
     } else {
         device.FillRect(r, {0.2f, 0.6f, 0.95f, 1});
@@ -149,7 +152,7 @@ void AdOverlay::DrawBanner(RenderDevice& device, const Banner& banner, const Scr
     style.color = kWhite;
     style.outlinePixels = std::max(1, static_cast<int>(l.Px(3)));
     style.outlineColor = kInk;
-    if (const TextureId text = labels_.Get(device, HouseAds::kBannerText, style)) {
+    if (const TextureId text = labels_.Get(device, Looks().advert.bannerText, style)) {
         DrawQuad t;
         t.size = glm::vec2(device.TextureSize(text));
         t.centre = {static_cast<float>(r.x) + l.Px(410), q.centre.y};
@@ -177,6 +180,7 @@ void AdOverlay::DrawView(RenderDevice& device, const AdView& view, const ScreenS
     if (const TextureId tex = device.SpriteTexture(view.art, {art.size.x, fullHeight}))
         device.Draw(tex, art);
 
+    const OverlayLooks::Advert& look = Looks().advert;
     const OverlayPainter paint{device, l, labels_, kInk};
     auto text = [&](std::string_view s, float size, float outline, glm::vec2 at, glm::vec4 color,
                     float wrap = 0) { paint.Text(s, size, outline, at, color, wrap); };
@@ -191,7 +195,7 @@ void AdOverlay::DrawView(RenderDevice& device, const AdView& view, const ScreenS
 
     text(view.headline, 80, 7, {l.width / 2, 180}, kWhite);
     text(view.tagline, 42, 4, {l.width / 2, l.height - 330}, kWhite, 640);
-    sprite("btn_wide_green", {l.width / 2, l.height - 210}, {440, 124});
+    sprite(look.action, {l.width / 2, l.height - 210}, {440, 124});
     text(view.action, 46, 3, {l.width / 2, l.height - 216}, kWhite);
 
     if (view.video) {
@@ -205,11 +209,11 @@ void AdOverlay::DrawView(RenderDevice& device, const AdView& view, const ScreenS
 
     const glm::vec2 closeCentre = {l.width - 24 - kCloseSize / 2, 24 + kCloseSize / 2};
     if (view.closable) {
-        sprite("btn_close", closeCentre, {kCloseSize, kCloseSize});
+        sprite(look.close, closeCentre, {kCloseSize, kCloseSize});
     } else {
         // Whole seconds left, counting down to 1.
         const int left = std::max(1, static_cast<int>(std::ceil(view.seconds - view.elapsed)));
-        sprite("ad_timer", closeCentre, {kCloseSize, kCloseSize});
+        sprite(look.timer, closeCentre, {kCloseSize, kCloseSize});
         char digits[16];
         std::snprintf(digits, sizeof digits, "%d", left);
         text(digits, 44, 0, closeCentre, kWhite);

@@ -13,6 +13,7 @@
 // adverts, a press that lands on a banner belongs to the banner, with the
 // rest of that finger's moves.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ class AdOverlay {
     void DrawBanner(RenderDevice& device, const Banner& banner, const ScreenState& screen);
     void DrawView(RenderDevice& device, const AdView& view, const ScreenState& screen);
 
+    const OverlayLooks& Looks();
+    std::optional<OverlayLooks> looks_;  // read at the first draw
     // A few dozen labels at most: each advert's lines and the countdown's
     // digits, at the sizes the window has had.
     OverlayLabels labels_{64};

@@ -83,6 +83,8 @@ void CheckoutOverlay::Draw(RenderDevice& device, const InAppStore& store,
     device.SetClip(nullptr);
     device.FillRect({0, 0, out.x, out.y}, kDim);
 
+    if (!looks_) looks_ = OverlayLooks::Load();
+    const OverlayLooks::Checkout& look = looks_->checkout;
     const OverlayPainter paint{device, l, labels_, kInk};
     auto text = [&](std::string_view s, float size, float outline, glm::vec2 at, glm::vec4 color,
                     float wrap = 0) { paint.Text(s, size, outline, at, color, wrap); };
@@ -92,7 +94,7 @@ void CheckoutOverlay::Draw(RenderDevice& device, const InAppStore& store,
 
     const glm::vec2 c = l.Centre();
     const float top = c.y - kPanelSize.y / 2;
-    sprite("panel_small", c, kPanelSize);
+    sprite(look.panel, c, kPanelSize);
     // The panel's art has its header band over the top 23 %.
     text("CHECKOUT", 44, 4, {c.x, top + 64}, kWhite);
     text(view->title, 38, 3, {c.x, top + 205}, kWhite, 540);
@@ -100,9 +102,9 @@ void CheckoutOverlay::Draw(RenderDevice& device, const InAppStore& store,
     text(view->notice, 28, 0, {c.x, top + 355}, kNote, 540);
     const glm::vec2 buy{c.x - kButtonsApart, c.y + kButtonsBelowCentre};
     const glm::vec2 cancel{c.x + kButtonsApart, c.y + kButtonsBelowCentre};
-    sprite("btn_wide_green", buy, kButtonSize);
+    sprite(look.buy, buy, kButtonSize);
     text("BUY", 40, 3, {buy.x, buy.y - 4}, kWhite);
-    sprite("btn_wide_grey", cancel, kButtonSize);
+    sprite(look.cancel, cancel, kButtonSize);
     text("CANCEL", 36, 3, {cancel.x, cancel.y - 4}, kWhite);
     device.SetClip(nullptr);
 }

@@ -5,6 +5,7 @@
 // every input event is its: a tap on a button answers it, the back key is
 // Cancel, and nothing reaches the game.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,10 @@ class CheckoutOverlay {
     static ClipRect CancelRect(const ScreenState& screen);
 
   private:
-    OverlayLabels labels_{48};  // a handful a checkout; a few products' worth
-    int32_t pointer_ = -1;      // the finger pressing on the checkout
-    int pressedOn_ = 0;         // 1 Buy, 2 Cancel, 0 elsewhere
+    std::optional<OverlayLooks> looks_;  // read at the first draw
+    OverlayLabels labels_{48};           // a handful a checkout; a few products' worth
+    int32_t pointer_ = -1;               // the finger pressing on the checkout
+    int pressedOn_ = 0;                  // 1 Buy, 2 Cancel, 0 elsewhere
 };
 
 }  // namespace pg

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/data/JsonReader.h"
+
 namespace pg {
 namespace {
 
@@ -12,6 +16,34 @@ bool SameStyle(const TextStyle& a, const TextStyle& b) {
 }
 
 }  // namespace
+
+OverlayLooks OverlayLooks::Parse(std::string_view text, const std::string& file) {
+    const nlohmann::json doc = ParseDataFile(text, file);
+    JsonObject root(JsonValue(doc, file), {"advert", "checkout"});
+    OverlayLooks looks;
+    JsonObject ad(root.Required("advert"), {"banner", "bannerText", "action", "close", "timer"});
+    looks.advert = {ad.Required("banner").String(), ad.Required("bannerText").String(),
+                    ad.Required("action").String(), ad.Required("close").String(),
+                    ad.Required("timer").String()};
+    JsonObject checkout(root.Required("checkout"), {"panel", "buy", "cancel"});
+    looks.checkout = {checkout.Required("panel").String(), checkout.Required("buy").String(),
+                      checkout.Required("cancel").String()};
+    return looks;
+}
+
+OverlayLooks OverlayLooks::Load() {
+    std::string text;
+    if (!Assets::Read(kFile, text)) {
+        DeviceLog().error("overlays: no {} among the assets", kFile);
+        return {};
+    }
+    try {
+        return Parse(text, kFile);
+    } catch (const DataError& e) {
+        DeviceLog().error("overlays: {}", e.what());
+        return {};
+    }
+}
 
 OverlayLayout::OverlayLayout(const ScreenState& s) {
     const Viewport v = s.GameViewport();

@@ -60,6 +60,24 @@ class OverlayLabels {
     std::vector<Cached> labels_;
 };
 
+// How the runtime's overlays look, from the game's data (kFile): the sprites
+// they draw with and the banners' line. Every field is required.
+struct OverlayLooks {
+    static constexpr const char* kFile = "ui/overlays.json";
+    struct Advert {
+        std::string banner, bannerText, action, close, timer;
+    } advert;
+    struct Checkout {
+        std::string panel, buy, cancel;
+    } checkout;
+
+    // Throws a DataError naming the file and the field.
+    static OverlayLooks Parse(std::string_view text, const std::string& file);
+    // From the assets. A missing or broken file is logged and leaves every
+    // name empty: the overlays then draw their plain fills.
+    static OverlayLooks Load();
+};
+
 // Sprites and outlined labels placed in canvas units.
 struct OverlayPainter {
     RenderDevice& device;

@@ -3,21 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
+#include "platform/data/JsonReader.h"
 
 namespace pg {
 namespace {
-
-struct Creative {
-    std::string_view art, headline, tagline, action;
-};
-
-// Shown in turn, one a show.
-constexpr std::array<Creative, 3> kCreatives{{
-    {"ad_plumeguard", "PLUMEGUARD", "The flock is back!", "PLAY NOW"},
-    {"ad_nebula_pop", "NEBULA POP", "Fizz of a thousand stars", "GRAB A CAN"},
-    {"ad_eggspress", "EGGSPRESS", "Breakfast at warp speed", "ORDER NOW"},
-}};
 
 struct ModeEntry {
     std::string_view name;
@@ -47,6 +38,37 @@ const char* HouseAds::ModeName(Mode mode) {
     for (const ModeEntry& e : kModes)
         if (e.mode == mode) return e.name.data();
     return "normal";
+}
+
+std::vector<HouseAds::Creative> HouseAds::ParseCreatives(std::string_view text,
+                                                         const std::string& file) {
+    const nlohmann::json doc = ParseDataFile(text, file);
+    JsonObject root(JsonValue(doc, file), {"creatives"});
+    const JsonValue list = root.Required("creatives");
+    if (list.Size() == 0) list.Fail("expected at least one advert");
+    std::vector<Creative> out;
+    for (size_t i = 0; i < list.Size(); ++i) {
+        JsonObject c(list.Item(i), {"art", "headline", "tagline", "action"});
+        out.push_back({c.Required("art").String(), c.Required("headline").String(),
+                       c.Required("tagline").String(), c.Required("action").String()});
+    }
+    return out;
+}
+
+const std::vector<HouseAds::Creative>& HouseAds::Creatives() {
+    if (creatives_) return *creatives_;
+    creatives_.emplace();
+    std::string text;
+    if (!Assets::Read(kCreativesFile, text)) {
+        DeviceLog().error("ads: no {} among the assets", kCreativesFile);
+        return *creatives_;
+    }
+    try {
+        creatives_ = ParseCreatives(text, kCreativesFile);
+    } catch (const DataError& e) {
+        DeviceLog().error("ads: {}", e.what());
+    }
+    return *creatives_;
 }
 
 HouseAds::Advert* HouseAds::Find(AdId id) {
@@ -85,13 +107,17 @@ void HouseAds::Show(AdId ad, const std::string& /*tag*/) {
         Report(ad, AdEvent::FailedToShow, "the advert could not be shown");
         return;
     }
-    const Creative& c = kCreatives[static_cast<size_t>(shows_++) % kCreatives.size()];
+    const std::vector<Creative>& creatives = Creatives();
+    const size_t pick = static_cast<size_t>(shows_++);
     view_ = AdView{};
     view_.ad = ad;
-    view_.art = c.art;
-    view_.headline = c.headline;
-    view_.tagline = c.tagline;
-    view_.action = c.action;
+    if (!creatives.empty()) {
+        const Creative& c = creatives[pick % creatives.size()];
+        view_.art = c.art;
+        view_.headline = c.headline;
+        view_.tagline = c.tagline;
+        view_.action = c.action;
+    }
     view_.seconds = kCountdownSeconds;
     view_.video = a->mode == AdMode::Video || a->mode == AdMode::Rewarded;
     up_ = true;

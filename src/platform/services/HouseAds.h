@@ -16,6 +16,8 @@
 //   closeearly  an advert closes by itself 2 s into its countdown, before
 //               its close button or its video's end.
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,9 +33,13 @@ class HouseAds final : public AdNetwork {
     static constexpr double kCountdownSeconds = 5;
     static constexpr double kEarlyCloseSeconds = 2;
     static constexpr const char* kModeNames = "normal, nofill, failshow, slow, closeearly";
-    // What every banner shows.
-    static constexpr std::string_view kBannerArt = "ad_banner";
-    static constexpr std::string_view kBannerText = "NEBULA POP  ·  taste the stars!";
+    // The adverts shown, in turn, one a show: the game's data.
+    static constexpr const char* kCreativesFile = "ads/house.json";
+    struct Creative {
+        std::string art, headline, tagline, action;
+    };
+    // Throws a DataError naming the file and the field; at least one.
+    static std::vector<Creative> ParseCreatives(std::string_view text, const std::string& file);
 
     // False for a name not among kModeNames.
     static bool ParseMode(std::string_view name, Mode& out);
@@ -62,6 +68,10 @@ class HouseAds final : public AdNetwork {
         double readyAt;
     };
     Advert* Find(AdId id);
+    // Read from the assets at the first show; a missing or broken file is
+    // logged once and the adverts show without their art and words.
+    const std::vector<Creative>& Creatives();
+    std::optional<std::vector<Creative>> creatives_;
     void TakeDown();
 
     Mode mode_;

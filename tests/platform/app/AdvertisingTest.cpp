@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/OverlayKit.h"
 #include "platform/app/Runtime.h"
 #include "platform/app/ScriptedAdNetwork.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
+#include "platform/data/DataError.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RecordingDevice.h"
@@ -222,6 +224,57 @@ TEST(HouseAds, OneAdvertOnScreenAtATimeEachShownOnce) {
         << "an advert that was put up is spent";
     ASSERT_TRUE(ads.Covering());
     EXPECT_EQ(ads.View()->ad, first->Id());
+}
+
+// The adverts and the overlays' looks are the game's data: broken files
+// name the file and the field, and the shipped ones load whole.
+TEST(HouseAds, CreativesAndOverlayLooksAreCheckedData) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const std::string file = "ads/house.json";
+    for (const Case& c : std::vector<Case>{
+             {R"({"creatives": []})", "ads/house.json: /creatives: expected at least one advert"},
+             {R"({"creatives": [{"art": "a", "headline": "H", "tagline": "t"}]})",
+              "ads/house.json: /creatives/0: missing key 'action'"},
+             {R"({"creatives": [{"art": 3, "headline": "H", "tagline": "t", "action": "A"}]})",
+              "ads/house.json: /creatives/0/art: expected a string"},
+             {R"({"creative": []})", "ads/house.json: /creative"},
+         }) {
+        try {
+            HouseAds::ParseCreatives(c.text, file);
+            ADD_FAILURE() << c.text << " was taken";
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos)
+                << e.what() << "\n  wanted: " << c.error;
+        }
+    }
+    const std::string overlays = "ui/overlays.json";
+    try {
+        OverlayLooks::Parse(R"({"advert": {"banner": "b", "bannerText": "t", "action": "a",
+                                           "close": "c", "timer": "t"},
+                                "checkout": {"panel": "p", "buy": "b"}})",
+                            overlays);
+        ADD_FAILURE() << "a checkout with no cancel button was taken";
+    } catch (const DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("ui/overlays.json: /checkout: missing key 'cancel'"),
+                  std::string::npos)
+            << e.what();
+    }
+
+    Assets::SetRoots({PG_ASSETS_DIR});
+    std::string text;
+    ASSERT_TRUE(Assets::Read(HouseAds::kCreativesFile, text));
+    const auto creatives = HouseAds::ParseCreatives(text, HouseAds::kCreativesFile);
+    for (const auto& ad : creatives)
+        EXPECT_TRUE(Assets::Find("sprites/" + ad.art + ".svg")) << ad.art << " has no sprite";
+    ASSERT_TRUE(Assets::Read(OverlayLooks::kFile, text));
+    const OverlayLooks looks = OverlayLooks::Parse(text, OverlayLooks::kFile);
+    for (const std::string& sprite :
+         {looks.advert.banner, looks.advert.action, looks.advert.close, looks.advert.timer,
+          looks.checkout.panel, looks.checkout.buy, looks.checkout.cancel})
+        EXPECT_TRUE(Assets::Find("sprites/" + sprite + ".svg")) << sprite << " has no sprite";
 }
 
 // A runtime over the headless back end, on the house network.

@@ -40,7 +40,9 @@ class SdlBackendTest : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        backend = SdlBackend::Create();
+        SdlBackend::Options options;
+        options.title = "A Title Of The Game's";
+        backend = SdlBackend::Create(options);
         if (!backend) GTEST_SKIP() << "no offscreen video driver";
         std::vector<InputEvent> drain;
         backend->Poll(drain);
@@ -87,7 +89,8 @@ TEST_F(SdlBackendTest, WindowAndOutput) {
     const glm::ivec2 out = backend->OutputSize();
     EXPECT_LE(out.y, 960);
     EXPECT_NEAR(static_cast<float>(out.y) / static_cast<float>(out.x), 16.0f / 9.0f, 0.01f);
-    EXPECT_STREQ(SDL_GetWindowTitle(backend->Window()), "Plumeguard");
+    EXPECT_STREQ(SDL_GetWindowTitle(backend->Window()), "A Title Of The Game's")
+        << "the game names its window";
     ASSERT_NE(backend->Renderer(), nullptr);
     EXPECT_EQ(backend->Renderer()->OutputSize(), backend->OutputSize());
     EXPECT_GT(backend->Now(), 0.0);

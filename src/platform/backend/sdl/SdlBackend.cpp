@@ -44,9 +44,13 @@ KeyCode MapKey(SDL_Keycode k) {
     }
 }
 
-void SetIcon(SDL_Window* window) {
-    const auto path = Assets::Find("sprites/icon.svg");
-    if (!path) return;
+void SetIcon(SDL_Window* window, const std::string& iconAsset) {
+    if (iconAsset.empty()) return;
+    const auto path = Assets::Find(iconAsset);
+    if (!path) {
+        DeviceLog().warn("no window icon {} among the assets", EscapeForLog(iconAsset));
+        return;
+    }
     SDL_RWops* rw = SDL_RWFromFile(path->c_str(), "rb");
     if (!rw) return;
     if (SDL_Surface* icon = IMG_LoadSizedSVG_RW(rw, 128, 128)) {
@@ -101,7 +105,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options) {
         return nullptr;
     }
     SDL_SetWindowMinimumSize(b->window_, 180, 240);
-    SetIcon(b->window_);
+    SetIcon(b->window_, options.icon);
     b->vsync_ = options.vsync;
     b->device_ = SdlRenderDevice::ForWindow(b->window_, options.vsync, options.drawing);
     if (!b->device_) return nullptr;
@@ -124,7 +128,7 @@ void SdlBackend::SaveScreenshot() {
     // The next free name, so earlier pictures are kept.
     std::string path;
     for (int n = 1; n < 100000; ++n) {
-        path = shotFolder_ + "/plumeguard-" + std::to_string(n) + ".png";
+        path = shotFolder_ + "/" + shotPrefix_ + "-" + std::to_string(n) + ".png";
         if (SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb")) {
             SDL_RWclose(f);
             continue;

@@ -25,7 +25,10 @@ class SdlBackend final : public Backend {
         bool vsync = true;
         bool fullscreen = false;
         SdlRenderDevice::Drawing drawing = SdlRenderDevice::Drawing::Auto;
-        std::string title = "Plumeguard";
+        // The game's identity: the window's title, and an SVG among the
+        // assets for its icon (empty: none).
+        std::string title;
+        std::string icon;
         // Shrinks a window taller than the display to fit it; off where the
         // window is a page's canvas, which the page sizes.
         bool fitDisplay = true;
@@ -40,9 +43,12 @@ class SdlBackend final : public Backend {
     ~SdlBackend() override;
 
     bool Poll(std::vector<InputEvent>& events) override;
-    // Where F12 saves a picture of the window (plumeguard-N.png, the next
-    // free N); none set: F12 does nothing.
-    void SetScreenshotFolder(std::string folder) { shotFolder_ = std::move(folder); }
+    // Where F12 saves a picture of the window (PREFIX-N.png, the next free
+    // N); none set: F12 does nothing.
+    void SetScreenshotFolder(std::string folder, std::string prefix) {
+        shotFolder_ = std::move(folder);
+        shotPrefix_ = std::move(prefix);
+    }
     glm::ivec2 OutputSize() const override;
     RenderDevice* Renderer() override { return device_.get(); }
     AudioDevice* Audio() override { return audio_; }
@@ -72,6 +78,7 @@ class SdlBackend final : public Backend {
 
     void SaveScreenshot();
     std::string shotFolder_;
+    std::string shotPrefix_ = "screenshot";
     bool shotPending_ = false;
 
     SDL_Window* window_ = nullptr;

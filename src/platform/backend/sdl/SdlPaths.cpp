@@ -4,8 +4,9 @@
 
 namespace pg {
 
-std::string SdlSaveFolder() {
-    char* path = SDL_GetPrefPath("", "plumeguard");
+std::string SdlSaveFolder(const std::string& folderName) {
+    if (folderName.empty()) return {};
+    char* path = SDL_GetPrefPath("", folderName.c_str());
     if (!path) return {};
     std::string folder(path);
     SDL_free(path);
