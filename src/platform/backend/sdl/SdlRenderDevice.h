@@ -64,7 +64,6 @@ class SdlRenderDevice final : public RenderDevice {
     bool SavePng(const std::string& path, Replace replace) override;
 
     void Present();
-    SDL_Renderer* Native() const { return renderer_; }
     // True when SDL's software renderer draws (offscreen, or a window so
     // chosen).
     bool Software() const { return software_; }
