@@ -4,10 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
+#include <cstdint>
 #include <random>
 #include <utility>
 #include <vector>
@@ -16,36 +14,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
-
-namespace {
-std::atomic<uint64_t> allocations{0};
-}  // namespace
-
-// Every heap allocation in the program passes through here. (GCC takes the
-// malloc/free inside these replacements for a mismatched pair.)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    operator delete(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    operator delete(p);
-}
-#pragma GCC diagnostic pop
+#include "support/AllocCounter.h"
 
 namespace {
 
@@ -116,11 +85,11 @@ void RunSteps(benchmark::State& state, Crowd& crowd) {
     crowd.enters = 0;
     for (auto _ : state) {
         crowd.Wander();
-        const uint64_t before = allocations.load(std::memory_order_relaxed);
+        const int64_t before = pg::HeapAllocations();
         const auto t0 = std::chrono::steady_clock::now();
         world.Step();
         const auto t1 = std::chrono::steady_clock::now();
-        allocs += allocations.load(std::memory_order_relaxed) - before;
+        allocs += static_cast<uint64_t>(pg::HeapAllocations() - before);
         world.GetContacts(pairs);
         contacts += pairs.size();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());

@@ -13,7 +13,7 @@ mkdir -p "$SITE/icons" "$STAGE/audio" "$STAGE/fonts"
 
 # What the game reads at run time: its data and art (the sound recipes are
 # build input only), the fonts it draws text with, and the clips.
-for d in ads anim scenes sprites store templates ui; do
+for d in ads anim bosses scenes sprites store templates ui; do
     rm -rf "${STAGE:?}/$d"
     cp -r "$ASSETS/$d" "$STAGE/$d"
 done

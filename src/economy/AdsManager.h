@@ -57,8 +57,6 @@ class AdsManager : public Behaviour {
 
     // The wait before the try after `failures` failed loads in a row.
     static double RetryWait(int failures);
-    // An advert was asked to show and has neither closed nor failed.
-    bool AdOnScreen() const { return onScreen_; }
 
   private:
     void OnAdLoaded(AdId id);

@@ -29,9 +29,8 @@ class AdsMediator : public Behaviour {
     // Every advert asked for here is a rewarded one.
     void ShowAd();
     void showRewardVideo() { ShowAd(); }
-    // Both true, even before there is an advert manager.
+    // True, even before there is an advert manager.
     bool isRewardVideoReady() const { return true; }
-    bool isBannerReady() const { return true; }
     void showMyBanner();
     // Neither does anything: the banner, once up, stays.
     void showBanner() {}

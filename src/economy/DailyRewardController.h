@@ -1,24 +1,18 @@
 #pragma once
 // The reward clock of the daily gift of the home screen. One instance survives scene
 // loads; a later copy removes its own object at once.
-#include "economy/RewardTimer.h"
+#include "economy/KeptRewardTimer.h"
 #include "economy/SaveKeys.h"
 
 namespace pg {
 
-class DailyRewardController : public RewardTimer {
+class DailyRewardController : public KeptRewardTimer<DailyRewardController> {
   public:
-    static Ref<DailyRewardController> Instance;
+    static inline Ref<DailyRewardController> Instance;
     static constexpr const char* NextFreeAdsRewardTimePPK = SaveKeys::NextFreeAdsRewardTimePPK;
 
-    DailyRewardController() : RewardTimer(NextFreeAdsRewardTimePPK, "DailyRewardController") {
-        rewardIntervalHours = 6;
-        minRewardCoinValue = 20;
-        maxRewardCoinValue = 50;
-    }
-
-    void Awake() override;
-    void OnDestroy() override;
+    DailyRewardController()
+        : KeptRewardTimer(NextFreeAdsRewardTimePPK, "DailyRewardController", 6, 20, 50) {}
 };
 
 }  // namespace pg

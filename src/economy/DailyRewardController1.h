@@ -1,24 +1,18 @@
 #pragma once
 // The reward clock of the cooldown of the free-coin adverts, shared by both of their buttons. One
 // instance survives scene loads; a later copy removes its own object at once.
-#include "economy/RewardTimer.h"
+#include "economy/KeptRewardTimer.h"
 #include "economy/SaveKeys.h"
 
 namespace pg {
 
-class DailyRewardController1 : public RewardTimer {
+class DailyRewardController1 : public KeptRewardTimer<DailyRewardController1> {
   public:
-    static Ref<DailyRewardController1> Instance;
+    static inline Ref<DailyRewardController1> Instance;
     static constexpr const char* NextRewardTimePPK = SaveKeys::NextRewardTimePPK;
 
-    DailyRewardController1() : RewardTimer(NextRewardTimePPK, "DailyRewardController1") {
-        rewardIntervalHours = 24;
-        minRewardCoinValue = 5;
-        maxRewardCoinValue = 20;
-    }
-
-    void Awake() override;
-    void OnDestroy() override;
+    DailyRewardController1()
+        : KeptRewardTimer(NextRewardTimePPK, "DailyRewardController1", 24, 5, 20) {}
 };
 
 }  // namespace pg

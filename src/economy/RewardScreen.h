@@ -43,7 +43,6 @@ class RewardScreen : public Behaviour {
     // The button as available (caption, "activate", clickable) or waiting
     // (the countdown, "deactivate", not clickable).
     void ShowButton(Button* button, bool available, const std::string& caption, int64_t ticksLeft);
-    bool ButtonShown() const { return dailyRewardBtn && dailyRewardBtn->activeSelf(); }
 
   private:
     void OnRewardUIClosed();

@@ -87,9 +87,7 @@ class GameManagerBehavior : public Behaviour {
     void SetTIME(int value) { time = value; }
     int Checklucky() const { return checklucky; }
     void SetChecklucky(int value) { checklucky = value; }
-    int CheckGunTye() const { return checkGunTye; }
     void SetCheckGunTye(int value) { checkGunTye = value; }
-    int Health() const { return health; }
     void SetHealth(int value);
 
   private:

@@ -84,7 +84,6 @@ class MoveEnemy : public Behaviour {
     float Vx() const { return vx; }
     float Vy() const { return vy; }
     float DiveFloor() const { return PlayerY; }
-    float ElapseTime() const { return elapse_time; }
     GameObject* Dot() const { return dot.ref.Get(); }
     void OnPrewarm() override;
 

@@ -17,8 +17,6 @@ class ShipVeil : public Behaviour {
     void Start() override;
     void Update() override;
 
-    bool Veiled() const { return veiled.value; }
-
   private:
     Unshared<Ref<GameObject>> ship;
     Unshared<bool> veiled;

@@ -1,12 +1,14 @@
 #pragma once
 // A boss gun: every fireRate seconds it fires one volley of its pattern
-// (valueStypeGun, 1 to 14) from the boss body, totalBullet volleys a phase,
-// and tells the boss's BulletBossControl when the phase's volleys are done.
-// The bullets are enemy bullets, so the ship's shield rule applies to them.
+// (valueStypeGun, 1 to 14, read from assets/bosses/patterns.json) from the boss body, totalBullet
+// volleys a phase, and tells the boss's BulletBossControl when the phase's volleys are done. The
+// bullets are enemy bullets, so the ship's shield rule applies to them.
+#include <cstddef>
 #include <glm/glm.hpp>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
+#include "player/BossPatterns.h"
 
 namespace pg {
 
@@ -61,10 +63,9 @@ class BossShot : public Behaviour {
     void InstantiateBulletRotateMAXSPEED(float z, float x, float y, float a, float b);
     void Place(const glm::vec3& muzzle, const glm::vec3& target, const float* speed);
 
-    // The sweeps: one bullet per step at the point (x, y), then the next
-    // point of the sweep's table 0.07 s later; the last point ends the phase.
-    Routine Wait(float a, float b, float x, float y);
-    Routine Wait2(float x, float y);
+    // A sweep: one bullet along direction `index` of the pattern's sweep,
+    // then the next 0.07 s later; the last one ends the phase.
+    Routine Sweep(const BossPatterns::Pattern* pattern, size_t index);
 
     // Counts a volley; with pattern-counted phases the last one ends the phase.
     void CountVolley(bool endsPhase);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "StoreFixture.h"
@@ -293,12 +294,21 @@ TEST_F(TestStoreShop, ALedgerThatCannotMarkAPurchaseCompleteNeverLetsItBePaidTwi
 }
 
 TEST_F(TestStoreShop, ABrokenLedgerIsKeptAsideAndTheStoreStartsEmpty) {
-    const std::string broken[] = {
-        "{ not json",
-        R"({"transactions": [{"id": "TS-a", "product": "plumeguard_5000coins.", "state": "paid"}]})",
-        R"({"transactions": {"id": "TS-a"}})",
-        R"([])",
+    // Each with the place its fault is logged at.
+    const std::pair<std::string, std::string> damaged[] = {
+        {"{ not json", "store_ledger.json: line 1"},
+        {R"({"transactions": [{"id": "TS-a", "product": "plumeguard_5000coins.", "state": "paid"}]})",
+         "store_ledger.json: /transactions/0/state: expected one of pending, complete"},
+        {R"({"transactions": {"id": "TS-a"}})",
+         "store_ledger.json: /transactions: expected an array"},
+        {R"([])", "store_ledger.json: expected an object"},
+        {R"({"transactions": [{"id": "", "product": "plumeguard_5000coins.", "state": "pending"}]})",
+         "store_ledger.json: /transactions/0/id: expected a transaction id"},
+        {R"({"transactions": [{"id": "TS-b", "state": "pending"}]})",
+         "store_ledger.json: /transactions/0: missing key 'product'"},
     };
+    std::vector<std::string> broken;
+    for (const auto& d : damaged) broken.push_back(d.first);
     // Each damaged ledger is kept aside under a number of its own: an
     // earlier one, which may hold a purchase still owed, is never replaced.
     for (size_t i = 0; i < std::size(broken); ++i) {
@@ -318,10 +328,14 @@ TEST_F(TestStoreShop, ABrokenLedgerIsKeptAsideAndTheStoreStartsEmpty) {
             kept << aside.rdbuf();
             EXPECT_EQ(kept.str(), broken[k]) << "kept aside as number " << k + 1;
         }
-        EXPECT_TRUE(std::any_of(CapturedLog().begin(), CapturedLog().end(), [](const auto& l) {
-            return l.find("the ledger") != std::string::npos &&
-                   l.find("kept aside") != std::string::npos;
-        }));
+        const std::string& fault = damaged[i].second;
+        EXPECT_TRUE(std::any_of(CapturedLog().begin(), CapturedLog().end(),
+                                [&](const auto& l) {
+                                    return l.find("the ledger") != std::string::npos &&
+                                           l.find("kept aside") != std::string::npos &&
+                                           l.find(fault) != std::string::npos;
+                                }))
+            << "the log names " << fault;
         EXPECT_TRUE(test.Ledger().empty());
         Shop()->Buy5000Coins();
         Frames(TestStore::kAutoAnswerSeconds + kFrame);

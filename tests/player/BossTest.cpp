@@ -13,7 +13,10 @@
 #include "levelplay/BulletEnemy.h"
 #include "levelplay/GameFixture.h"
 #include "levelplay/MoveEnemy.h"
+#include "platform/core/Assets.h"
+#include "platform/data/DataError.h"
 #include "platform/data/SceneLoader.h"
+#include "player/BossPatterns.h"
 #include "player/BossShot.h"
 #include "player/BulletBossControl.h"
 #include "player/HealthBar.h"
@@ -206,6 +209,112 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{10, Join({Aimed(kc), Aimed(kl), Aimed(kr)})}, PatternCase{11, From(kC, kF7)},
         PatternCase{12, Aimed(kC)}, PatternCase{13, From(kC, kF7)}),
     [](const auto& tested) { return "Pattern" + std::to_string(tested.param.pattern); });
+
+// --- the emitter on patterns of its own -----------------------------------------
+
+// Small patterns that use every kind of shot: the emitter follows the data,
+// whatever the numbers.
+constexpr const char* kFixturePatterns = R"({
+  "muzzles": {"M": [0.5, -1]},
+  "directions": {"two": [[1, -2], [-3, -4]]},
+  "patterns": {
+    "1": [{"toward": "two"}, {"from": "M", "aimed": true}, {"from": "M", "down": true}],
+    "2": [{"from": "M", "toward": "two", "mirrored": "first"}, {"toward": "two", "mirrored": "later"}],
+    "3": [{"from": "M", "toward": "two", "rampSpeed": true}],
+    "4": {"sweep": "two", "from": "M"}
+  }
+})";
+
+struct FixtureBoss : Boss {
+    void Open(Gun a, Gun b = {}) {
+        Boss::Open(a, b);
+        engine.Get<BossPatternBook>().Use(BossPatterns::Parse(kFixturePatterns, "fixture.json"));
+    }
+};
+
+const std::vector<V2> kTwo = {{1, -2}, {-3, -4}};
+const V2 kM{0.5f, -1};
+
+TEST_F(FixtureBoss, EachKindOfShotFiresFromItsMuzzleInTheOrderGiven) {
+    Open({1, 5});
+    ExpectVolley(Frame(), Join({From(kO, kTwo), Aimed(kM), Down(kM)}));
+    EXPECT_EQ(GunOf("A")->MostInFlight() % 4, 0u) << "four bullets a volley";
+}
+
+TEST_F(FixtureBoss, MirroringFollowsTheVolleysPlaceInThePhaseAndSpeedRamps) {
+    Open({2, 2});
+    ExpectVolley(Frame(), Join({From(kM, Mirrored(kTwo)), From(kO, kTwo)}));
+    ExpectVolley(Frame(), Join({From(kM, kTwo), From(kO, Mirrored(kTwo))}));
+
+    Open({3, 3});
+    for (float speed : {kSpeed, kSpeed + 1, kSpeed + 2}) {
+        SCOPED_TRACE(speed);
+        ExpectVolley(Frame(), From(kM, kTwo, speed));
+    }
+    EXPECT_TRUE(Control()->spawnedAll);
+}
+
+TEST_F(FixtureBoss, ASweepOfTwoPlacesTwoBulletsAndThenEndsThePhase) {
+    Open({4, 1}, {1, 1, 100});
+    std::vector<Fired> shots;
+    for (int frame = 0; frame < 100 && shots.size() < 2; ++frame) {
+        for (const Fired& b : Frame()) shots.push_back(b);
+        if (shots.size() < 2) {
+            ASSERT_FALSE(Control()->spawnedAll) << shots.size();
+        }
+    }
+    ExpectVolley(shots, From(kM, kTwo));
+    EXPECT_TRUE(Control()->spawnedAll);
+}
+
+TEST(BossPatterns, BrokenPatternsNameTheirFileAndField) {
+    const std::string head = R"({"muzzles": {"M": [0, -1]}, "directions": {"d": [[0, -8]]},
+                                 "patterns": )";
+    const struct {
+        const char* patterns;
+        const char* error;
+    } cases[] = {
+        {R"({"1": [{"from": "X", "aimed": true}]})",
+         "p.json: /patterns/1/0/from: no muzzle named \"X\""},
+        {R"({"1": [{"toward": "d", "aimed": true}]})", "p.json: /patterns/1/0: expected one of"},
+        {R"({"1": [{"down": true}]})",
+         "p.json: /patterns/1/0: a bullet straight down needs a muzzle"},
+        {R"({"1": [{"aimed": true, "mirrored": true}]})",
+         "p.json: /patterns/1/0/mirrored: only a shot"},
+        {R"({"1": [{"toward": "d", "mirrored": "sometimes"}]})",
+         "/patterns/1/0/mirrored: expected one of first, later"},
+        {R"({"1": {"sweep": "e"}})", "p.json: /patterns/1/sweep: no directions named \"e\""},
+        {R"({"01": [{"aimed": true}]})", "p.json: /patterns/01: a pattern's number"},
+        {R"({"1": []})", "p.json: /patterns/1: expected at least one shot"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.patterns);
+        try {
+            BossPatterns::Parse(head + c.patterns + "}", "p.json");
+            ADD_FAILURE() << "taken";
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+    }
+}
+
+// The shipped file holds patterns 1 to 14 and no others, with the bullets a
+// volley (or a sweep) of each that the boss's design gives.
+TEST(BossPatterns, TheShippedTablesLoad) {
+    Assets::SetRoots({PG_ASSETS_DIR});
+    std::string text;
+    ASSERT_TRUE(Assets::Read(BossPatterns::kFile, text));
+    const BossPatterns shipped = BossPatterns::Parse(text, BossPatterns::kFile);
+    const size_t bullets[] = {7, 1, 24, 32, 21, 3, 4, 27, 15, 3, 7, 1, 7, 24};
+    for (int n = 1; n <= 14; ++n) {
+        SCOPED_TRACE(n);
+        const BossPatterns::Pattern* p = shipped.Find(n);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->Bullets(), bullets[n - 1]);
+    }
+    for (int n : {-1, 0, 15}) EXPECT_EQ(shipped.Find(n), nullptr) << n;
+    EXPECT_EQ(shipped.LongestSweep(), 32u);
+}
 
 TEST_F(Boss, AStraightDownBulletIsTurnedHalfRound) {
     Open({5, 5});

@@ -34,11 +34,53 @@ class DescriptionError(Exception):
     pass
 
 
+def strip_comments(text):
+    """The text without its comments, by the engine reader's rule: `//` to
+    the end of the line and `/* ... */`, anywhere outside a string. A block
+    comment left open is an error, as it is there."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if c == '"':
+            j = i + 1
+            while j < n and text[j] != '"':
+                j += 2 if text[j] == "\\" else 1
+            out.append(text[i:j + 1])
+            i = j + 1
+        elif text.startswith("//", i):
+            end = text.find("\n", i)
+            i = n if end < 0 else end
+        elif text.startswith("/*", i):
+            end = text.find("*/", i + 2)
+            if end < 0:
+                raise DescriptionError("a /* comment is never closed")
+            # Kept as a space, so it still parts the tokens either side.
+            out.append(" ")
+            i = end + 2
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+def no_repeated_keys(pairs):
+    # The engine's reader refuses a key given twice in one object.
+    obj = {}
+    for k, v in pairs:
+        if k in obj:
+            raise DescriptionError("the key %r is given twice in one object" % k)
+        obj[k] = v
+    return obj
+
+
 def read_descriptions(path):
-    # Whole-line // comments are allowed, as in the scene files.
     with open(path, encoding="utf-8") as f:
-        lines = [ln for ln in f if not ln.lstrip().startswith("//")]
-    return json.loads("".join(lines))
+        text = f.read()
+    try:
+        return json.loads(strip_comments(text), object_pairs_hook=no_repeated_keys)
+    except (DescriptionError, ValueError) as e:
+        raise DescriptionError("%s: %s" % (path, e)) from e
 
 
 def num(v):

@@ -15,6 +15,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/data/DataError.h"
+#include "platform/data/JsonReader.h"
 #include "platform/data/SceneLoader.h"
 
 extern char** environ;
@@ -124,24 +125,20 @@ bool ReadPlayResult(std::string_view output, PlayResult& out, std::string& error
         error = "no report in the run's output";
         return false;
     }
-    const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = "the run's report is not JSON";
+    // Through the checked reader: a fault names the field and what it lacks.
+    const std::string file = "the run's report";
+    PlayResult read;
+    if (!TryRead(
+            [&] {
+                const nlohmann::json doc = ParseDataFile(line, file);
+                JsonObject j(JsonValue(doc, file));
+                read.won = j.Required("outcome").String() == "victory";
+                read.seconds = j.Required("time").Number(0);
+                read.score = j.Required("score").Integer<int>();
+            },
+            error))
         return false;
-    }
-    for (const char* key : {"outcome", "time", "score"}) {
-        if (!j.contains(key)) {
-            error = std::string("the run's report has no \"") + key + "\"";
-            return false;
-        }
-    }
-    if (!j["outcome"].is_string() || !j["time"].is_number() || !j["score"].is_number()) {
-        error = "the run's report has an outcome, time or score of the wrong kind";
-        return false;
-    }
-    out.won = j["outcome"] == "victory";
-    out.seconds = j["time"].get<double>();
-    out.score = j["score"].get<int>();
+    out = read;
     return true;
 }
 

@@ -11,11 +11,13 @@
 
 #include "platform/data/JsonReader.h"
 #include "synth/Notes.h"
+#include "synth/RecipeParts.h"
 
 namespace pg::synth {
 
 using Json = nlohmann::json;
 
+namespace recipe {
 namespace {
 
 Adsr ParseAdsr(const JsonValue& field, const Adsr& defaults) {
@@ -37,6 +39,8 @@ double ParseFrequency(const JsonValue& field) {
     return *f;
 }
 
+}  // namespace
+
 std::vector<std::string> SplitWords(const std::string& text) {
     std::vector<std::string> words;
     std::istringstream in(text);
@@ -44,6 +48,8 @@ std::vector<std::string> SplitWords(const std::string& text) {
     while (in >> w) words.push_back(w);
     return words;
 }
+
+namespace {
 
 // "C5 E5 G5" or ["C5", 660, "G5"].
 std::vector<double> ParseFrequencyList(const JsonValue& field) {
@@ -129,8 +135,8 @@ Layer ParseLayer(const JsonValue& field) {
     return l;
 }
 
-// The fields a patch is made of; instruments may also carry them inline, where "gain"
-// belongs to the instrument instead.
+}  // namespace
+
 void ReadPatchFields(JsonObject& o, Patch& patch, bool withGain) {
     JsonValue layers = o.Required("layers");
     if (layers.Size() == 0) layers.Fail("a patch needs at least one layer");
@@ -140,6 +146,8 @@ void ReadPatchFields(JsonObject& o, Patch& patch, bool withGain) {
     if (withGain) patch.gain = o.Float("gain", 1.0f, 0.0, 8.0);
 }
 
+namespace {
+
 Patch ParsePatch(const JsonValue& field) {
     JsonObject o(field);
     Patch p;
@@ -148,37 +156,7 @@ Patch ParsePatch(const JsonValue& field) {
     return p;
 }
 
-// Copies the patches a clip uses into it, looked up by name: the clip's own first, then
-// the shared library.
-class PatchTable {
-  public:
-    PatchTable(Clip& clip, const PatchLibrary& library) : clip_(clip), library_(library) {}
-
-    void AddLocal(const std::string& name, Patch patch) { local_[name] = std::move(patch); }
-
-    int Resolve(const JsonValue& nameField) {
-        std::string name = nameField.String();
-        if (auto it = indices_.find(name); it != indices_.end()) return it->second;
-        const Patch* patch = nullptr;
-        if (auto it = local_.find(name); it != local_.end()) {
-            patch = &it->second;
-        } else if (auto lib = library_.find(name); lib != library_.end()) {
-            patch = &lib->second;
-        }
-        if (!patch) nameField.Fail(fmt::format("no patch named \"{}\"", name));
-        return indices_[name] = Add(*patch);
-    }
-    int Add(const Patch& patch) {
-        clip_.patches.push_back(patch);
-        return static_cast<int>(clip_.patches.size()) - 1;
-    }
-
-  private:
-    Clip& clip_;
-    const PatchLibrary& library_;
-    std::map<std::string, Patch> local_;
-    std::map<std::string, int> indices_;
-};
+}  // namespace
 
 std::optional<EchoSettings> ParseEcho(JsonObject& root, double secondsPerBeat) {
     auto f = root.Optional("echo");
@@ -201,6 +179,8 @@ uint64_t ReadSeed(JsonObject& root) {
     auto f = root.Optional("seed");
     return f ? static_cast<uint64_t>(f->Integer(0, std::numeric_limits<int32_t>::max())) : 1u;
 }
+
+namespace {
 
 void CheckType(JsonObject& root, const char* expected) {
     JsonValue type = root.Required("type");
@@ -329,264 +309,10 @@ Clip ParseEffect(JsonObject& root, const std::string& name, const PatchLibrary& 
     return clip;
 }
 
-// ---- music ----
-
-struct Instrument {
-    int patch = 0;
-    float gain = 1.0f;
-    float pan = 0.0f;
-    double note = 60.0;  // what "x" plays
-    double transpose = 0.0;
-    double gate = 0.9;
-    float send = 0.0f;
-};
-
-struct LaneNote {
-    int step = 0;
-    int length = 1;
-    std::vector<double> midi;
-    float velocity = 0.8f;
-};
-
-struct Lane {
-    int instrument = 0;
-    int steps = 0;
-    std::vector<LaneNote> notes;
-    std::string pointer;
-};
-
-struct Pattern {
-    int steps = 0;
-    std::vector<Lane> lanes;
-};
-
-Instrument ParseInstrument(const JsonValue& field, PatchTable& patches) {
-    JsonObject o(field);
-    Instrument inst;
-    if (auto f = o.Optional("patch")) {
-        if (o.Has("layers")) field.Fail("give either patch or layers, not both");
-        inst.patch = patches.Resolve(*f);
-    } else {
-        Patch p;
-        ReadPatchFields(o, p, false);
-        inst.patch = patches.Add(p);
-    }
-    inst.gain = o.Float("gain", 1.0f, 0.0, 8.0);
-    inst.pan = o.Float("pan", 0.0f, -1.0, 1.0);
-    if (auto f = o.Optional("note")) {
-        auto midi = NoteNumber(f->String());
-        if (!midi) f->Fail(fmt::format("\"{}\" is not a note name", f->String()));
-        inst.note = *midi;
-    }
-    inst.transpose = o.Float("transpose", 0.0f, -48.0, 48.0);
-    inst.gate = o.Float("gate", 0.9f, 0.05, 1.0);
-    inst.send = o.Float("echo", 0.0f, 0.0, 1.0);
-    o.RejectUnknownKeys();
-    return inst;
-}
-
-// Notation, one token per step: "C4" note, "C4+E4+G4" chord, "x"/"X" the instrument's own
-// note (X accented), "." rest, "-" holds the previous note, "|" bar line (checked),
-// "tok*4" lasts four steps. Prefix "^" accents, "_" plays softly.
-Lane ParseLane(const JsonValue& field, int stepsPerBar, double defaultNote) {
-    Lane lane;
-    lane.pointer = field.Pointer();
-    std::vector<JsonValue> parts;
-    if (field.Json().is_string()) {
-        parts.push_back(field);
-    } else {
-        for (size_t i = 0; i < field.Size(); ++i) parts.push_back(field.Item(i));
-    }
-    int step = 0, barStart = 0;
-    bool barsUsed = false;
-    int last = -1;
-    for (const auto& part : parts) {
-        auto tokens = SplitWords(part.String());
-        for (size_t k = 0; k < tokens.size(); ++k) {
-            const std::string& token = tokens[k];
-            auto fail = [&](const std::string& message) {
-                part.Fail(fmt::format("token {} \"{}\": {}", k + 1, token, message));
-            };
-            if (token == "|") {
-                if (step != barStart && step - barStart != stepsPerBar) {
-                    fail(
-                        fmt::format("bar has {} steps, expected {}", step - barStart, stepsPerBar));
-                }
-                barsUsed = barsUsed || step > 0;
-                barStart = step;
-                continue;
-            }
-            std::string base = token;
-            int count = 1;
-            if (auto star = token.rfind('*'); star != std::string::npos) {
-                base = token.substr(0, star);
-                std::string digits = token.substr(star + 1);
-                count = 0;
-                for (char c : digits) {
-                    if (c < '0' || c > '9' || count > 256) fail("bad length after '*'");
-                    count = count * 10 + (c - '0');
-                }
-                if (count < 1 || count > 256) fail("bad length after '*'");
-            }
-            if (base == ".") {
-                last = -1;
-            } else if (base == "-") {
-                if (last < 0) fail("a hold needs a note before it");
-                lane.notes[last].length += count;
-            } else {
-                LaneNote note;
-                note.step = step;
-                note.length = count;
-                if (!base.empty() && base[0] == '^') {
-                    note.velocity = 1.0f;
-                    base.erase(0, 1);
-                } else if (!base.empty() && base[0] == '_') {
-                    note.velocity = 0.5f;
-                    base.erase(0, 1);
-                }
-                size_t start = 0;
-                while (start <= base.size()) {
-                    size_t plus = base.find('+', start);
-                    std::string name = base.substr(
-                        start, plus == std::string::npos ? std::string::npos : plus - start);
-                    if (name == "x") {
-                        note.midi.push_back(defaultNote);
-                    } else if (name == "X") {
-                        note.midi.push_back(defaultNote);
-                        note.velocity = 1.0f;
-                    } else if (auto midi = NoteNumber(name)) {
-                        note.midi.push_back(*midi);
-                    } else {
-                        fail("not a note name, x, '.', '-' or '|'");
-                    }
-                    if (plus == std::string::npos) break;
-                    start = plus + 1;
-                }
-                lane.notes.push_back(note);
-                last = static_cast<int>(lane.notes.size()) - 1;
-            }
-            step += count;
-        }
-    }
-    if (barsUsed && step != barStart && step - barStart != stepsPerBar) {
-        field.Fail(fmt::format("last bar has {} steps, expected {}", step - barStart, stepsPerBar));
-    }
-    if (step == 0) field.Fail("no steps");
-    lane.steps = step;
-    return lane;
-}
-
-Clip ParseMusic(JsonObject& root, const std::string& name, const PatchLibrary& library) {
-    Clip clip;
-    clip.name = name;
-    clip.music = true;
-    clip.channels = 2;
-    clip.loop = true;
-    clip.seed = ReadSeed(root);
-    double tempo = root.Required("tempo").Number(40.0, 300.0);
-    int beatsPerBar = static_cast<int>(root.Float("beatsPerBar", 4.0f, 1.0, 16.0));
-    int stepsPerBeat = static_cast<int>(root.Float("stepsPerBeat", 4.0f, 1.0, 8.0));
-    double swing = root.Float("swing", 0.0f, 0.0, 0.5);
-    double beat = 60.0 / tempo;
-    double stepSeconds = beat / stepsPerBeat;
-
-    PatchTable patches(clip, library);
-    std::vector<Instrument> instruments;
-    std::map<std::string, int> instrumentIndex;
-    {
-        JsonObject map(root.Required("instruments"));
-        for (auto& [key, value] : map.Members()) {
-            instrumentIndex[key] = static_cast<int>(instruments.size());
-            instruments.push_back(ParseInstrument(value, patches));
-        }
-    }
-
-    std::map<std::string, Pattern> patterns;
-    {
-        JsonObject map(root.Required("patterns"));
-        for (auto& [key, value] : map.Members()) {
-            JsonObject lanes(value);
-            Pattern pattern;
-            for (auto& [laneName, laneField] : lanes.Members()) {
-                auto it = instrumentIndex.find(laneName);
-                if (it == instrumentIndex.end()) {
-                    laneField.Fail(fmt::format("no instrument named \"{}\"", laneName));
-                }
-                Lane lane =
-                    ParseLane(laneField, beatsPerBar * stepsPerBeat, instruments[it->second].note);
-                lane.instrument = it->second;
-                pattern.steps = std::max(pattern.steps, lane.steps);
-                pattern.lanes.push_back(std::move(lane));
-            }
-            if (pattern.lanes.empty()) value.Fail("a pattern needs at least one lane");
-            for (const auto& lane : pattern.lanes) {
-                if (pattern.steps % lane.steps != 0) {
-                    throw DataError(value.File(), lane.pointer,
-                                    fmt::format("{} steps do not divide the pattern's {}",
-                                                lane.steps, pattern.steps));
-                }
-            }
-            patterns[key] = std::move(pattern);
-        }
-    }
-
-    JsonValue song = root.Required("song");
-    if (song.Size() == 0) song.Fail("the song needs at least one section");
-    int64_t sectionStart = 0;
-    for (size_t s = 0; s < song.Size(); ++s) {
-        JsonValue entry = song.Item(s);
-        std::vector<const Pattern*> layered;
-        // "A+B" layers patterns A and B.
-        std::string names = entry.String();
-        std::replace(names.begin(), names.end(), '+', ' ');
-        for (const auto& word : SplitWords(names)) {
-            auto it = patterns.find(word);
-            if (it == patterns.end()) entry.Fail(fmt::format("no pattern named \"{}\"", word));
-            layered.push_back(&it->second);
-        }
-        if (layered.empty()) entry.Fail("empty section");
-        int length = 0;
-        for (const auto* p : layered) length = std::max(length, p->steps);
-        for (const auto* p : layered) {
-            if (length % p->steps != 0) {
-                entry.Fail(fmt::format("a pattern of {} steps does not fit a section of {}",
-                                       p->steps, length));
-            }
-        }
-        for (const auto* p : layered) {
-            for (const auto& lane : p->lanes) {
-                const Instrument& inst = instruments[lane.instrument];
-                for (int rep = 0; rep < length / lane.steps; ++rep) {
-                    for (const auto& note : lane.notes) {
-                        int64_t index = sectionStart + rep * lane.steps + note.step;
-                        double swingDelay = (index % 2 == 1) ? swing * stepSeconds : 0.0;
-                        for (double midi : note.midi) {
-                            NoteEvent e;
-                            e.patch = inst.patch;
-                            e.time = index * stepSeconds + swingDelay;
-                            e.gate = note.length * stepSeconds * inst.gate;
-                            e.frequency = MidiToFrequency(midi + inst.transpose);
-                            e.gain = note.velocity * inst.gain;
-                            e.pan = inst.pan;
-                            e.send = inst.send;
-                            clip.events.push_back(e);
-                        }
-                    }
-                }
-            }
-        }
-        sectionStart += length;
-    }
-    clip.length = sectionStart * stepSeconds;
-    clip.echo = ParseEcho(root, beat);
-    clip.drive = root.Float("drive", 0.0f, 0.0, 50.0);
-    clip.rmsDb = root.Float("rms", -14.0f, -30.0, -6.0);
-    clip.ceilingDb = root.Float("ceiling", -1.0f, -12.0, 0.0);
-    root.RejectUnknownKeys();
-    return clip;
-}
-
 }  // namespace
+}  // namespace recipe
+
+using namespace recipe;
 
 std::string RecipeType(const std::string& text, const std::string& file) {
     const Json doc = ParseDataFile(text, file);

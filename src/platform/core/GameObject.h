@@ -27,7 +27,6 @@ class Transform {
     void SetPosition(float x, float y, float z) { SetPosition({x, y, z}); }
     float rotationZ() const;  // world rotation about z, degrees
     void SetRotationZ(float degrees);
-    glm::vec3 eulerAngles() const { return {localEulerAngles.x, localEulerAngles.y, rotationZ()}; }
     glm::vec3 lossyScale() const;
     glm::vec3 up() const;
     glm::vec3 right() const;
@@ -136,8 +135,6 @@ class GameObject : public Object {
     friend class Pool;
     friend class TemplateLibrary;
     friend class Behaviour;
-
-    void UpdateActiveInHierarchy(bool parentActive, bool runHandlers);
 
     Engine* engine_ = nullptr;
     GameObject* parent_ = nullptr;

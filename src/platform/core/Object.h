@@ -50,9 +50,6 @@ class RefBase {
     }
     bool NamesTemplate() const { return namesTemplate_; }
     void Reset() { Set(nullptr); }
-    // The stored pointer without the liveness check, for tree copies that
-    // compare it against objects known to be alive.
-    Object* RawPointer() const { return ptr_; }
 
   private:
     Object* ptr_ = nullptr;

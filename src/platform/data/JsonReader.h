@@ -1,6 +1,7 @@
 #pragma once
 // The one checked reader for every data file: scenes, templates, animator
-// controllers, sound recipes and replays. A JsonValue is a parsed value that
+// controllers, sound recipes, replays, the store's catalogue and ledger, the
+// house adverts and the overlays' looks. A JsonValue is a parsed value that
 // knows its file and its JSON pointer; every accessor returns what was asked
 // for or throws a DataError "file: /pointer: what was expected". Numbers are
 // range-checked before any conversion, so no file can reach undefined
@@ -32,6 +33,21 @@ inline constexpr size_t kMaxJsonDepth = 256;
 // and numbers beyond double's range. A key given twice in one object throws
 // at its pointer.
 nlohmann::json ParseDataFile(std::string_view text, const std::string& file);
+
+// The non-throwing form, for a caller that reports a bad file and goes on
+// rather than stopping: runs `read` (which parses and reads with the
+// classes below) and returns true, or false with the DataError's message,
+// file and pointer included, in `error`.
+template <class Read>
+bool TryRead(Read&& read, std::string& error) {
+    try {
+        read();
+        return true;
+    } catch (const DataError& e) {
+        error = e.what();
+        return false;
+    }
+}
 
 class JsonValue {
   public:

@@ -46,8 +46,6 @@ class Collider2D : public Behaviour {
     virtual Shape2D WorldShape() const = 0;
     bool OverlapPoint(glm::vec2 point) const { return WorldShape().Contains(point); }
 
-    // Zero while not taking part.
-    uint32_t RegistrationId() const { return registration_; }
     // Counts the times the object left play with this collider on; pointer
     // capture uses it to notice a recycle and respawn between two frames.
     uint32_t TimesLeftPlay() const { return leftPlay_; }

@@ -58,7 +58,6 @@ class PhysicsWorld : public EngineService {
     // The pairs in contact after the last step whose colliders still take
     // part, earlier joined first, in dispatch order.
     void GetContacts(std::vector<std::pair<Collider2D*, Collider2D*>>& out) const;
-    size_t ColliderCount() const { return entries_.size() - dead_; }
     // The pairs in contact after the last step.
     size_t ContactCount() const { return previous_.size(); }
 

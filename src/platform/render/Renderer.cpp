@@ -234,7 +234,6 @@ ClipRect Renderer::DrawWorld(RenderDevice& device, glm::vec2 cameraOffset, bool 
         }
     }
 
-    ++framesDrawn_;
     return clip;
 }
 

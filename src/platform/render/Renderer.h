@@ -60,15 +60,12 @@ class Renderer : public EngineService {
     // A sprite that will be drawn at about this world size: the next frame
     // drawn rasterises it first, so its first appearance in play does not.
     void Preload(const std::string& sprite, glm::vec2 worldSize);
-    size_t PendingPreloads() const { return preloads_.size(); }
 
     // Textures of destroyed components are released at the next draw on the
     // device that made them (the device may be gone by the time they die).
     void ReleaseLater(uint64_t deviceSerial, TextureId id);
 
     size_t SpriteCount() const { return sprites_.size(); }
-    size_t ParticleSystemCount() const { return particles_.size(); }
-    uint64_t FramesDrawn() const { return framesDrawn_; }
     void OnSceneUnload() override;
 
   private:
@@ -107,7 +104,6 @@ class Renderer : public EngineService {
     std::vector<std::pair<std::string, glm::vec2>> preloads_;
     std::vector<std::pair<float, float>> spans_;  // rows covered by opaque sprites
     uint64_t nextSequence_ = 1;
-    uint64_t framesDrawn_ = 0;
     // Frames drawn since the scene changed, while the old scene's large
     // rasters are being let go (see RenderDevice::ReleaseStaleRasters).
     int sinceSceneChange_ = -1;

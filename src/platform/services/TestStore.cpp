@@ -94,26 +94,27 @@ void TestStore::LoadLedger() {
     if (status == ReadStatus::NotFound) return;
     std::string fault;
     if (status == ReadStatus::Ok) {
-        const nlohmann::json doc =
-            nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-        const nlohmann::json* list = nullptr;
-        if (doc.is_object() && doc.contains("transactions") && doc["transactions"].is_array())
-            list = &doc["transactions"];
-        if (!list) fault = "not a ledger";
-        for (size_t i = 0; list && i < list->size() && fault.empty(); ++i) {
-            const nlohmann::json& t = (*list)[i];
-            const bool ok = t.is_object() && t.contains("id") && t["id"].is_string() &&
-                            t.contains("product") && t["product"].is_string() &&
-                            t.contains("state") && t["state"].is_string() &&
-                            (t["state"] == "pending" || t["state"] == "complete") &&
-                            !t["id"].get_ref<const std::string&>().empty();
-            if (!ok) {
-                fault = "transaction " + std::to_string(i) + " is malformed";
-                break;
-            }
-            ledger_.push_back({t["id"].get<std::string>(), t["product"].get<std::string>(),
-                               t["state"] == "complete"});
-        }
+        // Through the checked reader, so a fault names its place
+        // ("store_ledger.json: /transactions/2/state: expected one of ...").
+        const std::string file = kLedgerName;
+        TryRead(
+            [&] {
+                const nlohmann::json doc = ParseDataFile(
+                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                    file);
+                JsonObject root(JsonValue(doc, file));
+                const JsonValue list = root.Required("transactions");
+                for (size_t i = 0; i < list.Size(); ++i) {
+                    JsonObject t(list.Item(i));
+                    const JsonValue id = t.Required("id");
+                    if (id.String().empty()) id.Fail("expected a transaction id, not an empty one");
+                    std::string product = t.Required("product").String();
+                    const bool complete =
+                        t.Required("state").OneOf<bool>({{"pending", false}, {"complete", true}});
+                    ledger_.push_back({id.String(), std::move(product), complete});
+                }
+            },
+            fault);
     } else {
         fault = status == ReadStatus::TooLarge     ? "too large"
                 : status == ReadStatus::NotRegular ? "not a plain file"
@@ -131,7 +132,7 @@ void TestStore::LoadLedger() {
         DeviceLog().error(
             "store: the ledger {} is damaged ({}); kept aside as {}, the store "
             "starts with an empty one",
-            EscapeForLog(path_), fault, EscapeForLog(aside));
+            EscapeForLog(path_), EscapeForLog(fault), EscapeForLog(aside));
         return;
     }
     {

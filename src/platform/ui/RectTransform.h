@@ -62,7 +62,6 @@ class RectTransform : public Behaviour {
     glm::vec2 PivotInParent(const UiRect& parentRect) const;
     // The rect's bounding box in canvas units, resolved up to the canvas.
     UiRect CanvasRect() const;
-    glm::vec2 RectSize() const { return CanvasRect().size(); }
 
     // A visual scale on top of localScale (the pressed look of buttons).
     Unshared<float> extraScale{};

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <limits>
+#include <sstream>
 #include <string>
 
 #include "platform/data/JsonReader.h"
@@ -61,6 +63,20 @@ TEST(JsonReaderParse, AKeyGivenTwiceIsNamedByItsPointer) {
     EXPECT_EQ(ParseFault(R"({"k": 1, "k": 1})"), "f.json: /k: key 'k' is given twice");
     // The same key in sibling objects is no repeat.
     EXPECT_EQ(ParseFault(R"([{"k": 1}, {"k": 2}])"), "(parsed)");
+}
+
+// The comment rule every reader of our data keeps: tools/levelgen's test
+// reads the same fixture to the same value.
+TEST(JsonReaderParse, CommentsOfTheSharedFixtureAreSkippedAndOnlyThem) {
+    const auto read = [](const char* name) {
+        std::ifstream in(std::string(PG_TEST_DIR) + "/platform/data/fixtures/" + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const std::string text = read("comments.json");
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(ParseDataFile(text, kFile), nlohmann::json::parse(read("comments.expected.json")));
 }
 
 TEST(JsonReaderParse, BuildsTheSameDocumentAsNlohmannAndAllowsComments) {

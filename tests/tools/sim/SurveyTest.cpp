@@ -54,9 +54,13 @@ TEST(Survey, ARunsReportIsItsLastJsonLine) {
          true, false, 900, 90, ""},
         {"", false, false, 0, 0, "no report"},
         {"scene Level1: 10 frames\n", false, false, 0, 0, "no report"},
-        {"{\"outcome\":\"victory\",\"score\":", false, false, 0, 0, "not JSON"},
-        {"{\"outcome\":\"victory\",\"time\":3}\n", false, false, 0, 0, "no \"score\""},
-        {"{\"outcome\":1,\"score\":1,\"time\":3}\n", false, false, 0, 0, "wrong kind"},
+        {"{\"outcome\":\"victory\",\"score\":", false, false, 0, 0, "the run's report: line 1"},
+        {"{\"outcome\":\"victory\",\"time\":3}\n", false, false, 0, 0,
+         "the run's report: missing key 'score'"},
+        {"{\"outcome\":1,\"score\":1,\"time\":3}\n", false, false, 0, 0,
+         "the run's report: /outcome: expected a string"},
+        {"{\"outcome\":\"victory\",\"score\":1.5,\"time\":3}\n", false, false, 0, 0,
+         "/score: expected an integer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output);

@@ -3,7 +3,9 @@
 // or SDL's software renderer where the driver itself draws on the CPU) or the
 // software renderer on a memory surface for headless frames. Sprites are
 // rasterised from their SVG by SDL2_image at the size they are drawn; text
-// is DejaVu Sans through SDL2_ttf.
+// is DejaVu Sans through SDL2_ttf. One file for each job: the driver's
+// choice (SdlDriverChoice.cpp), the raster cache (SdlRasterCache.cpp), text
+// (SdlText.cpp), drawing (SdlRenderDevice.cpp) and pictures (SdlPng.cpp).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,7 +64,6 @@ class SdlRenderDevice final : public RenderDevice {
     bool SavePng(const std::string& path, Replace replace) override;
 
     void Present();
-    SDL_Renderer* Native() const { return renderer_; }
     // True when SDL's software renderer draws (offscreen, or a window so
     // chosen).
     bool Software() const { return software_; }
