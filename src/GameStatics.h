@@ -17,17 +17,18 @@
 #include "economy/RewardUIController.h"
 #include "economy/ShareScreenShot.h"
 #include "economy/ShopCoinRewardUI.h"
+#include "gamebase/FXSound.h"
+#include "gamebase/Flags.h"
+#include "gamebase/Music.h"
 #include "levelplay/DeathCause.h"
 #include "levelplay/GameManagerBehavior.h"
+#include "levelplay/HealthBar.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/TrackingSceneController.h"
-#include "player/HealthBar.h"
 #include "player/Player.h"
 #include "screens/BackKeyLoad.h"
 #include "screens/Defeat.h"
-#include "screens/FXSound.h"
 #include "screens/MapCalls.h"
-#include "screens/Music.h"
 #include "screens/PlayScenes.h"
 #include "screens/SpinWheel.h"
 #include "screens/UnhideChickenMain.h"
@@ -41,9 +42,9 @@ void VisitGameStatics(Visit&& visit) {
     visit("GameManagerBehavior::CoinsEarn", GameManagerBehavior::CoinsEarn);
     visit("LevelManager::CheckBuyHeath", LevelManager::CheckBuyHeath);
     visit("DeathCause::lastCause", DeathCause::lastCause);
-    visit("PlayScenes::CheckPaused", PlayScenes::CheckPaused);
+    visit("PauseFlag::CheckPaused", PauseFlag::CheckPaused);
     visit("Defeat::isTakeHeath", Defeat::isTakeHeath);
-    visit("UnhideChickenMain::CheckVibrate", UnhideChickenMain::CheckVibrate);
+    visit("VibrateFlag::CheckVibrate", VibrateFlag::CheckVibrate);
     visit("SpinWheel::checkFreeSpinInt", SpinWheel::checkFreeSpinInt);
     visit("SpinWheel::cutShortSettled", SpinWheel::cutShortSettled);
     visit("BackKeyOrder::state", BackKeyOrder::state);

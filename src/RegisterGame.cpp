@@ -8,6 +8,7 @@
 
 namespace pg {
 
+void RegisterGamebaseTypes();
 void RegisterLevelplayTypes();
 void RegisterScreensTypes();
 void RegisterPlayerTypes();
@@ -22,6 +23,7 @@ void RegisterGameTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    RegisterGamebaseTypes();
     RegisterLevelplayTypes();
     RegisterScreensTypes();
     RegisterPlayerTypes();

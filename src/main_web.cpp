@@ -12,7 +12,7 @@
 #include <string>
 
 #include "RegisterGame.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/app/Locate.h"
 #include "platform/app/Runtime.h"

@@ -5,7 +5,7 @@
 
 #include "economy/AdsManager.h"
 #include "economy/AdsMediator.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"

@@ -2,7 +2,7 @@
 // The reward clock of the daily gift of the home screen. One instance survives scene
 // loads; a later copy removes its own object at once.
 #include "economy/RewardTimer.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 
 namespace pg {
 

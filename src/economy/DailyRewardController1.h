@@ -2,7 +2,7 @@
 // The reward clock of the cooldown of the free-coin adverts, shared by both of their buttons. One
 // instance survives scene loads; a later copy removes its own object at once.
 #include "economy/RewardTimer.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 
 namespace pg {
 

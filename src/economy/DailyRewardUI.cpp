@@ -1,7 +1,7 @@
 #include "economy/DailyRewardUI.h"
 
 #include "economy/DailyRewardController.h"
-#include "screens/FXSound.h"
+#include "gamebase/FXSound.h"
 
 namespace pg {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 

@@ -5,8 +5,8 @@
 #include "economy/AdsMediator.h"
 #include "economy/DailyRewardController1.h"
 #include "economy/DataManager.h"
-#include "economy/SaveKeys.h"
-#include "levelplay/HudText.h"
+#include "gamebase/HudText.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/core/Log.h"
 
 namespace pg {

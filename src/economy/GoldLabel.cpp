@@ -1,7 +1,7 @@
 #include "economy/GoldLabel.h"
 
 #include "economy/RewardUIController.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/core/GameObject.h"
 
 namespace pg {

@@ -4,10 +4,10 @@
 #include <array>
 #include <vector>
 
-#include "economy/SaveKeys.h"
+#include "gamebase/FXSound.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "screens/FXSound.h"
 
 namespace pg {
 

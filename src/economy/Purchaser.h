@@ -17,11 +17,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "gamebase/Notice.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/CopyRules.h"
 #include "platform/services/InAppStore.h"
 #include "platform/ui/Text.h"
-#include "screens/Notice.h"
 
 namespace pg {
 

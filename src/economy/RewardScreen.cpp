@@ -1,7 +1,7 @@
 #include "economy/RewardScreen.h"
 
 #include "economy/RewardTimer.h"
-#include "levelplay/HudText.h"
+#include "gamebase/HudText.h"
 
 namespace pg {
 

@@ -1,11 +1,11 @@
 #include "economy/ShareScreenShot.h"
 
-#include "economy/SaveKeys.h"
+#include "gamebase/FXSound.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/services/Application.h"
 #include "platform/services/Sharing.h"
 #include "platform/store/Prefs.h"
-#include "screens/FXSound.h"
 
 namespace pg {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "gamebase/FXSound.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Pool.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
-#include "screens/FXSound.h"
 
 namespace pg {
 namespace {

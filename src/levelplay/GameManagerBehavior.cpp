@@ -1,16 +1,15 @@
 #include "levelplay/GameManagerBehavior.h"
 
 #include "economy/AdsMediator.h"
-#include "economy/SaveKeys.h"
-#include "levelplay/HudText.h"
-#include "levelplay/SceneNames.h"
+#include "gamebase/FXSound.h"
+#include "gamebase/HudText.h"
+#include "gamebase/Music.h"
+#include "gamebase/SaveKeys.h"
+#include "gamebase/SceneNames.h"
+#include "levelplay/LevelResult.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/core/Time.h"
 #include "platform/services/Device.h"
-#include "screens/Defeat.h"
-#include "screens/FXSound.h"
-#include "screens/Music.h"
-#include "screens/Victory.h"
 
 namespace pg {
 
@@ -143,7 +142,7 @@ void GameManagerBehavior::Victory() {
     // before the panel opens keeps both or neither.
     Saved::AddGold(CoinsEarn, /*save=*/false);
     goldBeforeWinBonus = Saved::Gold();
-    pg::Victory::RecordWin(score, time, scenesValue);
+    LevelResult::RecordWin(score, time, scenesValue);
     Saved::Save();
     gameOver = true;
     StartCoroutine(WaitVictory());
@@ -154,7 +153,7 @@ void GameManagerBehavior::Defeat() {
     if (TrackingSceneController::Current() == GameState::EndlessScene) {
         // The run's gold and its result in one save.
         Saved::AddGold(CoinsEarn / 10, /*save=*/false);
-        pg::Defeat::RecordEndlessResult(score);
+        LevelResult::RecordEndlessResult(score);
         Saved::Save();
         lossRecorded = true;
     }

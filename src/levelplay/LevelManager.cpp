@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "gamebase/SceneNames.h"
+#include "levelplay/BulletBossControl.h"
 #include "levelplay/DesTroyParticle.h"
 #include "levelplay/Formation.h"
 #include "levelplay/GameManagerBehavior.h"
-#include "levelplay/SceneNames.h"
 #include "levelplay/ShipHit.h"
 #include "levelplay/SpawnChicken.h"
 #include "platform/core/Engine.h"
-#include "player/BulletBossControl.h"
 
 namespace pg {
 

@@ -1,17 +1,16 @@
 #include "levelplay/ShipHit.h"
 
+#include "gamebase/FXSound.h"
+#include "gamebase/Flags.h"
+#include "gamebase/Music.h"
+#include "gamebase/SceneNames.h"
 #include "levelplay/DeathCause.h"
 #include "levelplay/Feedback.h"
 #include "levelplay/GameManagerBehavior.h"
-#include "levelplay/SceneNames.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/services/Handheld.h"
-#include "player/Player.h"
-#include "screens/FXSound.h"
-#include "screens/Music.h"
-#include "screens/UnhideChickenMain.h"
 
 namespace pg::ShipHit {
 
@@ -31,10 +30,10 @@ bool Apply(GameObject* ship, GameManagerBehavior* gameManager, GameObject* death
     // A ram after the level was lost is no cause of the loss.
     const bool wasOver = gameManager && gameManager->gameOver;
     // Shielded or not, the player feels the hit.
-    if (UnhideChickenMain::CheckVibrate == 1) Handheld::Vibrate();
+    if (VibrateFlag::CheckVibrate == 1) Handheld::Vibrate();
     const glm::vec3 at = ship->transform.position();
-    if (Player* player = ship->GetComponent<Player>()) {
-        if (player->HitByHazard()) {
+    if (HazardTarget* target = ship->GetComponent<HazardTarget>()) {
+        if (target->HitByHazard()) {
             Feedback::ShieldBurst(at);
             return true;
         }

@@ -1,10 +1,12 @@
 #include "player/BulletBehavior.h"
 
+#include "gamebase/FXSound.h"
+#include "gamebase/SceneNames.h"
 #include "levelplay/Feedback.h"
 #include "levelplay/GameManagerBehavior.h"
+#include "levelplay/HealthBar.h"
 #include "levelplay/MoveEnemy.h"
 #include "levelplay/RandomBulletEnemy.h"
-#include "levelplay/SceneNames.h"
 #include "levelplay/StraightFlight.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -14,8 +16,6 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "player/CoinController.h"
-#include "player/HealthBar.h"
-#include "screens/FXSound.h"
 
 namespace pg {
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "gamebase/FXSound.h"
+#include "gamebase/SceneNames.h"
 #include "levelplay/GameManagerBehavior.h"
-#include "levelplay/SceneNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Random.h"
@@ -12,7 +13,6 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
-#include "screens/FXSound.h"
 
 namespace pg {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "gamebase/FXSound.h"
 #include "levelplay/GameManagerBehavior.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -10,7 +11,6 @@
 #include "platform/core/Time.h"
 #include "player/BulletBehavior.h"
 #include "player/Player.h"
-#include "screens/FXSound.h"
 
 namespace pg {
 

@@ -1,8 +1,10 @@
 #include "player/Player.h"
 
-#include "economy/SaveKeys.h"
+#include "gamebase/FXSound.h"
+#include "gamebase/Flags.h"
+#include "gamebase/SaveKeys.h"
+#include "gamebase/SceneNames.h"
 #include "levelplay/GameManagerBehavior.h"
-#include "levelplay/SceneNames.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Pool.h"
@@ -13,8 +15,6 @@
 #include "player/CoinController.h"
 #include "player/FingerDrag.h"
 #include "player/GunShot.h"
-#include "screens/FXSound.h"
-#include "screens/PlayScenes.h"
 
 namespace pg {
 
@@ -122,12 +122,12 @@ void Player::Update() {
     // press can land in one frame: each counts, in the order they came, so
     // the finger that is down at the end decides.
     const auto press = [this] {
-        if (PlayScenes::CheckPaused != 0) return;
+        if (PauseFlag::CheckPaused != 0) return;
         Time::SetTimeScale(1);
         Invoke("HoldPlayer", 0.1f);
     };
     const auto release = [this] {
-        if (PlayScenes::CheckPaused != 0) {
+        if (PauseFlag::CheckPaused != 0) {
             Time::SetTimeScale(0);
             return;
         }

@@ -4,16 +4,16 @@
 #include <cmath>
 #include <string>
 
-#include "economy/SaveKeys.h"
+#include "gamebase/FXSound.h"
+#include "gamebase/SaveKeys.h"
+#include "gamebase/SceneNames.h"
 #include "levelplay/LevelManager.h"
-#include "levelplay/SceneNames.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Graphic.h"
-#include "screens/FXSound.h"
 #include "screens/SelectLevel.h"
 
 namespace pg {

@@ -1,13 +1,14 @@
 #include "screens/Defeat.h"
 
-#include "economy/SaveKeys.h"
-#include "levelplay/HudText.h"
+#include "gamebase/FXSound.h"
+#include "gamebase/HudText.h"
+#include "gamebase/Music.h"
+#include "gamebase/SaveKeys.h"
 #include "levelplay/LevelManager.h"
+#include "levelplay/LevelResult.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Random.h"
-#include "screens/FXSound.h"
-#include "screens/Music.h"
 #include "screens/PanelAds.h"
 #include "screens/PlayScenes.h"
 #include "screens/ScreenFlow.h"
@@ -51,19 +52,10 @@ void Defeat::OnEnable() {
     // opened without a Defeat call records it itself.
     GameManagerBehavior* gm = gameManager.Get();
     if (gm && state == GameState::EndlessScene && !gm->TakeLossRecorded() && gm->Score() != 0) {
-        RecordEndlessResult(gm->Score());
+        LevelResult::RecordEndlessResult(gm->Score());
         Saved::Save();
     }
     if (FXSound* fx = FXSound::THIS.Get()) fx->Sound_Timecount();
-}
-
-void Defeat::RecordEndlessResult(int score) {
-    // An idle run is no result: it overwrites neither the score to share
-    // nor anything else.
-    if (score == 0) return;
-    if (Saved::GetInt(SaveKeys::HighScoreEndless) < score)
-        Saved::SetInt(SaveKeys::HighScoreEndless, score);
-    Saved::SetInt(SaveKeys::BestScoreAll, score);
 }
 
 void Defeat::OnDisable() {

@@ -79,10 +79,6 @@ class Defeat : public Behaviour {
     // only once per play, whoever asks.
     bool CanContinue() const;
 
-    // Writes what an endless run of this score records, without saving: the
-    // score to share and a new endless best. Nothing for a score of 0.
-    static void RecordEndlessResult(int score);
-
   private:
     void Continue();
     bool effectsStopped = false;

@@ -1,7 +1,7 @@
 #include "screens/EndlessCoinEarn.h"
 
+#include "gamebase/HudText.h"
 #include "levelplay/GameManagerBehavior.h"
-#include "levelplay/HudText.h"
 
 namespace pg {
 

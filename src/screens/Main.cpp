@@ -1,12 +1,12 @@
 #include "screens/Main.h"
 
 #include "economy/Analytics.h"
-#include "levelplay/SceneNames.h"
+#include "gamebase/FXSound.h"
+#include "gamebase/SceneNames.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/services/Application.h"
-#include "screens/FXSound.h"
 #include "screens/PanelAds.h"
 #include "screens/ScreenFlow.h"
 

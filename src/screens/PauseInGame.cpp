@@ -1,9 +1,9 @@
 #include "screens/PauseInGame.h"
 
+#include "gamebase/FXSound.h"
+#include "gamebase/Music.h"
 #include "platform/core/Time.h"
 #include "platform/services/Application.h"
-#include "screens/FXSound.h"
-#include "screens/Music.h"
 #include "screens/PanelAds.h"
 #include "screens/PlayScenes.h"
 #include "screens/ScreenFlow.h"

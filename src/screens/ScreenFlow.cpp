@@ -2,14 +2,14 @@
 
 #include <charconv>
 
-#include "levelplay/HudText.h"
+#include "gamebase/FXSound.h"
+#include "gamebase/HudText.h"
+#include "gamebase/SceneNames.h"
 #include "levelplay/LevelManager.h"
-#include "levelplay/SceneNames.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
-#include "screens/FXSound.h"
 
 namespace pg::ScreenFlow {
 

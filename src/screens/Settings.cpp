@@ -1,9 +1,9 @@
 #include "screens/Settings.h"
 
-#include "economy/SaveKeys.h"
+#include "gamebase/FXSound.h"
+#include "gamebase/Music.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/core/GameObject.h"
-#include "screens/FXSound.h"
-#include "screens/Music.h"
 
 namespace pg {
 

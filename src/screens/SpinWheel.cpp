@@ -2,7 +2,7 @@
 
 #include "economy/AdsMediator.h"
 #include "economy/RewardRequests.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "screens/SpinWheelController.h"

@@ -19,10 +19,10 @@
 // wheel plays that when they are done.
 #include <cstdint>
 
+#include "gamebase/FXSound.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PrizeWheel.h"
-#include "screens/FXSound.h"
 
 namespace pg {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "economy/AdsMediator.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/core/Log.h"
 #include "screens/SpinWheel.h"
 

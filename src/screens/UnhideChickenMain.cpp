@@ -3,12 +3,12 @@
 #include <string>
 
 #include "economy/RewardUIController.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/FXSound.h"
+#include "gamebase/Music.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/core/Time.h"
 #include "platform/services/Application.h"
 #include "platform/ui/Graphic.h"
-#include "screens/FXSound.h"
-#include "screens/Music.h"
 #include "screens/PanelAds.h"
 #include "screens/SpinWheel.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "RewardsFixture.h"
-#include "economy/DateTimeCode.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/DateTimeCode.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/data/SceneLoader.h"
 
 namespace pg::test {

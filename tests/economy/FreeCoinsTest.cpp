@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "RewardsFixture.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 
 namespace pg::test {
 namespace {

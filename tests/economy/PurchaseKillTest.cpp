@@ -16,7 +16,7 @@
 
 #include "RegisterGame.h"
 #include "economy/Purchaser.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/app/RegisterPlatform.h"
 #include "platform/core/Assets.h"
 #include "platform/core/EngineFixture.h"

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "AdsFixture.h"
+#include "gamebase/FXSound.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioTestSupport.h"
 #include "platform/core/Screen.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
-#include "screens/FXSound.h"
 #include "screens/SpinWheel.h"
 #include "screens/SpinWheelController.h"
 

@@ -6,9 +6,9 @@
 
 #include "levelplay/BossHud.h"
 #include "levelplay/FireFixture.h"
+#include "levelplay/HealthBar.h"
 #include "platform/core/Pool.h"
 #include "platform/render/SpriteRenderer.h"
-#include "player/HealthBar.h"
 
 namespace pg::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 #include "levelplay/ChickenControl.h"
 #include "levelplay/FireFixture.h"
 #include "levelplay/MoveEnemy.h"

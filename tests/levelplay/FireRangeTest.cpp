@@ -7,7 +7,7 @@
 #include <set>
 
 #include "RegisterGame.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 #include "levelplay/BulletEnemy.h"
 #include "levelplay/FireFixture.h"
 #include "levelplay/RandomBulletEnemy.h"

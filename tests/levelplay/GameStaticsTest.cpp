@@ -45,7 +45,7 @@ size_t FindWord(const std::string& text, const std::string& word, size_t from = 
 std::set<std::string> DeclaredStatics() {
     const std::filesystem::path src = std::filesystem::path(PG_TEST_DIR).parent_path() / "src";
     std::set<std::string> out;
-    for (const char* folder : {"levelplay", "player", "screens", "economy", "demo"}) {
+    for (const char* folder : {"gamebase", "levelplay", "player", "screens", "economy", "demo"}) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(src / folder)) {
             const std::string ext = entry.path().extension().string();
             if (ext != ".h" && ext != ".cpp") continue;

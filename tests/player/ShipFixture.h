@@ -13,7 +13,9 @@
 #include <string>
 
 #include "RegisterGame.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/FXSound.h"
+#include "gamebase/Music.h"
+#include "gamebase/SaveKeys.h"
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/app/Runtime.h"
@@ -26,8 +28,6 @@
 #include "platform/render/Camera.h"
 #include "player/MoveItem.h"
 #include "player/Player.h"
-#include "screens/FXSound.h"
-#include "screens/Music.h"
 #include "screens/PlayScenes.h"
 
 namespace pg::test {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 #include "levelplay/GameFixture.h"
 #include "levelplay/LevelManager.h"
 #include "platform/app/Frame.h"

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "levelplay/SceneNames.h"
+#include "gamebase/SceneNames.h"
 #include "levelplay/SpawnChicken.h"
 #include "screens/EscapeEvent.h"
 #include "screens/Loading.h"

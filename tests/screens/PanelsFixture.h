@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "gamebase/SceneNames.h"
 #include "levelplay/GameFixture.h"
-#include "levelplay/SceneNames.h"
 #include "platform/app/Frame.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Screen.h"

@@ -10,7 +10,7 @@
 #include "Moment.h"
 #include "RegisterGame.h"
 #include "Replay.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/app/Runtime.h"

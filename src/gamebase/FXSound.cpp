@@ -1,10 +1,10 @@
-#include "screens/FXSound.h"
+#include "gamebase/FXSound.h"
 
-#include "economy/SaveKeys.h"
+#include "gamebase/Music.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "screens/Music.h"
 
 namespace pg {
 

@@ -1,13 +1,13 @@
-#include "player/BulletBossControl.h"
+#include "levelplay/BulletBossControl.h"
 
 #include <algorithm>
 
-#include "levelplay/SceneNames.h"
+#include "gamebase/Music.h"
+#include "gamebase/SceneNames.h"
+#include "levelplay/BossShot.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Time.h"
-#include "player/BossShot.h"
-#include "screens/Music.h"
 
 namespace pg {
 

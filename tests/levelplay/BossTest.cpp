@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "levelplay/BossShot.h"
+#include "levelplay/BulletBossControl.h"
 #include "levelplay/BulletEnemy.h"
 #include "levelplay/GameFixture.h"
+#include "levelplay/HealthBar.h"
 #include "levelplay/MoveEnemy.h"
 #include "platform/data/SceneLoader.h"
-#include "player/BossShot.h"
-#include "player/BulletBossControl.h"
-#include "player/HealthBar.h"
 
 namespace pg::test {
 namespace {

@@ -1,9 +1,9 @@
-#include "player/HealthBar.h"
+#include "levelplay/HealthBar.h"
 
 #include <algorithm>
 
+#include "gamebase/SceneNames.h"
 #include "levelplay/MoveEnemy.h"
-#include "levelplay/SceneNames.h"
 
 namespace pg {
 

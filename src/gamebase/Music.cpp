@@ -1,6 +1,6 @@
-#include "screens/Music.h"
+#include "gamebase/Music.h"
 
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"

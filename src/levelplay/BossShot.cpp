@@ -1,15 +1,15 @@
-#include "player/BossShot.h"
+#include "levelplay/BossShot.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <span>
 
+#include "gamebase/SceneNames.h"
+#include "levelplay/BulletBossControl.h"
 #include "levelplay/BulletEnemy.h"
-#include "levelplay/SceneNames.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Time.h"
-#include "player/BulletBossControl.h"
 
 namespace pg {
 
