@@ -18,7 +18,6 @@
 #include "economy/ShareScreenShot.h"
 #include "economy/ShopCoinRewardUI.h"
 #include "gamebase/FXSound.h"
-#include "gamebase/Flags.h"
 #include "gamebase/Music.h"
 #include "levelplay/DeathCause.h"
 #include "levelplay/GameManagerBehavior.h"
@@ -42,9 +41,7 @@ void VisitGameStatics(Visit&& visit) {
     visit("GameManagerBehavior::CoinsEarn", GameManagerBehavior::CoinsEarn);
     visit("LevelManager::CheckBuyHeath", LevelManager::CheckBuyHeath);
     visit("DeathCause::lastCause", DeathCause::lastCause);
-    visit("PauseFlag::CheckPaused", PauseFlag::CheckPaused);
     visit("Defeat::isTakeHeath", Defeat::isTakeHeath);
-    visit("VibrateFlag::CheckVibrate", VibrateFlag::CheckVibrate);
     visit("SpinWheel::checkFreeSpinInt", SpinWheel::checkFreeSpinInt);
     visit("SpinWheel::cutShortSettled", SpinWheel::cutShortSettled);
     visit("BackKeyOrder::state", BackKeyOrder::state);

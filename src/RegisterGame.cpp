@@ -4,6 +4,7 @@
 
 #include "GameStatics.h"
 #include "demo/DemoBehaviours.h"
+#include "gamebase/Flags.h"
 #include "platform/core/Engine.h"
 
 namespace pg {
@@ -13,6 +14,12 @@ void RegisterLevelplayTypes();
 void RegisterScreensTypes();
 void RegisterPlayerTypes();
 void RegisterEconomyTypes();
+
+// The game's state that an engine owns is made with the engine, so no frame
+// of play pays for making it.
+void MakeEngineGameState() {
+    Engine::Current().Get<ScreenFlags>();
+}
 
 void ResetGameStatics() {
     VisitGameStatics(
@@ -30,6 +37,7 @@ void RegisterGameTypes() {
     RegisterEconomyTypes();
     RegisterDemoTypes();
     Engine::OnFreshGame(ResetGameStatics);
+    Engine::OnFreshGame(MakeEngineGameState);
 }
 
 }  // namespace pg

@@ -30,7 +30,7 @@ bool Apply(GameObject* ship, GameManagerBehavior* gameManager, GameObject* death
     // A ram after the level was lost is no cause of the loss.
     const bool wasOver = gameManager && gameManager->gameOver;
     // Shielded or not, the player feels the hit.
-    if (VibrateFlag::CheckVibrate == 1) Handheld::Vibrate();
+    if (VibrateFlag::CheckVibrate() == 1) Handheld::Vibrate();
     const glm::vec3 at = ship->transform.position();
     if (HazardTarget* target = ship->GetComponent<HazardTarget>()) {
         if (target->HitByHazard()) {

@@ -122,12 +122,12 @@ void Player::Update() {
     // press can land in one frame: each counts, in the order they came, so
     // the finger that is down at the end decides.
     const auto press = [this] {
-        if (PauseFlag::CheckPaused != 0) return;
+        if (PauseFlag::CheckPaused() != 0) return;
         Time::SetTimeScale(1);
         Invoke("HoldPlayer", 0.1f);
     };
     const auto release = [this] {
-        if (PauseFlag::CheckPaused != 0) {
+        if (PauseFlag::CheckPaused() != 0) {
             Time::SetTimeScale(0);
             return;
         }

@@ -19,7 +19,7 @@ void PauseInGame::Start() {
 
 void PauseInGame::OnClick_Resume() {
     PanelAds::removeBanner();
-    PlayScenes::CheckPaused = 0;
+    PlayScenes::CheckPaused() = 0;
     FXSound::PlayClick();
     Time::SetTimeScale(1);
     // Each source starts its current clip again from the beginning.
@@ -31,7 +31,7 @@ void PauseInGame::OnClick_Resume() {
 void PauseInGame::OnClick_Home() {
     if (ScreenFlow::LoadPending()) return;
     Time::SetTimeScale(1);
-    PlayScenes::CheckPaused = 0;
+    PlayScenes::CheckPaused() = 0;
     FXSound::PlayClick();
     if (ScreenFlow::LeaveLevel()) ScreenFlow::StopEffects();
 }

@@ -18,7 +18,7 @@ namespace pg {
 void PlayScenes::Awake() {
     // A level starts unpaused however the last one was left (a load while
     // paused would otherwise keep the ship's touch handling frozen).
-    CheckPaused = 0;
+    CheckPaused() = 0;
     gameManager = GameManagerBehavior::InScene();
     if (!Player_Ingame) Player_Ingame = GameObject::Find(SceneNames::Player_ingame);
 }
@@ -59,7 +59,7 @@ void PlayScenes::OnBackKey() {
 
 void PlayScenes::PauseGame() {
     PanelAds::showBanner();
-    CheckPaused = 1;
+    CheckPaused() = 1;
     if (Music::THIS && Music::THIS->musicAudioSource) Music::THIS->musicAudioSource->Stop();
     ScreenFlow::StopEffects();
     FXSound::PlayClick();

@@ -14,7 +14,7 @@
 
 namespace pg {
 
-// CheckPaused comes from PauseFlag.
+// CheckPaused() comes from PauseFlag.
 class PlayScenes : public Behaviour, public PauseFlag {
   public:
     Ref<Button> btn_Pause;

@@ -31,7 +31,7 @@ void UnhideChickenMain::Start() {
     SpinWheel::PayCutShortSpin();
     if (!chicken.empty()) StartCoroutine(UnhideChicken(0));
     if (Music::THIS) Music::THIS->PlayTrack(kHomeTrack);
-    CheckVibrate = 1;
+    CheckVibrate() = 1;
 }
 
 void UnhideChickenMain::Update() {
@@ -48,8 +48,8 @@ void UnhideChickenMain::Update() {
 }
 
 void UnhideChickenMain::ShowVibrateLook() {
-    Show(VibrateOnObj.Get(), CheckVibrate == 1);
-    Show(VibrateOffObj.Get(), CheckVibrate != 1);
+    Show(VibrateOnObj.Get(), CheckVibrate() == 1);
+    Show(VibrateOffObj.Get(), CheckVibrate() != 1);
 }
 
 Routine UnhideChickenMain::UnhideChicken(size_t i) {
@@ -83,13 +83,13 @@ void UnhideChickenMain::QuitGame() {
 
 void UnhideChickenMain::VibrateOn() {
     FXSound::PlayClick();
-    CheckVibrate = 1;
+    CheckVibrate() = 1;
     ShowVibrateLook();
 }
 
 void UnhideChickenMain::VibrateOff() {
     FXSound::PlayClick();
-    CheckVibrate = 0;
+    CheckVibrate() = 0;
     ShowVibrateLook();
 }
 

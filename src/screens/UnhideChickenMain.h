@@ -17,7 +17,7 @@
 
 namespace pg {
 
-// CheckVibrate comes from VibrateFlag.
+// CheckVibrate() comes from VibrateFlag.
 class UnhideChickenMain : public Behaviour, public VibrateFlag {
   public:
     // Won levels that open endless mode ("TotalLevelDone" 4: level 4 won).

@@ -168,25 +168,25 @@ TEST_F(Home, TheShippedFlockIsWholeAfterTheParade) {
 
 TEST_F(Home, VibrationSwitchedOffComesBackOnAfterALevel) {
     OpenHome();
-    EXPECT_EQ(UnhideChickenMain::CheckVibrate, 1);
+    EXPECT_EQ(UnhideChickenMain::CheckVibrate(), 1);
     Tap(std::string(kMainGroup) + "/TopBar/VibrateOnObj");
-    EXPECT_EQ(UnhideChickenMain::CheckVibrate, 0);
+    EXPECT_EQ(UnhideChickenMain::CheckVibrate(), 0);
     EXPECT_FALSE(Shown(std::string(kMainGroup) + "/TopBar/VibrateOnObj"));
     EXPECT_TRUE(Shown(std::string(kMainGroup) + "/TopBar/VibrateOffObj"));
 
     OpenLevel(GameState::AdventureScene);
     Run(1);
-    EXPECT_EQ(UnhideChickenMain::CheckVibrate, 0) << "the level keeps the choice";
+    EXPECT_EQ(UnhideChickenMain::CheckVibrate(), 0) << "the level keeps the choice";
 
     Load(SceneNames::Main);
     Step();
-    EXPECT_EQ(UnhideChickenMain::CheckVibrate, 1);
+    EXPECT_EQ(UnhideChickenMain::CheckVibrate(), 1);
     EXPECT_TRUE(Shown(std::string(kMainGroup) + "/TopBar/VibrateOnObj"));
     EXPECT_FALSE(Shown(std::string(kMainGroup) + "/TopBar/VibrateOffObj"));
 
     Tap(std::string(kMainGroup) + "/TopBar/VibrateOnObj");
     Tap(std::string(kMainGroup) + "/TopBar/VibrateOffObj");
-    EXPECT_EQ(UnhideChickenMain::CheckVibrate, 1) << "the off look switches it on again";
+    EXPECT_EQ(UnhideChickenMain::CheckVibrate(), 1) << "the off look switches it on again";
 }
 
 TEST_F(Home, TheGoldLabelFollowsTheSavedBalanceInTheFrame) {

@@ -26,7 +26,7 @@ const HeadlessAudioDevice::Voice* VoiceOf(const HeadlessAudioDevice& device,
 // the music is silent.
 void ExpectPaused(PanelsFixture& f) {
     EXPECT_TRUE(f.Shown(kPanel));
-    EXPECT_EQ(PlayScenes::CheckPaused, 1);
+    EXPECT_EQ(PlayScenes::CheckPaused(), 1);
     EXPECT_EQ(Time::timeScale(), 0);
     const float gameTime = Time::time();
     const int seconds = f.Manager()->TIME();
@@ -78,7 +78,7 @@ TEST_F(Pause, ResumeStartsMusicAndEffectsAgainFromTheStart) {
 
     Tap(Obj("/Canvas_InGame/Panel_Pause/Board/btn_Resume"));
     EXPECT_FALSE(Shown(kPanel));
-    EXPECT_EQ(PlayScenes::CheckPaused, 0);
+    EXPECT_EQ(PlayScenes::CheckPaused(), 0);
     EXPECT_GT(Time::timeScale(), 0);
     EXPECT_EQ(Requests("removeBanner"), 1);
     for (const std::string& clip : {track, FXSound::THIS->PlayerGun1}) {
@@ -114,7 +114,7 @@ TEST_F(Pause, HomeLeavesByTheMode) {
         EXPECT_EQ(SceneAfterFrame(), c.scene);
         EXPECT_EQ(TrackingSceneController::Current(), c.after);
         EXPECT_EQ(Time::timeScale(), 1);
-        EXPECT_EQ(PlayScenes::CheckPaused, 0);
+        EXPECT_EQ(PlayScenes::CheckPaused(), 0);
     }
 }
 
@@ -142,7 +142,7 @@ TEST_F(Pause, TheBackKeyWhilePausedResumes) {
     ASSERT_TRUE(Shown(kPanel));
     BackKey();
     EXPECT_FALSE(Shown(kPanel));
-    EXPECT_EQ(PlayScenes::CheckPaused, 0);
+    EXPECT_EQ(PlayScenes::CheckPaused(), 0);
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_TRUE(Music::THIS->musicAudioSource->isPlaying());
 }
@@ -160,12 +160,12 @@ TEST_F(Pause, TheBackKeyBetweenTheOutcomeAndItsPanelDoesNothing) {
 TEST_F(Pause, ALevelStartsUnpausedHoweverTheLastWasLeft) {
     Play();
     Tap(Obj("/Canvas_InGame/PauseBtn"));
-    ASSERT_EQ(PlayScenes::CheckPaused, 1);
+    ASSERT_EQ(PlayScenes::CheckPaused(), 1);
     engine.scenes.buildScenes.push_back("Level2");
     SceneManager::LoadScene("Level2");
     Step();
     ASSERT_EQ(engine.scenes.Active().name, "Level2");
-    EXPECT_EQ(PlayScenes::CheckPaused, 0);
+    EXPECT_EQ(PlayScenes::CheckPaused(), 0);
     Step();
     StepWith({InputEvent::PointerDown({360, 300})});
     StepWith({InputEvent::PointerUp({360, 300})});
