@@ -38,9 +38,6 @@ namespace pg {
 // declaration is ("Class::member").
 template <class Visit>
 void VisitGameStatics(Visit&& visit) {
-    visit("GameManagerBehavior::CoinsEarn", GameManagerBehavior::CoinsEarn);
-    visit("LevelManager::CheckBuyHeath", LevelManager::CheckBuyHeath);
-    visit("DeathCause::lastCause", DeathCause::lastCause);
     visit("Defeat::isTakeHeath", Defeat::isTakeHeath);
     visit("SpinWheel::checkFreeSpinInt", SpinWheel::checkFreeSpinInt);
     visit("SpinWheel::cutShortSettled", SpinWheel::cutShortSettled);

@@ -5,6 +5,7 @@
 #include "GameStatics.h"
 #include "demo/DemoBehaviours.h"
 #include "gamebase/Flags.h"
+#include "levelplay/PlayState.h"
 #include "platform/core/Engine.h"
 
 namespace pg {
@@ -19,6 +20,7 @@ void RegisterEconomyTypes();
 // of play pays for making it.
 void MakeEngineGameState() {
     Engine::Current().Get<ScreenFlags>();
+    Engine::Current().Get<PlayState>();
 }
 
 void ResetGameStatics() {

@@ -7,13 +7,16 @@
 #include "gamebase/SaveKeys.h"
 #include "gamebase/SceneNames.h"
 #include "levelplay/LevelResult.h"
+#include "levelplay/PlayState.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/core/Time.h"
 #include "platform/services/Device.h"
 
 namespace pg {
 
-int GameManagerBehavior::CoinsEarn = 0;
+int& GameManagerBehavior::CoinsEarn() {
+    return Engine::Current().Get<PlayState>().coinsEarn;
+}
 
 GameManagerBehavior* GameManagerBehavior::InScene() {
     GameObject* g = GameObject::Find(SceneNames::GameManager);
@@ -60,7 +63,7 @@ void GameManagerBehavior::Start() {
     time = 0;
     SetScore(0);
     SetPower(1);
-    CoinsEarn = 0;
+    CoinsEarn() = 0;
 }
 
 void GameManagerBehavior::Update() {
@@ -74,11 +77,11 @@ void GameManagerBehavior::Update() {
     }
     if (checkDefeat == 1) {
         // Play resumed after a defeat: what was picked up before is lost.
-        CoinsEarn = 0;
+        CoinsEarn() = 0;
         Hud::SetText(CoinText.Get(), "0");
         checkDefeat = 0;
     }
-    Hud::SetNumber(CoinText.Get(), CoinsEarn);
+    Hud::SetNumber(CoinText.Get(), CoinsEarn());
 }
 
 void GameManagerBehavior::SetScore(int value) {
@@ -140,7 +143,7 @@ void GameManagerBehavior::Victory() {
     StopMusic();
     // The coins and what the win records land in one save: a window closed
     // before the panel opens keeps both or neither.
-    Saved::AddGold(CoinsEarn, /*save=*/false);
+    Saved::AddGold(CoinsEarn(), /*save=*/false);
     goldBeforeWinBonus = Saved::Gold();
     LevelResult::RecordWin(score, time, scenesValue);
     Saved::Save();
@@ -152,7 +155,7 @@ void GameManagerBehavior::Defeat() {
     StopMusic();
     if (TrackingSceneController::Current() == GameState::EndlessScene) {
         // The run's gold and its result in one save.
-        Saved::AddGold(CoinsEarn / 10, /*save=*/false);
+        Saved::AddGold(CoinsEarn() / 10, /*save=*/false);
         LevelResult::RecordEndlessResult(score);
         Saved::Save();
         lossRecorded = true;

@@ -7,13 +7,16 @@
 #include "levelplay/DesTroyParticle.h"
 #include "levelplay/Formation.h"
 #include "levelplay/GameManagerBehavior.h"
+#include "levelplay/PlayState.h"
 #include "levelplay/ShipHit.h"
 #include "levelplay/SpawnChicken.h"
 #include "platform/core/Engine.h"
 
 namespace pg {
 
-int LevelManager::CheckBuyHeath = 0;
+int& LevelManager::CheckBuyHeath() {
+    return Engine::Current().Get<PlayState>().checkBuyHeath;
+}
 
 void LevelManager::Awake() {
     gameManager = GameManagerBehavior::InScene();

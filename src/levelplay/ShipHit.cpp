@@ -15,7 +15,7 @@
 namespace pg::ShipHit {
 
 Cause LastCause() {
-    return static_cast<Cause>(DeathCause::lastCause);
+    return static_cast<Cause>(DeathCause::lastCause());
 }
 
 GameObject* LiveShip(Collider2D* other, const GameManagerBehavior* gameManager) {
@@ -42,7 +42,7 @@ bool Apply(GameObject* ship, GameManagerBehavior* gameManager, GameObject* death
         if (Transform* root = ship->transform.parent()) root->gameObject()->SetActive(false);
         if (gameManager) gameManager->Defeat();
     }
-    if (!wasOver) DeathCause::lastCause = static_cast<int>(cause);
+    if (!wasOver) DeathCause::lastCause() = static_cast<int>(cause);
     Spawn(deathEffect, at);
     FXSound* fx = FXSound::THIS.Get();
     if (sounds == Sounds::StopFirst) {

@@ -93,7 +93,7 @@ void CoinController::DestroyCoinPool() {
 
 Routine CoinController::DisableCoin(Ref<GameObject> obj, float delay) {
     // Counted at the touch: the level may end before the coin lands.
-    ++GameManagerBehavior::CoinsEarn;
+    ++GameManagerBehavior::CoinsEarn();
     co_await WaitForSeconds{delay};
     // Recycling switches the coin off, which ends its flight too.
     Recycle(obj.Get());

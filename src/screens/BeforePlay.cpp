@@ -111,7 +111,7 @@ void BeforePlay::OnEnable() {
     Saved::Save();
     // A health booster left from a play that never needed its continue must
     // not make the next continue free.
-    LevelManager::CheckBuyHeath = 0;
+    LevelManager::CheckBuyHeath() = 0;
 }
 
 void BeforePlay::Start() {
@@ -135,7 +135,7 @@ void BeforePlay::OnClick_Bough(int item) {
         Refuse(item, tooPoorWords);
         return;
     }
-    if (item == kHeath) LevelManager::CheckBuyHeath = 1;
+    if (item == kHeath) LevelManager::CheckBuyHeath() = 1;
     Saved::SetInt(SaveKeys::BoughtItem, item);
     Saved::Save();
     ShowBought(item, true);
@@ -147,7 +147,7 @@ void BeforePlay::OnClick_Bough(int item) {
 
 void BeforePlay::DropPurchase() {
     if (bought.value != kNone) ShowBought(bought.value, false);
-    if (bought.value == kHeath) LevelManager::CheckBuyHeath = 0;
+    if (bought.value == kHeath) LevelManager::CheckBuyHeath() = 0;
     bought.value = kNone;
     count = 0;
     Saved::SetInt(SaveKeys::BoughtItem, kNone);
@@ -239,7 +239,7 @@ void BeforePlay::OnDisable() {
     if (starting.value) return;  // leaving for the level: the booster goes with it
     // Closed without starting: no booster waits for the next play.
     if (bought.value != kNone) DropPurchase();
-    LevelManager::CheckBuyHeath = 0;
+    LevelManager::CheckBuyHeath() = 0;
 }
 
 void BeforePlay::OnClick_BackBeforePlay() {

@@ -109,7 +109,7 @@ bool Defeat::CanContinue() const {
 }
 
 void Defeat::OnClick_TakeHeath() {
-    if (LevelManager::CheckBuyHeath != 1) {
+    if (LevelManager::CheckBuyHeath() != 1) {
         isTakeHeath = 1;
         FXSound::PlayClick();
         PanelAds::ShowAd();
@@ -118,7 +118,7 @@ void Defeat::OnClick_TakeHeath() {
     FXSound::PlayClick();
     if (!CanContinue()) return;
     Continue();
-    LevelManager::CheckBuyHeath = 0;
+    LevelManager::CheckBuyHeath() = 0;
 }
 
 void Defeat::CallBackAfterWatchDovelAds() {

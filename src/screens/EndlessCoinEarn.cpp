@@ -6,7 +6,7 @@
 namespace pg {
 
 void EndlessCoinEarn::OnEnable() {
-    coinint = GameManagerBehavior::CoinsEarn / 10;
+    coinint = GameManagerBehavior::CoinsEarn() / 10;
     Hud::SetNumber(CoinsEarnText.Get(), coinint);
 }
 

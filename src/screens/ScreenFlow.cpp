@@ -85,7 +85,7 @@ GameObject* LevelBeforePlay() {
 }
 
 void EndPlay() {
-    LevelManager::CheckBuyHeath = 0;
+    LevelManager::CheckBuyHeath() = 0;
 }
 
 }  // namespace pg::ScreenFlow

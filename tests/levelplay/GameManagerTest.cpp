@@ -133,7 +133,7 @@ TEST_P(EndOfPlay, CreditsTheGoldSavesAndOpensThePanelOneSecondLater) {
     GameManagerBehavior* gm = OpenLevel(c.state);
     Step();
     ASSERT_TRUE(Music::THIS->musicAudioSource->isPlaying());
-    GameManagerBehavior::CoinsEarn = 25;
+    GameManagerBehavior::CoinsEarn() = 25;
 
     if (c.victory)
         gm->Victory();
@@ -170,25 +170,25 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Level, AContinueForfeitsTheCoinsOnTheNextFrameAndRestartsTheClock) {
     GameManagerBehavior* gm = OpenLevel(GameState::AdventureScene);
     Step();
-    GameManagerBehavior::CoinsEarn = 7;
+    GameManagerBehavior::CoinsEarn() = 7;
     Step();
     EXPECT_EQ(Label("/Canvas_InGame/CoinText")->text, "7");
 
     gm->Defeat();
     Run(1.5);
     const int time = gm->TIME();
-    GameManagerBehavior::CoinsEarn = 9;  // nothing counts while the level is lost
+    GameManagerBehavior::CoinsEarn() = 9;  // nothing counts while the level is lost
     Run(1.5);
     EXPECT_EQ(Label("/Canvas_InGame/CoinText")->text, "7");
     EXPECT_EQ(gm->TIME(), time);
 
     gm->gameOver = false;  // what the defeat panel's continue does
     Step();
-    EXPECT_EQ(GameManagerBehavior::CoinsEarn, 0);
+    EXPECT_EQ(GameManagerBehavior::CoinsEarn(), 0);
     EXPECT_EQ(Label("/Canvas_InGame/CoinText")->text, "0");
     EXPECT_EQ(gm->checkDefeat, 0);
 
-    GameManagerBehavior::CoinsEarn += 2;
+    GameManagerBehavior::CoinsEarn() += 2;
     Run(1.1);
     EXPECT_EQ(Label("/Canvas_InGame/CoinText")->text, "2");
     EXPECT_GT(gm->TIME(), time) << "the clock runs again";
@@ -208,7 +208,7 @@ TEST_F(Level, StartShowsTheCaptionAndResetsTheCountersOnlyInAPlayMode) {
                           {GameState::HomeScene, "LEVEL ?", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.state));
-        GameManagerBehavior::CoinsEarn = 5;
+        GameManagerBehavior::CoinsEarn() = 5;
         GameManagerBehavior* gm = OpenLevel(c.state);
         gm->checkDefeat = 1;
         engine.Get<Device>().sleepTimeout = Device::SystemSetting;
@@ -219,7 +219,7 @@ TEST_F(Level, StartShowsTheCaptionAndResetsTheCountersOnlyInAPlayMode) {
         EXPECT_EQ(Label("/Canvas_InGame/Score")->text, c.reset ? "0" : "123");
         EXPECT_EQ(Label("/Canvas_InGame/PowerText")->text, c.reset ? "POWER 1/12" : "POWER ?");
         EXPECT_EQ(gm->Power(), c.reset ? 1 : 0);
-        EXPECT_EQ(GameManagerBehavior::CoinsEarn, c.reset ? 0 : 5);
+        EXPECT_EQ(GameManagerBehavior::CoinsEarn(), c.reset ? 0 : 5);
     }
 }
 

@@ -56,7 +56,7 @@ TEST_F(DefeatPanel, EndlessRecordsTheRunAtOnceAndKeepsTheBest) {
     const std::uint64_t saves = engine.Get<Prefs>().Store().Generation();
     Manager()->SetScore(5000);
     Manager()->SetTIME(40);
-    GameManagerBehavior::CoinsEarn = 25;
+    GameManagerBehavior::CoinsEarn() = 25;
     Manager()->Defeat();
     // Saved as the ship is lost, with the run's gold, in one save: the run
     // to share, even when lower, and the best endless score.
@@ -102,7 +102,7 @@ TEST_F(DefeatPanel, EndlessGoldLabelShowsATenthOfTheCoins) {
     label->AddComponent<Text>();
     auto* earn = label->AddComponent<EndlessCoinEarn>();
     earn->CoinsEarnText = label->GetComponent<Text>();
-    GameManagerBehavior::CoinsEarn = 25;
+    GameManagerBehavior::CoinsEarn() = 25;
     label->SetActive(true);
     EXPECT_EQ(earn->coinint, 2);
     EXPECT_EQ(label->GetComponent<Text>()->text, "2");
@@ -112,7 +112,7 @@ TEST_F(DefeatPanel, EndlessGoldLabelShowsATenthOfTheCoins) {
 // of its coins; a level's shows no such line.
 TEST_F(DefeatPanel, TheEndlessDefeatPanelShowsTheGoldTheRunEarned) {
     Play(GameState::EndlessScene, "Endless");
-    GameManagerBehavior::CoinsEarn = 149;
+    GameManagerBehavior::CoinsEarn() = 149;
     Lose(59247, 218);
     EXPECT_TRUE(Shown("/Canvas_InGame/Panel_Defeat/GoldEarned"));
     EXPECT_EQ(Label("/Canvas_InGame/Panel_Defeat/GoldEarned/Amount")->text, "14");
@@ -141,16 +141,16 @@ void ExpectPlayResumed(PanelsFixture& f) {
 
 TEST_F(DefeatPanel, TheHealthBoosterGivesOneFreeContinue) {
     Play();
-    LevelManager::CheckBuyHeath = 1;
-    GameManagerBehavior::CoinsEarn = 9;
+    LevelManager::CheckBuyHeath() = 1;
+    GameManagerBehavior::CoinsEarn() = 9;
     Lose(800, 20);
     adRequests.clear();
     Tap(Obj(kTakeHeath));
     EXPECT_EQ(Requests("ShowAd"), 0);
-    EXPECT_EQ(LevelManager::CheckBuyHeath, 0);
+    EXPECT_EQ(LevelManager::CheckBuyHeath(), 0);
     ExpectPlayResumed(*this);
     Step();
-    EXPECT_EQ(GameManagerBehavior::CoinsEarn, 0) << "coins before the defeat are forfeited";
+    EXPECT_EQ(GameManagerBehavior::CoinsEarn(), 0) << "coins before the defeat are forfeited";
 
     // The next defeat of this play offers no continue.
     Lose(900, 30);
@@ -220,7 +220,7 @@ TEST_F(DefeatPanel, AContinueOnlyWhileThePanelIsOpenAndOncePerPlay) {
     EXPECT_FALSE(ship->activeInHierarchy());
 
     // The free continue keeps to the same rule.
-    LevelManager::CheckBuyHeath = 1;
+    LevelManager::CheckBuyHeath() = 1;
     TheDefeat()->OnClick_TakeHeath();
     EXPECT_EQ(TheDefeat()->countTakeHeath, 1);
     EXPECT_TRUE(Manager()->gameOver);
@@ -293,20 +293,20 @@ TEST_F(DefeatPanel, AnUnusedHealthBoosterEndsWithItsPlay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         Play();
-        LevelManager::CheckBuyHeath = 1;
+        LevelManager::CheckBuyHeath() = 1;
         if (c.won)
             Win(800, 20);
         else
             Lose(800, 20);
         Tap(Obj(c.button));
-        EXPECT_EQ(LevelManager::CheckBuyHeath, 0);
+        EXPECT_EQ(LevelManager::CheckBuyHeath(), 0);
     }
     Play();
-    LevelManager::CheckBuyHeath = 1;
+    LevelManager::CheckBuyHeath() = 1;
     Tap(Obj("/Canvas_InGame/PauseBtn"));
     Step();
     Obj("/Canvas_InGame/Panel_Pause/Board/btn_Home")->GetComponent<Button>()->Click();
-    EXPECT_EQ(LevelManager::CheckBuyHeath, 0);
+    EXPECT_EQ(LevelManager::CheckBuyHeath(), 0);
 }
 
 TEST_F(DefeatPanel, TheBackKeyOnThePanelGoesBack) {

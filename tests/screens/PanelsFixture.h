@@ -77,7 +77,7 @@ struct PanelsFixture : GameFixture {
     void Win(int score, int seconds, int coins = 0) {
         Manager()->SetScore(score);
         Manager()->SetTIME(seconds);
-        GameManagerBehavior::CoinsEarn = coins;
+        GameManagerBehavior::CoinsEarn() = coins;
         Manager()->Victory();
         WaitFor("/Canvas_InGame/Panel_Victory");
         ASSERT_TRUE(Shown("/Canvas_InGame/Panel_Victory"));

@@ -21,7 +21,7 @@ TEST_F(VictoryPanel, AWinIsSavedWithItsCoinsBeforeThePanelOpens) {
     const std::uint64_t saves = store.Generation();
     Manager()->SetScore(12345);
     Manager()->SetTIME(100);
-    GameManagerBehavior::CoinsEarn = 5;
+    GameManagerBehavior::CoinsEarn() = 5;
     Manager()->Victory();
 
     EXPECT_EQ(store.Generation(), saves + 1) << "one save";

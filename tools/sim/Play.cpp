@@ -39,7 +39,7 @@ bool ReadOutcome(Outcome& out) {
     auto* gm = GameManagerBehavior::InScene();
     if (!gm || gm->scenesValue == 0) return false;
     out.score = gm->Score();
-    out.coins = GameManagerBehavior::CoinsEarn;
+    out.coins = GameManagerBehavior::CoinsEarn();
     out.time = gm->TIME();
     out.wave = gm->Wave();
     if (!gm->gameOver) return false;
