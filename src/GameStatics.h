@@ -42,11 +42,6 @@ void VisitGameStatics(Visit&& visit) {
     visit("SpinWheel::checkFreeSpinInt", SpinWheel::checkFreeSpinInt);
     visit("SpinWheel::cutShortSettled", SpinWheel::cutShortSettled);
     visit("BackKeyOrder::state", BackKeyOrder::state);
-    visit("TrackingSceneController::THIS", TrackingSceneController::THIS);
-    visit("Music::THIS", Music::THIS);
-    visit("FXSound::THIS", FXSound::THIS);
-    visit("Player::instance", Player::instance);
-    visit("HealthBar::instance", HealthBar::instance);
     visit("Analytics::Instance", Analytics::Instance);
     visit("MapCalls::adsRequester", MapCalls::adsRequester);
     visit("MapCalls::analyticsLogger", MapCalls::analyticsLogger);

@@ -5,8 +5,10 @@
 #include "GameStatics.h"
 #include "demo/DemoBehaviours.h"
 #include "gamebase/Flags.h"
+#include "gamebase/SoundPlayers.h"
 #include "levelplay/PlayState.h"
 #include "platform/core/Engine.h"
+#include "player/ShipState.h"
 
 namespace pg {
 
@@ -21,6 +23,8 @@ void RegisterEconomyTypes();
 void MakeEngineGameState() {
     Engine::Current().Get<ScreenFlags>();
     Engine::Current().Get<PlayState>();
+    Engine::Current().Get<SoundPlayers>();
+    Engine::Current().Get<ShipState>();
 }
 
 void ResetGameStatics() {

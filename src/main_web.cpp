@@ -146,8 +146,8 @@ EMSCRIPTEN_KEEPALIVE const char* pg_web_state() {
     if (app && app->runtime) {
         pg::Engine& engine = app->runtime->engine();
         j["scene"] = engine.scenes.Active().name;
-        j["state"] = pg::TrackingSceneController::THIS
-                         ? pg::GameStateName(pg::TrackingSceneController::THIS->gameState)
+        j["state"] = pg::TrackingSceneController::THIS()
+                         ? pg::GameStateName(pg::TrackingSceneController::THIS()->gameState)
                          : "none";
         j["gold"] = pg::Saved::Gold();
         auto& saved = j["saved"] = nlohmann::json::object();

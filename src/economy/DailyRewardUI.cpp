@@ -21,7 +21,7 @@ void DailyRewardUI::GrabDailyReward() {
     DailyRewardController* timer = DailyRewardController::Instance.Get();
     if (!timer) return;
     if (!timer->CanRewardNow()) {
-        if (FXSound* fx = FXSound::THIS.Get()) FXSound::PlayOnce(fx->DisActiveBtn);
+        if (FXSound* fx = FXSound::THIS().Get()) FXSound::PlayOnce(fx->DisActiveBtn);
         return;
     }
     // A pop-up that would not show the gift takes nothing: no gold, no wait.

@@ -177,7 +177,7 @@ bool Purchaser::EndPurchases() {
     Saved::SetString(SaveKeys::GrantedPurchases, Joined(b.granted));
     const bool saved = Saved::Save();
     if (b.credited)
-        FXSound::PlayOnce(FXSound::THIS ? FXSound::THIS->PlayerGetItem : "PlayerGetItem");
+        FXSound::PlayOnce(FXSound::THIS() ? FXSound::THIS()->PlayerGetItem : "PlayerGetItem");
     b = {};
     return saved;
 }
@@ -218,7 +218,7 @@ PurchaseProcessingResult Purchaser::Grant(const Product& product) {
     }
     Saved::AddGold(gold, false);
     b.credited = true;
-    FXSound::PlayOnce(FXSound::THIS ? FXSound::THIS->PlayerGetItem : "PlayerGetItem");
+    FXSound::PlayOnce(FXSound::THIS() ? FXSound::THIS()->PlayerGetItem : "PlayerGetItem");
     // The store hears through the first Purchaser that started (on the home
     // screen, one that only starts the store); the coin store that is up
     // says so, or this one if it has a word of its own.

@@ -20,8 +20,8 @@ std::string ShareScreenShot::ShareText(const std::string& score, const std::stri
 
 void ShareScreenShot::ButtonShare() {
     // The camera sound is chosen here and left unplayed.
-    if (FXSound::THIS && FXSound::THIS->fxSound)
-        FXSound::THIS->fxSound->SetClip(FXSound::THIS->Camera);
+    if (FXSound::THIS() && FXSound::THIS()->fxSound)
+        FXSound::THIS()->fxSound->SetClip(FXSound::THIS()->Camera);
     shareScore = std::to_string(Saved::GetInt(SaveKeys::BestScoreAll));
     if (!isProcessing) StartCoroutine(ShareScreenshot());
 }

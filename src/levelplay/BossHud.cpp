@@ -76,7 +76,7 @@ void BossHud::Warn() {
 }
 
 void BossHud::ShowBar() {
-    HealthBar* hb = HealthBar::instance.Get();
+    HealthBar* hb = HealthBar::instance().Get();
     bool covered = false;
     for (const Ref<GameObject>& panel : under)
         covered = covered || (panel && panel->activeInHierarchy());

@@ -33,11 +33,11 @@ void BulletBossControl::Prewarm() const {
         }
     }
     for (const auto& [t, n] : most) Engine::Current().pool.Prewarm(t, n);
-    if (Music* music = Music::THIS.Get()) music->Preload(kBossTrack);
+    if (Music* music = Music::THIS().Get()) music->Preload(kBossTrack);
 }
 
 void BulletBossControl::OnEnable() {
-    if (Music* music = Music::THIS.Get()) music->PlayTrack(kBossTrack);
+    if (Music* music = Music::THIS().Get()) music->PlayTrack(kBossTrack);
     SetCurrentPhase(true);
 }
 

@@ -33,13 +33,13 @@ void GameManagerBehavior::OnEnable() {
         Saved::Save();
         // The players were made before these switches existed and read them
         // as off; they follow them at once, so a first session is not silent.
-        if (Music::THIS && Music::THIS->musicAudioSource)
-            Music::THIS->musicAudioSource->SetVolume(1);
-        if (FXSound::THIS && FXSound::THIS->fxSound) FXSound::THIS->fxSound->SetVolume(1);
+        if (Music::THIS() && Music::THIS()->musicAudioSource)
+            Music::THIS()->musicAudioSource->SetVolume(1);
+        if (FXSound::THIS() && FXSound::THIS()->fxSound) FXSound::THIS()->fxSound->SetVolume(1);
     }
     // An in-level track in a scene of play. Outside play (the home screen)
     // the screen starts its own track, and no other may sound before it.
-    if (scenesValue != 0 && Music::THIS) Music::THIS->PlayRandomTrack(2, 4);
+    if (scenesValue != 0 && Music::THIS()) Music::THIS()->PlayRandomTrack(2, 4);
 }
 
 void GameManagerBehavior::Start() {
@@ -136,7 +136,7 @@ Routine GameManagerBehavior::UnHideWave() {
 }
 
 void GameManagerBehavior::StopMusic() {
-    if (Music::THIS && Music::THIS->musicAudioSource) Music::THIS->musicAudioSource->Stop();
+    if (Music::THIS() && Music::THIS()->musicAudioSource) Music::THIS()->musicAudioSource->Stop();
 }
 
 void GameManagerBehavior::Victory() {

@@ -44,9 +44,10 @@ bool Apply(GameObject* ship, GameManagerBehavior* gameManager, GameObject* death
     }
     if (!wasOver) DeathCause::lastCause() = static_cast<int>(cause);
     Spawn(deathEffect, at);
-    FXSound* fx = FXSound::THIS.Get();
+    FXSound* fx = FXSound::THIS().Get();
     if (sounds == Sounds::StopFirst) {
-        if (Music::THIS && Music::THIS->musicAudioSource) Music::THIS->musicAudioSource->Stop();
+        if (Music::THIS() && Music::THIS()->musicAudioSource)
+            Music::THIS()->musicAudioSource->Stop();
         if (fx && fx->fxSound) fx->fxSound->Stop();
     }
     // The clip is a matter of taste, not of play: it comes from the cosmetic

@@ -86,7 +86,7 @@ void BulletBehavior::HitChicken(GameObject& chicken, GameManagerBehavior& gm) {
     Recycle(&chicken);
     Launch(CoinPrefab.Get(), -1);
     // Which clip plays changes nothing in play: the cosmetic stream.
-    if (FXSound* fx = FXSound::THIS.Get()) {
+    if (FXSound* fx = FXSound::THIS().Get()) {
         if (kind == 1) {
             PlayFrom(fx->ChickenDie, Random::Cosmetic().Range(0, 2));
         } else if (kind == 2) {
@@ -99,7 +99,7 @@ void BulletBehavior::HitBoss(GameObject& boss) {
     MoveEnemy* body = boss.GetComponent<MoveEnemy>();
     if (!body) return;
     body->Heath -= damage;
-    if (HealthBar* bar = HealthBar::instance.Get()) bar->currentHealth -= damage;
+    if (HealthBar* bar = HealthBar::instance().Get()) bar->currentHealth -= damage;
     if (body->Heath > 0) return;
 
     const int coins = Random::Range(10, 19);
@@ -110,7 +110,7 @@ void BulletBehavior::HitBoss(GameObject& boss) {
     Recycle(&boss);
     Spawn(BossDie_EF.Get(), at);
     // Which clip plays changes nothing in play: the cosmetic stream.
-    if (FXSound* fx = FXSound::THIS.Get()) PlayFrom(fx->BossDie, Random::Cosmetic().Range(0, 3));
+    if (FXSound* fx = FXSound::THIS().Get()) PlayFrom(fx->BossDie, Random::Cosmetic().Range(0, 3));
 }
 
 void BulletBehavior::PrewarmDrops() const {

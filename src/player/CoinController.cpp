@@ -79,7 +79,7 @@ void CoinController::OnTriggerEnter2D(Collider2D* other) {
     DestroyCoinPool();
     StartCoroutine(MoveCoin());
     Spawn(EF_TakeItem.Get(), ship->transform.position());
-    if (FXSound* fx = FXSound::THIS.Get()) {
+    if (FXSound* fx = FXSound::THIS().Get()) {
         // Which of the two clinks plays changes nothing in play.
         const int k = Random::Cosmetic().Range(0, 1);
         if (static_cast<size_t>(k) < fx->coinPickup.size())

@@ -12,8 +12,8 @@ void MoveItem::OnTriggerEnter2D(Collider2D* other) {
     GameObject* ship = other ? other->gameObject() : nullptr;
     if (!ship || !ship->CompareTag(Tags::Player)) return;
     Spawn(EF_TakeItem.Get(), ship->transform.position());
-    if (FXSound::THIS) FXSound::PlayOnce(FXSound::THIS->PlayerGetItem);
-    if (Player* p = Player::instance.Get()) {
+    if (FXSound::THIS()) FXSound::PlayOnce(FXSound::THIS()->PlayerGetItem);
+    if (Player* p = Player::instance().Get()) {
         switch (valueItem) {
             case 0:
             case 1:

@@ -15,10 +15,13 @@
 #include "player/CoinController.h"
 #include "player/FingerDrag.h"
 #include "player/GunShot.h"
+#include "player/ShipState.h"
 
 namespace pg {
 
-Ref<Player> Player::instance;
+Ref<Player>& Player::instance() {
+    return Engine::Current().Get<ShipState>().instance;
+}
 
 namespace {
 
@@ -61,7 +64,7 @@ void Player::Awake() {
 }
 
 void Player::Start() {
-    instance = this;
+    instance() = this;
     // A scene that lists the ship before "GameManager" wakes it first.
     if (!gameManager) gameManager = GameManagerBehavior::InScene();
     // Every style's bullets and what they leave behind, made before play,
@@ -84,7 +87,7 @@ void Player::Start() {
 }
 
 void Player::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    if (instance().Get() == this) instance().Reset();
 }
 
 void Player::Update() {
@@ -175,7 +178,7 @@ void Player::ChangeStypeGun(int numberStypeNew) {
 }
 
 void Player::UplevelGun() {
-    Player& ship = instance ? *instance.Get() : *this;
+    Player& ship = instance() ? *instance().Get() : *this;
     GameManagerBehavior* level = ship.gameManager.Get();
     if (ship.valuegun != kTopLevel) {
         ++ship.valuegun;
@@ -217,7 +220,7 @@ Routine Player::RandomMoreCoin(Ref<GameObject> clover) {
     if (GameObject* canvas = GameObject::Find(SceneNames::Canvas_InGame);
         canvas && canvas->transform.childCount() > 5)
         banner = canvas->transform.GetChild(5)->gameObject();
-    if (FXSound::THIS) FXSound::PlayOnce(FXSound::THIS->BonusTime);
+    if (FXSound::THIS()) FXSound::PlayOnce(FXSound::THIS()->BonusTime);
     if (banner) banner->SetActive(true);
     co_await WaitForSeconds{1};
     if (banner) banner->SetActive(false);
@@ -229,7 +232,7 @@ Routine Player::RandomMoreCoin(Ref<GameObject> clover) {
         GameObject* coin = Spawn(CoinPrefab.Get(), at);
         Spawn(CoinPrefabEffect.Get(), at);
         // Which jingle plays changes nothing in play: the cosmetic stream.
-        if (FXSound* fx = FXSound::THIS.Get()) {
+        if (FXSound* fx = FXSound::THIS().Get()) {
             const int k = Random::Cosmetic().Range(0, 4);
             if (static_cast<size_t>(k) < fx->RandomCoins.size())
                 FXSound::PlayOnce(fx->RandomCoins[static_cast<size_t>(k)]);

@@ -27,7 +27,7 @@ class Player : public Behaviour, public HazardTarget {
     std::vector<Ref<GameObject>> StypeGun;
 
     // The one ship of the level, set when it starts; items reach it here.
-    static Ref<Player> instance;
+    static Ref<Player>& instance();
     // The level state, found on "GameManager" when the ship is created.
     Ref<GameManagerBehavior> gameManager;
 

@@ -178,14 +178,14 @@ void BeforePlay::OnClick_StartBeforePlay() {
     charged.value = price;
     Saved::SetGold(gold);
     starting.value = true;
-    if (TrackingSceneController::THIS) {
-        stateBefore.value = TrackingSceneController::THIS->gameState;
-        TrackingSceneController::THIS->gameState = GameState::AdventureScene;
+    if (TrackingSceneController::THIS()) {
+        stateBefore.value = TrackingSceneController::THIS()->gameState;
+        TrackingSceneController::THIS()->gameState = GameState::AdventureScene;
     }
 }
 
 void BeforePlay::Refuse(int item, const std::string& words) {
-    if (FXSound::THIS) FXSound::PlayOnce(FXSound::THIS->DisActiveBtn);
+    if (FXSound::THIS()) FXSound::PlayOnce(FXSound::THIS()->DisActiveBtn);
     if (Notice* n = refusedNotice.Get()) n->Show(words);
     Button* b = ButtonOf(item);
     RectTransform* rt = b ? b->GetComponent<RectTransform>() : nullptr;
@@ -228,7 +228,8 @@ void BeforePlay::Update() {
     Saved::AddGold(charged.value);
     gold = Saved::Gold() - PriceOf(bought.value);
     charged.value = 0;
-    if (TrackingSceneController::THIS) TrackingSceneController::THIS->gameState = stateBefore.value;
+    if (TrackingSceneController::THIS())
+        TrackingSceneController::THIS()->gameState = stateBefore.value;
 }
 
 void BeforePlay::OnDisable() {

@@ -55,7 +55,7 @@ void Defeat::OnEnable() {
         LevelResult::RecordEndlessResult(gm->Score());
         Saved::Save();
     }
-    if (FXSound* fx = FXSound::THIS.Get()) fx->Sound_Timecount();
+    if (FXSound* fx = FXSound::THIS().Get()) fx->Sound_Timecount();
 }
 
 void Defeat::OnDisable() {
@@ -144,7 +144,7 @@ void Defeat::Continue() {
         ship->SetActive(true);
         if (auto* anim = ship->GetComponentInChildren<Animator>()) anim->SetTrigger("bool");
     }
-    if (Music::THIS) Music::THIS->PlayRandomTrack(2, 4);
+    if (Music::THIS()) Music::THIS()->PlayRandomTrack(2, 4);
 }
 
 void Defeat::OnClick_Replay() {

@@ -15,7 +15,7 @@ namespace pg {
 namespace {
 
 void SetState(GameState state) {
-    if (TrackingSceneController::THIS) TrackingSceneController::THIS->gameState = state;
+    if (TrackingSceneController::THIS()) TrackingSceneController::THIS()->gameState = state;
 }
 
 // Only once the analytics service reports that it is set up.

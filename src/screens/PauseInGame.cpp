@@ -23,8 +23,8 @@ void PauseInGame::OnClick_Resume() {
     FXSound::PlayClick();
     Time::SetTimeScale(1);
     // Each source starts its current clip again from the beginning.
-    if (Music::THIS && Music::THIS->musicAudioSource) Music::THIS->musicAudioSource->Play();
-    if (FXSound::THIS && FXSound::THIS->fxSound) FXSound::THIS->fxSound->Play();
+    if (Music::THIS() && Music::THIS()->musicAudioSource) Music::THIS()->musicAudioSource->Play();
+    if (FXSound::THIS() && FXSound::THIS()->fxSound) FXSound::THIS()->fxSound->Play();
     if (panel_Pause) panel_Pause->SetActive(false);
 }
 

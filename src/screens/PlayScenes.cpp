@@ -60,7 +60,7 @@ void PlayScenes::OnBackKey() {
 void PlayScenes::PauseGame() {
     PanelAds::showBanner();
     CheckPaused() = 1;
-    if (Music::THIS && Music::THIS->musicAudioSource) Music::THIS->musicAudioSource->Stop();
+    if (Music::THIS() && Music::THIS()->musicAudioSource) Music::THIS()->musicAudioSource->Stop();
     ScreenFlow::StopEffects();
     FXSound::PlayClick();
     Time::SetTimeScale(0);
@@ -75,7 +75,7 @@ void PlayScenes::UpLevel() {
 }
 
 void PlayScenes::ChangeStype() {
-    Player* player = Player::instance.Get();
+    Player* player = Player::instance().Get();
     if (!player) return;
     switch (player->numberStypeLast) {
         case 0:

@@ -14,7 +14,7 @@
 namespace pg::ScreenFlow {
 
 void StopEffects() {
-    FXSound* fx = FXSound::THIS.Get();
+    FXSound* fx = FXSound::THIS().Get();
     if (fx && fx->fxSound) fx->fxSound->Stop();
 }
 
@@ -42,7 +42,7 @@ void Leave(const char* scene, GameState state) {
     // The next screen starts at full speed, whatever the level's pace was.
     Time::SetTimeScale(1);
     SceneManager::LoadScene(scene);
-    if (TrackingSceneController::THIS) TrackingSceneController::THIS->gameState = state;
+    if (TrackingSceneController::THIS()) TrackingSceneController::THIS()->gameState = state;
 }
 
 bool LeaveLevel() {

@@ -41,7 +41,7 @@ bool SelectLevel::LevelBuilt(int number) {
 }
 
 void SelectLevel::OnEnable() {
-    if (Music::THIS) Music::THIS->PlayTrack(kMapTrack);
+    if (Music::THIS()) Music::THIS()->PlayTrack(kMapTrack);
     const int done = LevelsDone();
     lastIndex = done == kLevels ? kLevels - 1 : done;
     const int buttons = static_cast<int>(btn_Level.size());

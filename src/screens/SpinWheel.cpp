@@ -12,7 +12,7 @@ namespace pg {
 namespace {
 
 AudioSource* Effects() {
-    FXSound* fx = FXSound::THIS.Get();
+    FXSound* fx = FXSound::THIS().Get();
     return fx ? fx->fxSound.Get() : nullptr;
 }
 
@@ -26,7 +26,7 @@ void SpinWheel::TakeRewardSlot() {
 }
 
 void SpinWheel::SelectClip(std::string FXSound::*clip) {
-    FXSound* fx = FXSound::THIS.Get();
+    FXSound* fx = FXSound::THIS().Get();
     if (AudioSource* source = Effects()) source->SetClip(fx->*clip);
 }
 
@@ -63,7 +63,7 @@ void SpinWheel::Stopped() {
     AudioSource* source = Effects();
     if (!source) return;
     // A slice whose calls selected nothing leaves the spinning sound: it ends.
-    if (source->clip == FXSound::THIS->SpinningSound) {
+    if (source->clip == FXSound::THIS()->SpinningSound) {
         source->StopClip();
     } else {
         PlaySelected();
@@ -74,7 +74,7 @@ void SpinWheel::Refused() {
     // While it turns the spinning sound stays selected and sounding; the
     // refusal is heard over it.
     if (IsSpinning()) {
-        if (FXSound* fx = FXSound::THIS.Get()) FXSound::PlayOnce(fx->DisActiveBtn);
+        if (FXSound* fx = FXSound::THIS().Get()) FXSound::PlayOnce(fx->DisActiveBtn);
         return;
     }
     SelectClip(&FXSound::DisActiveBtn);

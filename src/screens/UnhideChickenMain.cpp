@@ -30,7 +30,7 @@ void UnhideChickenMain::Start() {
     Time::SetTimeScale(1);
     SpinWheel::PayCutShortSpin();
     if (!chicken.empty()) StartCoroutine(UnhideChicken(0));
-    if (Music::THIS) Music::THIS->PlayTrack(kHomeTrack);
+    if (Music::THIS()) Music::THIS()->PlayTrack(kHomeTrack);
     CheckVibrate() = 1;
 }
 
@@ -53,7 +53,7 @@ void UnhideChickenMain::ShowVibrateLook() {
 }
 
 Routine UnhideChickenMain::UnhideChicken(size_t i) {
-    if (FXSound* fx = FXSound::THIS.Get()) FXSound::PlayOnce(fx->ChickenFly);
+    if (FXSound* fx = FXSound::THIS().Get()) FXSound::PlayOnce(fx->ChickenFly);
     co_await WaitForSeconds{kParadeStep};
     if (i + 1 < chicken.size()) StartCoroutine(UnhideChicken(i + 1));
     Show(chicken[i].Get(), true);

@@ -70,7 +70,7 @@ void Victory::OnEnable() {
     }
 
     if (particle) Spawn(particle.Get(), {0, 2.76f, 0});
-    if (FXSound* fx = FXSound::THIS.Get()) {
+    if (FXSound* fx = FXSound::THIS().Get()) {
         fx->Sound_Timecount();
         fx->PlayerWinMethod();
     }
@@ -138,7 +138,7 @@ void Victory::OnClick_Replay() {
         default:
             break;
     }
-    if (Music::THIS) Music::THIS->PlayRandomTrack(2, 5);
+    if (Music::THIS()) Music::THIS()->PlayRandomTrack(2, 5);
 }
 
 void Victory::OnClick_Next() {

@@ -53,7 +53,7 @@ struct WheelPanel : AdsFixture {
         return Obj("/SpinWheelPanel/Frame/btn_SpinAds")->GetComponent<Button>();
     }
     // The effects source's current clip.
-    std::string Selected() const { return FXSound::THIS->fxSound->clip; }
+    std::string Selected() const { return FXSound::THIS()->fxSound->clip; }
     // Only slice `slice` can win, so a random spin is known in advance.
     void OnlySlice(int slice) {
         for (size_t i = 0; i < Wheel()->slices.size(); ++i)

@@ -83,7 +83,7 @@ struct BuildScenes : GameFixture {
         try {
             if (IsLevel(scene)) {
                 Boot();
-                TrackingSceneController::THIS->gameState =
+                TrackingSceneController::THIS()->gameState =
                     scene == kEndless ? GameState::EndlessScene : GameState::AdventureScene;
             }
             Load(scene);

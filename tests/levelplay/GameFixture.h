@@ -95,7 +95,7 @@ struct GameFixture : ::testing::Test {
     // Boots, enters `state` as a screen would, then opens the level scene.
     GameManagerBehavior* OpenLevel(GameState state, const std::string& scene = "HudLevel") {
         Boot();
-        TrackingSceneController::THIS->gameState = state;
+        TrackingSceneController::THIS()->gameState = state;
         Load(scene);
         return Manager();
     }

@@ -132,7 +132,7 @@ TEST_P(EndOfPlay, CreditsTheGoldSavesAndOpensThePanelOneSecondLater) {
     Saved::SetGold(100);
     GameManagerBehavior* gm = OpenLevel(c.state);
     Step();
-    ASSERT_TRUE(Music::THIS->musicAudioSource->isPlaying());
+    ASSERT_TRUE(Music::THIS()->musicAudioSource->isPlaying());
     GameManagerBehavior::CoinsEarn() = 25;
 
     if (c.victory)
@@ -144,7 +144,7 @@ TEST_P(EndOfPlay, CreditsTheGoldSavesAndOpensThePanelOneSecondLater) {
     EXPECT_EQ(DiskInt(SaveKeys::GOLD), 100 + c.goldAdded) << "saved at once";
     EXPECT_TRUE(gm->gameOver);
     EXPECT_EQ(gm->checkDefeat, c.victory ? 0 : 1);
-    EXPECT_FALSE(Music::THIS->musicAudioSource->isPlaying()) << "the music stops";
+    EXPECT_FALSE(Music::THIS()->musicAudioSource->isPlaying()) << "the music stops";
 
     const std::string panel =
         c.victory ? "/Canvas_InGame/Panel_Victory" : "/Canvas_InGame/Panel_Defeat";
@@ -252,8 +252,8 @@ TEST_F(Level, TheHomeSceneWritesTheFirstRunDefaultsOnce) {
     EXPECT_EQ(DiskInt(SaveKeys::Money), 0);
     // The players were made before the defaults: they are not left silent.
     Step();
-    EXPECT_EQ(Music::THIS->musicAudioSource->volume, 1);
-    EXPECT_EQ(FXSound::THIS->fxSound->volume, 1);
+    EXPECT_EQ(Music::THIS()->musicAudioSource->volume, 1);
+    EXPECT_EQ(FXSound::THIS()->fxSound->volume, 1);
 
     // The player switches the music off; the next openings keep that.
     Saved::SetInt(SaveKeys::Music, 0);
@@ -281,7 +281,7 @@ TEST_F(Level, EveryOpeningLoopsOneOfTheThreeLevelTracks) {
     for (int i = 0; i < 30; ++i) {
         OpenLevel(GameState::AdventureScene);
         Step();
-        AudioSource* source = Music::THIS->musicAudioSource;
+        AudioSource* source = Music::THIS()->musicAudioSource;
         ASSERT_TRUE(source->isPlaying());
         EXPECT_TRUE(source->loop);
         heard.insert(source->clip);

@@ -205,7 +205,7 @@ using OneGame = GameFixture;
 TEST_F(OneGame, ItsSceneLoadsLeaveEveryStaticAsItWas) {
     EXPECT_EQ(Snapshot(), StartValues()) << "the fixture starts a fresh game";
     Boot();  // the services that outlive loads
-    ASSERT_TRUE(TrackingSceneController::THIS && Music::THIS && FXSound::THIS);
+    ASSERT_TRUE(TrackingSceneController::THIS() && Music::THIS() && FXSound::THIS());
     std::vector<std::unique_ptr<Object>> made;
     ASSERT_NO_FATAL_FAILURE(Mark(made));
     const auto before = Snapshot();

@@ -99,7 +99,7 @@ TEST_F(Pickups, UnknownItemValuesOnlyShowThePickup) {
 // source the shipped player shares with the gun loop.
 TEST_F(Pickups, AGunChangeEndsTheOldLoopAndLeavesThePickUpSounding) {
     Open();
-    const FXSound* fx = FXSound::THIS;
+    const FXSound* fx = FXSound::THIS();
     ASSERT_TRUE(fx && fx->SoundGun && fx->SoundGun.Get() == fx->fxSound.Get());
     ASSERT_EQ(Sounding(fx->PlayerGun1), 1);
     fx->fxSound->PlayOneShot(fx->coinPickup[0]);

@@ -71,7 +71,7 @@ struct ShipFixture : ::testing::Test {
     void Open(int boughtItem = 0) {
         Saved::SetInt(SaveKeys::BoughtItem, boughtItem);
         runtime->Boot("ShipLevel");
-        TrackingSceneController::THIS->gameState = GameState::AdventureScene;
+        TrackingSceneController::THIS()->gameState = GameState::AdventureScene;
         Frame();  // every Start has run
     }
     void Frame(double realSeconds = kFrame) {
@@ -84,7 +84,7 @@ struct ShipFixture : ::testing::Test {
         while (engine().time.time < until) Frame();
     }
 
-    Player* Ship() const { return Player::instance.Get(); }
+    Player* Ship() const { return Player::instance().Get(); }
     GameObject* ShipRoot() const { return Ship()->transform().parent()->gameObject(); }
     GameManagerBehavior* Level() const { return Ship()->gameManager.Get(); }
     GameObject* Template(const std::string& name) {

@@ -195,9 +195,9 @@ TEST_F(BeforePlayPanel, TheLevelAppliesTheBoosterBoughtOnTheMapOnce) {
         ASSERT_EQ(SceneName(), "Level1");
         auto* fire = Obj("/ChickenHouse")->GetComponent<RandomBulletEnemy>();
         ASSERT_NE(fire, nullptr);
-        ASSERT_TRUE(Player::instance);
+        ASSERT_TRUE(Player::instance());
         EXPECT_EQ(fire->rateSpawnItem == 15, item == BeforePlay::kBullet);
-        EXPECT_EQ(Player::instance->saveZone, item == BeforePlay::kHeath);
+        EXPECT_EQ(Player::instance()->saveZone, item == BeforePlay::kHeath);
         EXPECT_EQ(LevelManager::CheckBuyHeath(), item == BeforePlay::kHeath ? 1 : 0);
         EXPECT_EQ(Saved::GetInt(SaveKeys::BoughtItem), 0) << "applied once";
         EXPECT_EQ(DiskInt(SaveKeys::GOLD), 20000 - BeforePlay::PriceOf(item));
@@ -372,7 +372,7 @@ TEST_F(BeforePlayPanel, TheLevelsOwnPanelReplaysOrGoesBackToTheMap) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Boot();
-        TrackingSceneController::THIS->gameState = GameState::AdventureScene;
+        TrackingSceneController::THIS()->gameState = GameState::AdventureScene;
         Saved::SetInt(SaveKeys::Level, 1);
         Saved::SetGold(2500);
         Load("Level2");

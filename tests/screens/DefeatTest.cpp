@@ -45,7 +45,7 @@ TEST_F(DefeatPanel, SmallAndZeroScoresFinish) {
     EXPECT_EQ(D("Total"), "0");
     EXPECT_EQ(D("Time"), "3");
     EXPECT_EQ(D("HighScore"), "0");
-    EXPECT_EQ(Sounding(FXSound::THIS->FinishCountCoins), 0) << "the coin count was stopped";
+    EXPECT_EQ(Sounding(FXSound::THIS()->FinishCountCoins), 0) << "the coin count was stopped";
 }
 
 TEST_F(DefeatPanel, EndlessRecordsTheRunAtOnceAndKeepsTheBest) {
@@ -131,7 +131,7 @@ void ExpectPlayResumed(PanelsFixture& f) {
     EXPECT_TRUE(ship->activeInHierarchy());
     EXPECT_EQ(ship->transform.position(), glm::vec3(0, -3, 0));
     EXPECT_TRUE(f.Shown("/Canvas_InGame/PauseBtn"));
-    EXPECT_TRUE(Music::THIS->musicAudioSource->isPlaying());
+    EXPECT_TRUE(Music::THIS()->musicAudioSource->isPlaying());
     EXPECT_EQ(f.TheDefeat()->countTakeHeath, 1);
     for (const char* row : {"Score", "Time", "Total", "Bonus"}) {
         EXPECT_EQ(f.D(row), "0") << row;

@@ -410,8 +410,8 @@ TEST_F(Home, OnlyTheHomeTrackStarts) {
     Load(SceneNames::Main);
     Step();
     Step();
-    ASSERT_TRUE(Music::THIS);
-    const auto& tracks = Music::THIS->music;
+    ASSERT_TRUE(Music::THIS());
+    const auto& tracks = Music::THIS()->music;
     std::vector<std::string> started;
     for (const auto& record : device.Played())
         if (std::find(tracks.begin(), tracks.end(), record.clip) != tracks.end())
@@ -432,13 +432,13 @@ TEST_F(Home, AFreshInstallReachesHomeWithMusicAndSoundOn) {
         Load(SceneNames::Main);
         Step();
         Step();
-        ASSERT_TRUE(Music::THIS);
-        ASSERT_TRUE(FXSound::THIS);
-        EXPECT_FLOAT_EQ(Music::THIS->musicAudioSource->volume, 1);
-        EXPECT_FLOAT_EQ(FXSound::THIS->fxSound->volume, 1);
-        EXPECT_EQ(Music::THIS->musicAudioSource->clip, Music::THIS->music[0]);
-        EXPECT_TRUE(Music::THIS->musicAudioSource->loop);
-        EXPECT_FLOAT_EQ(LoudnessOf(Music::THIS->music[0]), 1) << "the home track is heard";
+        ASSERT_TRUE(Music::THIS());
+        ASSERT_TRUE(FXSound::THIS());
+        EXPECT_FLOAT_EQ(Music::THIS()->musicAudioSource->volume, 1);
+        EXPECT_FLOAT_EQ(FXSound::THIS()->fxSound->volume, 1);
+        EXPECT_EQ(Music::THIS()->musicAudioSource->clip, Music::THIS()->music[0]);
+        EXPECT_TRUE(Music::THIS()->musicAudioSource->loop);
+        EXPECT_FLOAT_EQ(LoudnessOf(Music::THIS()->music[0]), 1) << "the home track is heard";
         EXPECT_FLOAT_EQ(LoudnessOf("ChickenFly"), 1) << "and the parade's flaps";
         EXPECT_EQ(DiskInt(SaveKeys::Music), 1);
         EXPECT_EQ(DiskInt(SaveKeys::Sound), 1);

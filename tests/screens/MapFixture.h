@@ -37,7 +37,7 @@ struct MapFixture : GameFixture {
     // Boots, stores the progress, opens the map and runs its first frame.
     void OpenMap(int levelsDone, int gold = 0) {
         Boot();
-        TrackingSceneController::THIS->gameState = GameState::BeforeStart;
+        TrackingSceneController::THIS()->gameState = GameState::BeforeStart;
         Saved::SetInt(SaveKeys::TotalLevelDone, levelsDone);
         Saved::SetGold(gold);
         Load("Map_Level");

@@ -50,8 +50,8 @@ bool ReadOutcome(Outcome& out) {
 // The tracker's mode at the end, the two play modes as --state spells them;
 // "none" without a tracker.
 const char* StateName() {
-    if (!TrackingSceneController::THIS) return "none";
-    return GameStateName(TrackingSceneController::THIS->gameState);
+    if (!TrackingSceneController::THIS()) return "none";
+    return GameStateName(TrackingSceneController::THIS()->gameState);
 }
 
 // Opens the store the run plays on (see Play.h).
@@ -151,11 +151,11 @@ bool Play(const Options& o, const ReplayLog& log, const Script& script, const ch
     // screens before it would have chosen. The scene's own tracker has woken
     // by now and its level state starts on the first frame, so it sees this.
     if (!o.state.empty()) {
-        if (!TrackingSceneController::THIS) {
+        if (!TrackingSceneController::THIS()) {
             error = "--state: scene " + o.scene + " has no scene tracker";
             return false;
         }
-        TrackingSceneController::THIS->gameState =
+        TrackingSceneController::THIS()->gameState =
             o.state == "adventure" ? GameState::AdventureScene : GameState::EndlessScene;
     }
     Engine& engine = runtime.engine();
