@@ -4,6 +4,7 @@
 
 #include "GameStatics.h"
 #include "demo/DemoBehaviours.h"
+#include "economy/EconomyServices.h"
 #include "gamebase/Flags.h"
 #include "gamebase/SoundPlayers.h"
 #include "levelplay/PlayState.h"
@@ -25,6 +26,7 @@ void MakeEngineGameState() {
     Engine::Current().Get<PlayState>();
     Engine::Current().Get<SoundPlayers>();
     Engine::Current().Get<ShipState>();
+    Engine::Current().Get<EconomyServices>();
 }
 
 void ResetGameStatics() {

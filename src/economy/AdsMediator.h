@@ -10,7 +10,7 @@ namespace pg {
 
 class AdsMediator : public Behaviour {
   public:
-    static Ref<AdsMediator> Instance;
+    static Ref<AdsMediator>& Instance();
     // A rewarded advert was shown and its reward not yet handed out.
     static bool rewardUser;
 

@@ -8,7 +8,7 @@ namespace pg {
 
 class DailyRewardController : public RewardTimer {
   public:
-    static Ref<DailyRewardController> Instance;
+    static Ref<DailyRewardController>& Instance();
     static constexpr const char* NextFreeAdsRewardTimePPK = SaveKeys::NextFreeAdsRewardTimePPK;
 
     DailyRewardController() : RewardTimer(NextFreeAdsRewardTimePPK, "DailyRewardController") {

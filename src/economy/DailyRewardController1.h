@@ -8,7 +8,7 @@ namespace pg {
 
 class DailyRewardController1 : public RewardTimer {
   public:
-    static Ref<DailyRewardController1> Instance;
+    static Ref<DailyRewardController1>& Instance();
     static constexpr const char* NextRewardTimePPK = SaveKeys::NextRewardTimePPK;
 
     DailyRewardController1() : RewardTimer(NextRewardTimePPK, "DailyRewardController1") {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "economy/EconomyServices.h"
 #include "gamebase/SaveKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -20,22 +21,24 @@ void Change(int& counter, int64_t amount, const char* key, const IntEvent& updat
 
 }  // namespace
 
-Ref<DataManager> DataManager::Instance;
+Ref<DataManager>& DataManager::Instance() {
+    return Engine::Current().Get<EconomyServices>().dataManager;
+}
 IntEvent DataManager::FreeAdNumberUpdated;
 IntEvent DataManager::intCheckForAdsUpdated;
 IntEvent DataManager::IntAdsUpdated;
 
 void DataManager::Awake() {
-    if (Instance && Instance.Get() != this) {
+    if (Instance() && Instance().Get() != this) {
         Engine::Current().Destroy(gameObject());
         return;
     }
-    Instance = this;
+    Instance() = this;
     Engine::Current().DontDestroyOnLoad(gameObject());
 }
 
 void DataManager::OnDestroy() {
-    if (Instance.Get() == this) Instance.Reset();
+    if (Instance().Get() == this) Instance().Reset();
 }
 
 void DataManager::Start() {

@@ -28,7 +28,7 @@ class IntEvent {
 
 class DataManager : public Behaviour {
   public:
-    static Ref<DataManager> Instance;
+    static Ref<DataManager>& Instance();
     static IntEvent FreeAdNumberUpdated;
     static IntEvent intCheckForAdsUpdated;
     static IntEvent IntAdsUpdated;

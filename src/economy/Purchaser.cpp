@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "economy/EconomyServices.h"
 #include "gamebase/FXSound.h"
 #include "gamebase/SaveKeys.h"
 #include "platform/core/Engine.h"
@@ -11,7 +12,9 @@
 
 namespace pg {
 
-Ref<Purchaser> Purchaser::Instance;
+Ref<Purchaser>& Purchaser::Instance() {
+    return Engine::Current().Get<EconomyServices>().purchaser;
+}
 IStoreController* Purchaser::m_StoreController = nullptr;
 IExtensionProvider* Purchaser::m_StoreExtensionProvider = nullptr;
 bool Purchaser::purchaseInProgress = false;
@@ -68,7 +71,7 @@ void Purchaser::Start() {
         // one hears what the store has kept for it meanwhile.
         store->SetListener(this);
     }
-    if (!Instance) Instance = this;
+    if (!Instance()) Instance() = this;
 }
 
 void Purchaser::Update() {

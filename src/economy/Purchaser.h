@@ -30,7 +30,7 @@ class Purchaser : public Behaviour, public IStoreListener {
     Ref<Text> GoldText;  // shows the balance
 
     // The first Purchaser that started.
-    static Ref<Purchaser> Instance;
+    static Ref<Purchaser>& Instance();
     // Set when the store reports it is initialised; empty before.
     static IStoreController* m_StoreController;
     static IExtensionProvider* m_StoreExtensionProvider;

@@ -1,5 +1,6 @@
 #include "economy/ShareScreenShot.h"
 
+#include "economy/EconomyServices.h"
 #include "gamebase/FXSound.h"
 #include "gamebase/SaveKeys.h"
 #include "platform/render/ScreenCapture.h"
@@ -9,8 +10,12 @@
 
 namespace pg {
 
+Ref<ShareScreenShot>& ShareScreenShot::instance() {
+    return Engine::Current().Get<EconomyServices>().shareScreenShot;
+}
+
 void ShareScreenShot::Awake() {
-    if (!instance) instance = this;
+    if (!instance()) instance() = this;
 }
 
 std::string ShareScreenShot::ShareText(const std::string& score, const std::string& url) {

@@ -25,9 +25,9 @@ class ShopCoinRewardUI : public FreeCoinScreen {
     bool& Flag() const override { return isShopFreeAd; }
     bool& OtherFlag() const override;
     const char* Caption() const override { return "Watch Ad"; }
-    void AskForAdvert() const override { AdsMediator::Instance->showRewardVideo(); }
+    void AskForAdvert() const override { AdsMediator::Instance()->showRewardVideo(); }
     int DrawReward() const override {
-        const DailyRewardController1* t = DailyRewardController1::Instance.Get();
+        const DailyRewardController1* t = DailyRewardController1::Instance().Get();
         return t ? t->DrawShownReward() : 0;
     }
 };

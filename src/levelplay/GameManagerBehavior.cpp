@@ -44,7 +44,7 @@ void GameManagerBehavior::OnEnable() {
 
 void GameManagerBehavior::Start() {
     // Without a mediator (a scene opened on its own) the start goes on as usual.
-    if (AdsMediator* ads = AdsMediator::Instance.Get()) ads->showMyBanner();
+    if (AdsMediator* ads = AdsMediator::Instance().Get()) ads->showMyBanner();
     checkDefeat = 0;
     Device::SetSleepTimeout(Device::NeverSleep);  // the display stays on during play
     if (scenesValue == 0) return;

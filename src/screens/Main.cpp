@@ -20,7 +20,7 @@ void SetState(GameState state) {
 
 // Only once the analytics service reports that it is set up.
 void LogStartGame(const char* type) {
-    Analytics* analytics = Analytics::Instance.Get();
+    Analytics* analytics = Analytics::Instance().Get();
     if (analytics && analytics->serviceInitialized)
         analytics->LogAnalytics("StartGame", {{"Type", type}});
 }

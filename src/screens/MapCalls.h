@@ -25,11 +25,11 @@ class MapCalls {
 
     static void showMyBanner() {
         if (adsRequester) adsRequester("showMyBanner");
-        if (AdsMediator::Instance) AdsMediator::Instance->showMyBanner();
+        if (AdsMediator::Instance()) AdsMediator::Instance()->showMyBanner();
     }
     static void LogAnalytics(const std::string& eventMane, const Params& params) {
         if (analyticsLogger) analyticsLogger(eventMane, params);
-        if (Analytics::Instance) Analytics::Instance->LogAnalytics(eventMane, params);
+        if (Analytics::Instance()) Analytics::Instance()->LogAnalytics(eventMane, params);
     }
 };
 

@@ -109,7 +109,7 @@ void SpinWheel::StartSpinningFreeAds() {
     checkFreeSpinInt = 1;
     SelectClip(&FXSound::ButtonClick);
     PlaySelected();
-    if (AdsMediator* mediator = AdsMediator::Instance.Get()) {
+    if (AdsMediator* mediator = AdsMediator::Instance().Get()) {
         mediator->ShowAd();
     } else {
         RewardRequests::RequestCameToNothing();

@@ -161,7 +161,7 @@ TEST_F(FreeCoins, AStoredCountOutsideTheBatchIsClampedAndSaved) {
         Saved::SetInt(SaveKeys::FreeAdsNumber, c.stored);
         Saved::Save();
         Open();
-        DataManager::Instance->ResetFreeAds();  // as a launch reads it
+        DataManager::Instance()->ResetFreeAds();  // as a launch reads it
         Step();
         EXPECT_EQ(FreeCount(), std::to_string(c.shown));
         EXPECT_EQ(DiskInt(SaveKeys::FreeAdsNumber), c.shown);

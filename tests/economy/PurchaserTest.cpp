@@ -374,7 +374,7 @@ TEST_F(TestStoreShop, TheOpenCoinStoreConfirmsAPackThoughAnotherPurchaserHeardIt
                                           {"template": "coin_store_panel"}]})",
         "home");
     Frames(kFrame * 2);
-    ASSERT_EQ(Purchaser::Instance.Get(), Obj("/StoreStart")->GetComponent<Purchaser>());
+    ASSERT_EQ(Purchaser::Instance().Get(), Obj("/StoreStart")->GetComponent<Purchaser>());
     Obj("/CoinStorePanel")->SetActive(true);
     Frames(kFrame * 2);
     Obj("/CoinStorePanel/Frame/btn_Buy12000")->GetComponent<Button>()->Click();

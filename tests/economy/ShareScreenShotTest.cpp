@@ -182,7 +182,7 @@ TEST_F(ShareButton, AButtonDestroyedMidShareSharesNothingAndANewOneWorks) {
     engine.Destroy(Obj("/ShareButton"));
     Run(2);
     EXPECT_EQ(Shared(), 0);
-    EXPECT_FALSE(ShareScreenShot::instance) << "the first button is gone";
+    EXPECT_FALSE(ShareScreenShot::instance()) << "the first button is gone";
 
     Place();
     EXPECT_FALSE(share->isProcessing);

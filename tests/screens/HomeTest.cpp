@@ -250,11 +250,11 @@ TEST_F(Home, StartsAreLoggedOnlyOnceAnalyticsIsReady) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + (c.ready ? " ready" : " not ready"));
         OpenHome(4);
-        Analytics::Instance->serviceInitialized = c.ready;
+        Analytics::Instance()->serviceInitialized = c.ready;
         const int before = StartGameEvents(c.type);
         Tap(std::string(kMainGroup) + "/" + c.button);
         EXPECT_EQ(StartGameEvents(c.type) - before, c.ready ? 1 : 0);
-        Analytics::Instance->serviceInitialized = true;
+        Analytics::Instance()->serviceInitialized = true;
     }
 }
 
@@ -310,8 +310,8 @@ TEST_F(Home, MoreGamesOpensTheAdvertDataPageOnly) {
     Application& app = engine.Get<Application>();
     Tap(std::string(kMainGroup) + "/btn_MoreGames");
     EXPECT_TRUE(app.urlsToOpen.empty()) << "no page is named";
-    ASSERT_TRUE(DataManager::Instance);
-    DataManager::Instance->moreAppsURL = "https://example.com/more";
+    ASSERT_TRUE(DataManager::Instance());
+    DataManager::Instance()->moreAppsURL = "https://example.com/more";
     Tap(std::string(kMainGroup) + "/btn_MoreGames");
     EXPECT_EQ(app.urlsToOpen, std::vector<std::string>{"https://example.com/more"});
 }
