@@ -38,23 +38,15 @@ namespace pg {
 // declaration is ("Class::member").
 template <class Visit>
 void VisitGameStatics(Visit&& visit) {
-    visit("Defeat::isTakeHeath", Defeat::isTakeHeath);
-    visit("SpinWheel::checkFreeSpinInt", SpinWheel::checkFreeSpinInt);
-    visit("SpinWheel::cutShortSettled", SpinWheel::cutShortSettled);
     visit("BackKeyOrder::state", BackKeyOrder::state);
     visit("MapCalls::adsRequester", MapCalls::adsRequester);
     visit("MapCalls::analyticsLogger", MapCalls::analyticsLogger);
-    visit("AdsMediator::rewardUser", AdsMediator::rewardUser);
     visit("DataManager::FreeAdNumberUpdated", DataManager::FreeAdNumberUpdated);
     visit("DataManager::intCheckForAdsUpdated", DataManager::intCheckForAdsUpdated);
     visit("DataManager::IntAdsUpdated", DataManager::IntAdsUpdated);
-    visit("RewardRequests::riding", RewardRequests::riding);
-    visit("RewardRequests::owed", RewardRequests::owed);
     visit("RewardUIController::RewardUIOpened", RewardUIController::RewardUIOpened);
     visit("RewardUIController::RewardUIClosed", RewardUIController::RewardUIClosed);
     visit("RewardUIController::veiling", RewardUIController::veiling);
-    visit("FreeCoinRewardUI::isFreeAd", FreeCoinRewardUI::isFreeAd);
-    visit("ShopCoinRewardUI::isShopFreeAd", ShopCoinRewardUI::isShopFreeAd);
     visit("Purchaser::m_StoreController", Purchaser::m_StoreController);
     visit("Purchaser::m_StoreExtensionProvider", Purchaser::m_StoreExtensionProvider);
     visit("Purchaser::purchaseInProgress", Purchaser::purchaseInProgress);

@@ -5,11 +5,13 @@
 #include "GameStatics.h"
 #include "demo/DemoBehaviours.h"
 #include "economy/EconomyServices.h"
+#include "economy/RewardState.h"
 #include "gamebase/Flags.h"
 #include "gamebase/SoundPlayers.h"
 #include "levelplay/PlayState.h"
 #include "platform/core/Engine.h"
 #include "player/ShipState.h"
+#include "screens/ScreenCarry.h"
 
 namespace pg {
 
@@ -27,6 +29,8 @@ void MakeEngineGameState() {
     Engine::Current().Get<SoundPlayers>();
     Engine::Current().Get<ShipState>();
     Engine::Current().Get<EconomyServices>();
+    Engine::Current().Get<RewardState>();
+    Engine::Current().Get<ScreenCarry>();
 }
 
 void ResetGameStatics() {

@@ -3,6 +3,7 @@
 #include "economy/AdsManager.h"
 #include "economy/EconomyServices.h"
 #include "economy/RewardRequests.h"
+#include "economy/RewardState.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
@@ -11,7 +12,9 @@ namespace pg {
 Ref<AdsMediator>& AdsMediator::Instance() {
     return Engine::Current().Get<EconomyServices>().adsMediator;
 }
-bool AdsMediator::rewardUser = false;
+bool& AdsMediator::rewardUser() {
+    return Engine::Current().Get<RewardState>().rewardUser;
+}
 
 void AdsMediator::Awake() {
     if (Instance() && Instance().Get() != this) {
@@ -27,7 +30,7 @@ void AdsMediator::OnDestroy() {
 }
 
 void AdsMediator::Update() {
-    if (rewardUser) rewardUserCall();
+    if (rewardUser()) rewardUserCall();
 }
 
 void AdsMediator::ShowAd() {
@@ -44,7 +47,7 @@ void AdsMediator::showMyBanner() {
 }
 
 void AdsMediator::rewardUserCall() {
-    rewardUser = false;
+    rewardUser() = false;
     RewardRequests::PayRaised();
 }
 

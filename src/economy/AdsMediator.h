@@ -12,7 +12,7 @@ class AdsMediator : public Behaviour {
   public:
     static Ref<AdsMediator>& Instance();
     // A rewarded advert was shown and its reward not yet handed out.
-    static bool rewardUser;
+    static bool& rewardUser();
 
     void Methods(MethodTable& m) override {
         m.Add("ShowAd", &AdsMediator::ShowAd);
@@ -36,7 +36,7 @@ class AdsMediator : public Behaviour {
     // Neither does anything: the banner, once up, stays.
     void showBanner() {}
     void removeBanner() {}
-    static void rewardCallBack() { rewardUser = true; }
+    static void rewardCallBack() { rewardUser() = true; }
     // The reward dispatch.
     void rewardUserCall();
 };

@@ -14,7 +14,7 @@ class FreeCoinRewardUI : public FreeCoinScreen {
   public:
     // Raised from the click until the advert's reward pays it (or the reward
     // table lowers it: the advert was never shown).
-    inline static bool isFreeAd = false;
+    static bool& isFreeAd();
 
     void Methods(MethodTable& m) override {
         m.Add("ShowStartUI", &FreeCoinRewardUI::ShowStartUI);
@@ -25,7 +25,7 @@ class FreeCoinRewardUI : public FreeCoinScreen {
     }
 
   protected:
-    bool& Flag() const override { return isFreeAd; }
+    bool& Flag() const override { return isFreeAd(); }
     bool& OtherFlag() const override;
     const char* Caption() const override { return "ACTIVE"; }
     void AskForAdvert() const override { AdsMediator::Instance()->ShowAd(); }

@@ -11,10 +11,15 @@
 #include "platform/core/Random.h"
 #include "screens/PanelAds.h"
 #include "screens/PlayScenes.h"
+#include "screens/ScreenCarry.h"
 #include "screens/ScreenFlow.h"
 #include "screens/Victory.h"
 
 namespace pg {
+
+int32_t& Defeat::isTakeHeath() {
+    return Engine::Current().Get<ScreenCarry>().isTakeHeath;
+}
 
 using ScreenFlow::LabelValue;
 using ScreenFlow::ShowValue;
@@ -60,7 +65,7 @@ void Defeat::OnEnable() {
 
 void Defeat::OnDisable() {
     // A reward that arrives after the panel has gone continues nothing.
-    isTakeHeath = 0;
+    isTakeHeath() = 0;
 }
 
 void Defeat::Update() {
@@ -110,7 +115,7 @@ bool Defeat::CanContinue() const {
 
 void Defeat::OnClick_TakeHeath() {
     if (LevelManager::CheckBuyHeath() != 1) {
-        isTakeHeath = 1;
+        isTakeHeath() = 1;
         FXSound::PlayClick();
         PanelAds::ShowAd();
         return;
@@ -122,7 +127,7 @@ void Defeat::OnClick_TakeHeath() {
 }
 
 void Defeat::CallBackAfterWatchDovelAds() {
-    isTakeHeath = 0;
+    isTakeHeath() = 0;
     if (CanContinue()) Continue();
 }
 

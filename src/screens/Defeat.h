@@ -20,7 +20,7 @@ class Defeat : public Behaviour {
   public:
     // 1 from a take-health press until the advert's reward (or the panel's
     // closing) clears it. Survives scene loads.
-    inline static int32_t isTakeHeath = 0;
+    static int32_t& isTakeHeath();
 
     Ref<Text> text_Score;
     Ref<Text> text_Time;

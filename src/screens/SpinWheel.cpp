@@ -5,9 +5,18 @@
 #include "gamebase/SaveKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "screens/ScreenCarry.h"
 #include "screens/SpinWheelController.h"
 
 namespace pg {
+
+bool& SpinWheel::cutShortSettled() {
+    return Engine::Current().Get<ScreenCarry>().cutShortSettled;
+}
+
+int32_t& SpinWheel::checkFreeSpinInt() {
+    return Engine::Current().Get<ScreenCarry>().checkFreeSpinInt;
+}
 
 namespace {
 
@@ -35,8 +44,8 @@ void SpinWheel::PlaySelected() const {
 }
 
 void SpinWheel::PayCutShortSpin() {
-    if (cutShortSettled) return;
-    cutShortSettled = true;
+    if (cutShortSettled()) return;
+    cutShortSettled() = true;
     if (!Saved::HasKey(SaveKeys::SpinUnderWay)) return;
     const int result = Saved::GetInt(SaveKeys::SpinUnderWay);
     DeviceLog().info("prize wheel: the last game ended mid-spin; its result {} is paid now",
@@ -106,7 +115,7 @@ void SpinWheel::StartSpinningFreeAds() {
         Refused();
         return;
     }
-    checkFreeSpinInt = 1;
+    checkFreeSpinInt() = 1;
     SelectClip(&FXSound::ButtonClick);
     PlaySelected();
     if (AdsMediator* mediator = AdsMediator::Instance().Get()) {
@@ -129,7 +138,7 @@ void SpinWheel::SpinningCallBackAfterWatchVideoAds() {
     } else {
         DeviceLog().warn("prize wheel: the free spin could not start");
     }
-    checkFreeSpinInt = 0;
+    checkFreeSpinInt() = 0;
 }
 
 }  // namespace pg

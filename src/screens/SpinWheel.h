@@ -30,9 +30,9 @@ class SpinWheel : public PrizeWheel {
   public:
     // 1 from a free spin's advert request until its reward spins a wheel.
     // Survives scene loads.
-    inline static int32_t checkFreeSpinInt = 0;
+    static int32_t& checkFreeSpinInt();
     // The record of a spin cut short has been looked at in this game.
-    inline static bool cutShortSettled = false;
+    static bool& cutShortSettled();
     static constexpr int kSpinPrice = 100;
 
     Ref<Button> SpinNormalBtn;  // the paid spin's button

@@ -1,17 +1,19 @@
 // The game's state that the running engine stores (the flags a screen leaves
-// for play, the level's carried counters): a new engine starts with every
-// entry at 0 whatever the last one left, and the scene loads of one game
-// keep them.
+// for play, the level's carried counters, the rewarded adverts' requests): a new engine starts with
+// every entry at 0 whatever the last one left, and the scene loads of one game keep them.
 #include <gtest/gtest.h>
 
 #include <optional>
 
+#include "economy/RewardRequests.h"
 #include "gamebase/Flags.h"
 #include "levelplay/DeathCause.h"
 #include "levelplay/GameFixture.h"
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/LevelManager.h"
+#include "screens/Defeat.h"
 #include "screens/PlayScenes.h"
+#include "screens/SpinWheel.h"
 #include "screens/UnhideChickenMain.h"
 
 namespace pg::test {
@@ -28,6 +30,10 @@ const Entry kEntries[] = {
     {"GameManagerBehavior::CoinsEarn", &GameManagerBehavior::CoinsEarn},
     {"LevelManager::CheckBuyHeath", &LevelManager::CheckBuyHeath},
     {"DeathCause::lastCause", &DeathCause::lastCause},
+    {"Defeat::isTakeHeath", &Defeat::isTakeHeath},
+    {"SpinWheel::checkFreeSpinInt", &SpinWheel::checkFreeSpinInt},
+    {"RewardRequests::riding", &RewardRequests::riding},
+    {"RewardRequests::owed", &RewardRequests::owed},
 };
 
 TEST(EngineState, ANewEngineStartsWithEveryEntryAtZero) {

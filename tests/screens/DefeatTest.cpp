@@ -163,16 +163,16 @@ TEST_F(DefeatPanel, AContinueAfterARewardedAdvert) {
     Lose(800, 20);
     Tap(Obj(kTakeHeath));
     EXPECT_EQ(Requests("ShowAd"), 1);
-    EXPECT_EQ(Defeat::isTakeHeath, 1);
+    EXPECT_EQ(Defeat::isTakeHeath(), 1);
     // Nothing happens until the advert rewards the player; without one the
     // panel stays as it is.
     Run(1);
     EXPECT_TRUE(Shown("/Canvas_InGame/Panel_Defeat"));
     EXPECT_TRUE(Manager()->gameOver);
-    EXPECT_EQ(Defeat::isTakeHeath, 1);
+    EXPECT_EQ(Defeat::isTakeHeath(), 1);
 
     RewardAdvert();
-    EXPECT_EQ(Defeat::isTakeHeath, 0);
+    EXPECT_EQ(Defeat::isTakeHeath(), 0);
     ExpectPlayResumed(*this);
 
     Lose(900, 30);
@@ -193,16 +193,16 @@ TEST_F(DefeatPanel, TheMediatorPaysTheContinueOnceItsAdvertShows) {
     Tap(Obj(kTakeHeath));
     EXPECT_EQ(net->Count("show"), 1);
     Run(0.2);
-    EXPECT_EQ(Defeat::isTakeHeath, 0);
+    EXPECT_EQ(Defeat::isTakeHeath(), 0);
     ExpectPlayResumed(*this);
 }
 
 TEST_F(DefeatPanel, AContinueOnlyWhileThePanelIsOpenAndOncePerPlay) {
     // A reward arriving for a panel that is not open continues nothing.
     Play();
-    Defeat::isTakeHeath = 1;
+    Defeat::isTakeHeath() = 1;
     Obj("/Canvas_InGame/Panel_Defeat")->GetComponent<Defeat>()->CallBackAfterWatchDovelAds();
-    EXPECT_EQ(Defeat::isTakeHeath, 0);
+    EXPECT_EQ(Defeat::isTakeHeath(), 0);
     EXPECT_EQ(TheDefeat()->countTakeHeath, 0);
     EXPECT_FALSE(Manager()->gameOver);
 
@@ -232,10 +232,10 @@ TEST_F(DefeatPanel, ClosingThePanelDropsAWaitingAdvertReward) {
     ASSERT_NE(beforePlay, nullptr);
     Lose(800, 20);
     Tap(Obj(kTakeHeath));
-    ASSERT_EQ(Defeat::isTakeHeath, 1);
+    ASSERT_EQ(Defeat::isTakeHeath(), 1);
     Tap(Obj("/Canvas_InGame/Panel_Defeat/btn_Replay"));
     EXPECT_TRUE(beforePlay->activeInHierarchy());
-    EXPECT_EQ(Defeat::isTakeHeath, 0);
+    EXPECT_EQ(Defeat::isTakeHeath(), 0);
     RewardAdvert();
     EXPECT_TRUE(Manager()->gameOver) << "no continue under the before-play panel";
 }

@@ -118,7 +118,7 @@ struct PanelsFixture : GameFixture {
     // The mediator's reward dispatch for the defeat continue: the callback
     // of the first active defeat panel while its flag is set.
     void RewardAdvert() {
-        if (Defeat::isTakeHeath == 0) return;
+        if (Defeat::isTakeHeath() == 0) return;
         for (const auto& o : engine.Objects())
             if (!o->IsDestroyed() && !o->IsTemplate() && o->activeInHierarchy())
                 if (auto* d = o->GetComponent<Defeat>()) {
