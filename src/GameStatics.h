@@ -41,15 +41,6 @@ void VisitGameStatics(Visit&& visit) {
     visit("BackKeyOrder::state", BackKeyOrder::state);
     visit("MapCalls::adsRequester", MapCalls::adsRequester);
     visit("MapCalls::analyticsLogger", MapCalls::analyticsLogger);
-    visit("DataManager::FreeAdNumberUpdated", DataManager::FreeAdNumberUpdated);
-    visit("DataManager::intCheckForAdsUpdated", DataManager::intCheckForAdsUpdated);
-    visit("DataManager::IntAdsUpdated", DataManager::IntAdsUpdated);
-    visit("RewardUIController::RewardUIOpened", RewardUIController::RewardUIOpened);
-    visit("RewardUIController::RewardUIClosed", RewardUIController::RewardUIClosed);
-    visit("RewardUIController::veiling", RewardUIController::veiling);
-    visit("Purchaser::m_StoreController", Purchaser::m_StoreController);
-    visit("Purchaser::m_StoreExtensionProvider", Purchaser::m_StoreExtensionProvider);
-    visit("Purchaser::purchaseInProgress", Purchaser::purchaseInProgress);
 }
 
 // Every static of the list back to 0, false or empty.

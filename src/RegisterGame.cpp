@@ -4,6 +4,7 @@
 
 #include "GameStatics.h"
 #include "demo/DemoBehaviours.h"
+#include "economy/EconomyCarry.h"
 #include "economy/EconomyServices.h"
 #include "economy/RewardState.h"
 #include "gamebase/Flags.h"
@@ -30,6 +31,7 @@ void MakeEngineGameState() {
     Engine::Current().Get<ShipState>();
     Engine::Current().Get<EconomyServices>();
     Engine::Current().Get<RewardState>();
+    Engine::Current().Get<EconomyCarry>();
     Engine::Current().Get<ScreenCarry>();
 }
 

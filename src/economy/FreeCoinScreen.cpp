@@ -22,7 +22,7 @@ int FreeCoinScreen::AdsLeft() {
         data->SetFreeAdNumber(inside);
         Saved::SetInt(SaveKeys::FreeAdsNumber, inside);
         Saved::Save();
-        DataManager::FreeAdNumberUpdated.Raise(inside);
+        DataManager::FreeAdNumberUpdated().Raise(inside);
     }
     return inside;
 }

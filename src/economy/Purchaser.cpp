@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "economy/EconomyCarry.h"
 #include "economy/EconomyServices.h"
 #include "gamebase/FXSound.h"
 #include "gamebase/SaveKeys.h"
@@ -15,9 +16,15 @@ namespace pg {
 Ref<Purchaser>& Purchaser::Instance() {
     return Engine::Current().Get<EconomyServices>().purchaser;
 }
-IStoreController* Purchaser::m_StoreController = nullptr;
-IExtensionProvider* Purchaser::m_StoreExtensionProvider = nullptr;
-bool Purchaser::purchaseInProgress = false;
+IStoreController*& Purchaser::m_StoreController() {
+    return Engine::Current().Get<EconomyCarry>().m_StoreController;
+}
+IExtensionProvider*& Purchaser::m_StoreExtensionProvider() {
+    return Engine::Current().Get<EconomyCarry>().m_StoreExtensionProvider;
+}
+bool& Purchaser::purchaseInProgress() {
+    return Engine::Current().Get<EconomyCarry>().purchaseInProgress;
+}
 
 namespace {
 
@@ -64,7 +71,7 @@ InAppStore* Store() {
 }  // namespace
 
 void Purchaser::Start() {
-    if (!m_StoreController) {
+    if (!m_StoreController()) {
         InitializePurchasing();
     } else if (InAppStore* store = Store(); store && !store->Listener()) {
         // The Purchaser that started the store is gone with its screen: this
@@ -94,7 +101,7 @@ void Purchaser::InitializePurchasing() {
 }
 
 bool Purchaser::IsInitialized() const {
-    return m_StoreController != nullptr && m_StoreExtensionProvider != nullptr;
+    return m_StoreController() != nullptr && m_StoreExtensionProvider() != nullptr;
 }
 
 void Purchaser::Buy5000Coins() {
@@ -127,21 +134,21 @@ void Purchaser::BuyProductID(const std::string& productId) {
         DeviceLog().info("BuyProductID FAIL. Not initialized.");
         return;
     }
-    Product* product = m_StoreController->products().WithID(productId);
+    Product* product = m_StoreController()->products().WithID(productId);
     if (!product || !product->availableToPurchase) {
         DeviceLog().info(
             "BuyProductID: FAIL. Not purchasing product, either is not found or is not available "
             "for purchase");
         return;
     }
-    if (purchaseInProgress) {
+    if (purchaseInProgress()) {
         DeviceLog().info("BuyProductID: FAIL. A purchase is already in progress");
         return;
     }
     DeviceLog().info("Purchasing product asychronously: '{}'",
                      EscapeForLog(product->definition.id));
-    purchaseInProgress = true;
-    m_StoreController->InitiatePurchase(product);
+    purchaseInProgress() = true;
+    m_StoreController()->InitiatePurchase(product);
 }
 
 void Purchaser::RestorePurchases() {
@@ -150,8 +157,8 @@ void Purchaser::RestorePurchases() {
 
 void Purchaser::OnInitialized(IStoreController* controller, IExtensionProvider* extensions) {
     DeviceLog().info("OnInitialized: PASS");
-    m_StoreController = controller;
-    m_StoreExtensionProvider = extensions;
+    m_StoreController() = controller;
+    m_StoreExtensionProvider() = extensions;
 }
 
 void Purchaser::OnInitializeFailed(InitializationFailureReason reason) {
@@ -163,8 +170,9 @@ void Purchaser::BeginPurchases() {
     b = {};
     b.open = true;
     // Only what the store still holds pending can come back.
-    const std::vector<std::string> pending =
-        m_StoreController ? m_StoreController->PendingTransactions() : std::vector<std::string>{};
+    const std::vector<std::string> pending = m_StoreController()
+                                                 ? m_StoreController()->PendingTransactions()
+                                                 : std::vector<std::string>{};
     const std::unordered_set<std::string> stillPending(pending.begin(), pending.end());
     for (std::string& id : ReadGranted())
         if (stillPending.contains(id) && b.grantedIds.insert(id).second)
@@ -186,7 +194,7 @@ bool Purchaser::EndPurchases() {
 }
 
 PurchaseProcessingResult Purchaser::ProcessPurchase(const PurchaseEventArgs& args) {
-    purchaseInProgress = false;
+    purchaseInProgress() = false;
     const Product* product = args.purchasedProduct;
     if (!product) return PurchaseProcessingResult::Complete;
     // Called on its own, it is a batch of one.
@@ -237,7 +245,7 @@ PurchaseProcessingResult Purchaser::Grant(const Product& product) {
 }
 
 void Purchaser::OnPurchaseFailed(Product* product, PurchaseFailureReason reason) {
-    purchaseInProgress = false;
+    purchaseInProgress() = false;
     DeviceLog().info("OnPurchaseFailed: FAIL. Product: '{}', PurchaseFailureReason: {}",
                      EscapeForLog(product ? product->definition.storeSpecificId : ""),
                      ReasonName(reason));

@@ -32,11 +32,11 @@ class Purchaser : public Behaviour, public IStoreListener {
     // The first Purchaser that started.
     static Ref<Purchaser>& Instance();
     // Set when the store reports it is initialised; empty before.
-    static IStoreController* m_StoreController;
-    static IExtensionProvider* m_StoreExtensionProvider;
+    static IStoreController*& m_StoreController();
+    static IExtensionProvider*& m_StoreExtensionProvider();
     // A purchase was started and the store has not yet answered it (paid,
     // failed or delivered); a buy meanwhile is refused.
-    static bool purchaseInProgress;
+    static bool& purchaseInProgress();
 
     // The product identifiers; the final full stop is part of each.
     static constexpr const char* PRODUCT_5000_COINS = "plumeguard_5000coins.";

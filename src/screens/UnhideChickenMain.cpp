@@ -39,7 +39,7 @@ void UnhideChickenMain::Update() {
     // reward) shows in that frame; the text is only rebuilt on a change. A
     // reward pop-up that has yet to show its amount holds it.
     const int gold = Saved::GetInt(SaveKeys::GOLD);
-    const bool held = RewardUIController::veiling > 0 && shownGold.value.has_value();
+    const bool held = RewardUIController::veiling() > 0 && shownGold.value.has_value();
     if (GoldText && shownGold.value != gold && !held) {
         GoldText->text = "GOLD: " + std::to_string(gold);
         shownGold.value = gold;

@@ -31,11 +31,12 @@ TEST_F(Counters, EachChangeIsWrittenToItsKeyAndRaisedWithTheNewValue) {
     Step();
     DataManager& data = *DataManager::Instance();
     std::vector<std::string> raised;
-    DataManager::FreeAdNumberUpdated.Add(
+    DataManager::FreeAdNumberUpdated().Add(
         [&](int v) { raised.push_back("FreeAdsNumber " + std::to_string(v)); });
-    DataManager::intCheckForAdsUpdated.Add(
+    DataManager::intCheckForAdsUpdated().Add(
         [&](int v) { raised.push_back("CheckForAds " + std::to_string(v)); });
-    DataManager::IntAdsUpdated.Add([&](int v) { raised.push_back("IntAds " + std::to_string(v)); });
+    DataManager::IntAdsUpdated().Add(
+        [&](int v) { raised.push_back("IntAds " + std::to_string(v)); });
 
     struct Change {
         void (DataManager::*op)(int);

@@ -158,8 +158,8 @@ TEST_F(TestStoreShop, ACancelledOrDeclinedCheckoutPaysNothingAndLogsItsReason) {
         SCOPED_TRACE(TestStore::ModeName(c.mode));
         ClearCapturedLog();
         UseTestStore(c.mode);
-        Purchaser::m_StoreController = nullptr;  // the new store starts afresh
-        Purchaser::m_StoreExtensionProvider = nullptr;
+        Purchaser::m_StoreController() = nullptr;  // the new store starts afresh
+        Purchaser::m_StoreExtensionProvider() = nullptr;
         OpenShop();
         Frames(kFrame * 2);
         Shop()->Buy5000Coins();
@@ -308,8 +308,8 @@ TEST_F(TestStoreShop, ABrokenLedgerIsKeptAsideAndTheStoreStartsEmpty) {
         ClearCapturedLog();
         Saved::SetGold(0);
         TestStore& test = UseTestStore();
-        Purchaser::m_StoreController = nullptr;
-        Purchaser::m_StoreExtensionProvider = nullptr;
+        Purchaser::m_StoreController() = nullptr;
+        Purchaser::m_StoreExtensionProvider() = nullptr;
         OpenShop();
         Frames(kFrame * 2);
         for (size_t k = 0; k <= i; ++k) {
@@ -435,8 +435,8 @@ TEST_F(TestStoreShop, TheCoinStorePanelsRestoreButtonLogsAsTheStoreStands) {
     for (const auto mode : {TestStore::Mode::Uninitialised, TestStore::Mode::Normal}) {
         SCOPED_TRACE(TestStore::ModeName(mode));
         UseTestStore(mode);
-        Purchaser::m_StoreController = nullptr;
-        Purchaser::m_StoreExtensionProvider = nullptr;
+        Purchaser::m_StoreController() = nullptr;
+        Purchaser::m_StoreExtensionProvider() = nullptr;
         LoadObjectsFromString(
             engine, R"({"objects": [{"template": "coin_store_panel", "active": true}]})", "shop");
         Frames(kFrame * 2);

@@ -177,7 +177,7 @@ TEST(GameStatics, TheListNamesEveryStaticTheGameCodeDeclares) {
     std::set<std::string> listed;
     VisitGameStatics([&](const char* name, const auto&) { listed.insert(name); });
     const std::set<std::string> declared = DeclaredStatics();
-    ASSERT_TRUE(declared.count("Purchaser::purchaseInProgress")) << "the reading of the sources";
+    ASSERT_TRUE(declared.count("BackKeyOrder::state")) << "the reading of the sources";
     // A static missing from the list would carry one game's state into the next.
     EXPECT_EQ(declared, listed);
 }

@@ -399,7 +399,7 @@ TEST_F(Home, TheStoreStartsWithTheHomeScreen) {
     OpenHome();
     Step();
     ASSERT_FALSE(Shown("/CoinStorePanel"));
-    EXPECT_NE(Purchaser::m_StoreController, nullptr);
+    EXPECT_NE(Purchaser::m_StoreController(), nullptr);
 }
 
 // The home screen plays its own track and no other: no level track starts
