@@ -1,8 +1,5 @@
 #include "RegisterGame.h"
 
-#include <type_traits>
-
-#include "GameStatics.h"
 #include "demo/DemoBehaviours.h"
 #include "economy/EconomyCarry.h"
 #include "economy/EconomyServices.h"
@@ -12,6 +9,8 @@
 #include "levelplay/PlayState.h"
 #include "platform/core/Engine.h"
 #include "player/ShipState.h"
+#include "screens/BackKeyLoad.h"
+#include "screens/MapCalls.h"
 #include "screens/ScreenCarry.h"
 
 namespace pg {
@@ -33,11 +32,8 @@ void MakeEngineGameState() {
     Engine::Current().Get<RewardState>();
     Engine::Current().Get<EconomyCarry>();
     Engine::Current().Get<ScreenCarry>();
-}
-
-void ResetGameStatics() {
-    VisitGameStatics(
-        [](const char*, auto& value) { value = std::remove_reference_t<decltype(value)>{}; });
+    Engine::Current().Get<MapCalls::Hooks>();
+    Engine::Current().Get<BackKeyOrder::State>();
 }
 
 void RegisterGameTypes() {
@@ -50,7 +46,6 @@ void RegisterGameTypes() {
     RegisterPlayerTypes();
     RegisterEconomyTypes();
     RegisterDemoTypes();
-    Engine::OnFreshGame(ResetGameStatics);
     Engine::OnFreshGame(MakeEngineGameState);
 }
 

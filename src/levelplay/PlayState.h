@@ -13,9 +13,11 @@ namespace pg {
 
 class TrackingSceneController;
 class HealthBar;
+class Feedback;
 
 struct PlayState : EngineService {
     Ref<TrackingSceneController> tracking;  // the screen or mode, across loads
+    Ref<Feedback> feedback;                 // the score popups and bursts in play
     Ref<HealthBar> healthBar;               // the boss bar in play
     int coinsEarn = 0;                      // coins collected in the current level
     int checkBuyHeath = 0;                  // 1: the next continue is free

@@ -28,8 +28,8 @@ struct MapFixture : GameFixture {
 
     void SetUp() override {
         GameFixture::SetUp();
-        MapCalls::adsRequester = [this](const std::string& r) { adsRequests.push_back(r); };
-        MapCalls::analyticsLogger = [this](const std::string& e, const MapCalls::Params& p) {
+        MapCalls::adsRequester() = [this](const std::string& r) { adsRequests.push_back(r); };
+        MapCalls::analyticsLogger() = [this](const std::string& e, const MapCalls::Params& p) {
             events.emplace_back(e, p);
         };
     }
