@@ -218,8 +218,8 @@ struct PlayedLevel {
         backend.SetAudio(&audio);
         runtime = std::make_unique<Runtime>(backend, 7);
         runtime->Boot("Level" + std::to_string(level));
-        if (TrackingSceneController::THIS)
-            TrackingSceneController::THIS->gameState = GameState::AdventureScene;
+        if (TrackingSceneController::THIS())
+            TrackingSceneController::THIS()->gameState = GameState::AdventureScene;
         pilot = std::make_unique<Autopilot>(backend);
     }
     void Step() {
@@ -280,8 +280,8 @@ void BM_DrawScreen(benchmark::State& state) {
         for (int f = 0; f < 3 * 60; ++f) runtime.Frame(1.0 / 60);
     } else {
         runtime.Boot("Level1");
-        if (TrackingSceneController::THIS)
-            TrackingSceneController::THIS->gameState = GameState::AdventureScene;
+        if (TrackingSceneController::THIS())
+            TrackingSceneController::THIS()->gameState = GameState::AdventureScene;
         auto open = [&] {
             const GameManagerBehavior* gm = GameManagerBehavior::InScene();
             const GameObject* panel = !gm           ? nullptr

@@ -28,12 +28,14 @@
 
 #include "Autopilot.h"
 #include "RegisterGame.h"
+#include "gamebase/SceneNames.h"
+#include "levelplay/BulletBossControl.h"
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/GameState.h"
+#include "levelplay/HealthBar.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/MoveEnemy.h"
 #include "levelplay/RandomBulletEnemy.h"
-#include "levelplay/SceneNames.h"
 #include "levelplay/SpawnChicken.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/app/Runtime.h"
@@ -44,8 +46,6 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "player/BulletBossControl.h"
-#include "player/HealthBar.h"
 #include "player/Player.h"
 #include "support/AllocCounter.h"
 
@@ -108,8 +108,8 @@ struct BossMoment {
         RegisterGameTypes();
         runtime.Boot("Level5");
         // Entered as the before-play panel enters it.
-        if (TrackingSceneController::THIS)
-            TrackingSceneController::THIS->gameState = GameState::AdventureScene;
+        if (TrackingSceneController::THIS())
+            TrackingSceneController::THIS()->gameState = GameState::AdventureScene;
         if (!Untouchable()) return Fail(state, "no ship");
         Frames(runtime, 2);
         GameObject* lm = GameObject::Find("LevelManager");
@@ -123,7 +123,7 @@ struct BossMoment {
         GameObject* boss = GameObject::FindWithTag("boss");
         if (!boss) return Fail(state, "no boss in play");
         boss->GetComponent<MoveEnemy>()->Heath = kBossHeath;
-        if (HealthBar* bar = HealthBar::instance.Get())
+        if (HealthBar* bar = HealthBar::instance().Get())
             bar->maxHealth = bar->currentHealth = kBossHeath;
         GameObject* gunsObj =
             boss->transform.Find("Guns") ? boss->transform.Find("Guns")->gameObject() : nullptr;
@@ -131,7 +131,7 @@ struct BossMoment {
         if (!guns) return Fail(state, "the boss has no phase sequencer");
         if (guns->Level.size() <= static_cast<size_t>(kRingPhase))
             return Fail(state, "the boss has no ring phase");
-        ship = Player::instance;
+        ship = Player::instance();
         if (!ship) return Fail(state, "no ship");
         // The ring phase on for good: the change that would follow its
         // volleys is held as if one were under way.
@@ -194,8 +194,8 @@ struct StressedLevel {
         Assets::SetRoots({PG_ASSETS_DIR});
         RegisterGameTypes();
         runtime.Boot("Level5");
-        if (TrackingSceneController::THIS)
-            TrackingSceneController::THIS->gameState = GameState::AdventureScene;
+        if (TrackingSceneController::THIS())
+            TrackingSceneController::THIS()->gameState = GameState::AdventureScene;
         GameObject* turns = GameObject::Find("Turns");
         if (!turns) return Fail(state, "Level5 has no turns");
         std::vector<GameObject*> spawners;
@@ -219,7 +219,7 @@ struct StressedLevel {
 
     // Raised again before every frame: no hit ends the run.
     static void Shield() {
-        if (Player* p = Player::instance.Get()) p->saveZone = true;
+        if (Player* p = Player::instance().Get()) p->saveZone = true;
     }
 
     static bool Fail(benchmark::State& state, const char* why) {
@@ -240,7 +240,7 @@ void BM_Stress(benchmark::State& state) {
         pilot.Steer(level.runtime.engine(), static_cast<float>(kFrame));
         level.runtime.Frame(kFrame);
     }
-    if (!Player::instance) {
+    if (!Player::instance()) {
         StressedLevel::Fail(state, "no ship");
         return;
     }
@@ -309,8 +309,8 @@ void BM_Level(benchmark::State& state) {
         backend.SetAudio(&audio);
         auto runtime = std::make_unique<Runtime>(backend, 7);
         runtime->Boot(scene);
-        if (TrackingSceneController::THIS)
-            TrackingSceneController::THIS->gameState =
+        if (TrackingSceneController::THIS())
+            TrackingSceneController::THIS()->gameState =
                 n == 24 ? GameState::EndlessScene : GameState::AdventureScene;
         Autopilot pilot(backend);
         FrameLog log;

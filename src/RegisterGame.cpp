@@ -1,33 +1,52 @@
 #include "RegisterGame.h"
 
-#include <type_traits>
-
-#include "GameStatics.h"
 #include "demo/DemoBehaviours.h"
+#include "economy/EconomyCarry.h"
+#include "economy/EconomyServices.h"
+#include "economy/RewardState.h"
+#include "gamebase/Flags.h"
+#include "gamebase/SoundPlayers.h"
+#include "levelplay/PlayState.h"
 #include "platform/core/Engine.h"
+#include "player/ShipState.h"
+#include "screens/BackKeyLoad.h"
+#include "screens/MapCalls.h"
+#include "screens/ScreenCarry.h"
 
 namespace pg {
 
+void RegisterGamebaseTypes();
 void RegisterLevelplayTypes();
 void RegisterScreensTypes();
 void RegisterPlayerTypes();
 void RegisterEconomyTypes();
 
-void ResetGameStatics() {
-    VisitGameStatics(
-        [](const char*, auto& value) { value = std::remove_reference_t<decltype(value)>{}; });
+// The game's state that an engine owns is made with the engine, so no frame
+// of play pays for making it.
+void MakeEngineGameState() {
+    Engine::Current().Get<ScreenFlags>();
+    Engine::Current().Get<PlayState>();
+    Engine::Current().Get<SoundPlayers>();
+    Engine::Current().Get<ShipState>();
+    Engine::Current().Get<EconomyServices>();
+    Engine::Current().Get<RewardState>();
+    Engine::Current().Get<EconomyCarry>();
+    Engine::Current().Get<ScreenCarry>();
+    Engine::Current().Get<MapCalls::Hooks>();
+    Engine::Current().Get<BackKeyOrder::State>();
 }
 
 void RegisterGameTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    RegisterGamebaseTypes();
     RegisterLevelplayTypes();
     RegisterScreensTypes();
     RegisterPlayerTypes();
     RegisterEconomyTypes();
     RegisterDemoTypes();
-    Engine::OnFreshGame(ResetGameStatics);
+    Engine::OnFreshGame(MakeEngineGameState);
 }
 
 }  // namespace pg

@@ -1,8 +1,8 @@
 #pragma once
 
 namespace pg {
-// Registers every game behaviour type with the data loader, and the reset of
-// the game's statics that every engine built afterwards starts with (so call
-// it before making the engine); idempotent.
+// Registers every game behaviour type with the data loader, and the making of
+// the game's state that every engine built afterwards owns (so call it before
+// making the engine); idempotent.
 void RegisterGameTypes();
 }  // namespace pg

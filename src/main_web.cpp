@@ -13,7 +13,7 @@
 
 #include "GameIdentity.h"
 #include "RegisterGame.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/app/Locate.h"
 #include "platform/app/Runtime.h"
@@ -147,8 +147,8 @@ EMSCRIPTEN_KEEPALIVE const char* pg_web_state() {
     if (app && app->runtime) {
         pg::Engine& engine = app->runtime->engine();
         j["scene"] = engine.scenes.Active().name;
-        j["state"] = pg::TrackingSceneController::THIS
-                         ? pg::GameStateName(pg::TrackingSceneController::THIS->gameState)
+        j["state"] = pg::TrackingSceneController::THIS()
+                         ? pg::GameStateName(pg::TrackingSceneController::THIS()->gameState)
                          : "none";
         j["gold"] = pg::Saved::Gold();
         auto& saved = j["saved"] = nlohmann::json::object();

@@ -5,7 +5,7 @@
 
 #include "economy/AdsManager.h"
 #include "economy/AdsMediator.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -53,7 +53,7 @@ void DemoClicker::OnClick_Play() {
 
 void DemoAdRequests::Start() {
     next_ = Time::realtimeSinceStartup() + firstAfter;
-    if (AdsMediator::Instance) AdsMediator::Instance->showMyBanner();
+    if (AdsMediator::Instance()) AdsMediator::Instance()->showMyBanner();
 }
 
 void DemoAdRequests::Update() {
@@ -62,7 +62,7 @@ void DemoAdRequests::Update() {
         OnClick_ShowAd();
     }
     if (!status) return;
-    const AdsManager* ads = AdsManager::AdInstance.Get();
+    const AdsManager* ads = AdsManager::AdInstance().Get();
     const char* state = !ads            ? "NO ADVERT MANAGER"
                         : ads->adLoaded ? "AN ADVERT IS READY"
                                         : "NO ADVERT LOADED";
@@ -74,7 +74,7 @@ void DemoAdRequests::Update() {
 
 void DemoAdRequests::OnClick_ShowAd() {
     ++asked_;
-    if (AdsMediator::Instance) AdsMediator::Instance->ShowAd();
+    if (AdsMediator::Instance()) AdsMediator::Instance()->ShowAd();
 }
 
 void DemoGold::Awake() {

@@ -5,6 +5,7 @@
 
 #include "economy/AdsMediator.h"
 #include "economy/Analytics.h"
+#include "economy/EconomyServices.h"
 #include "economy/RewardRequests.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -15,24 +16,26 @@ namespace pg {
 namespace {
 
 void LogEvent(const char* name) {
-    if (Analytics* analytics = Analytics::Instance.Get()) analytics->LogAnalytics(name);
+    if (Analytics* analytics = Analytics::Instance().Get()) analytics->LogAnalytics(name);
 }
 
 }  // namespace
 
-Ref<AdsManager> AdsManager::AdInstance;
+Ref<AdsManager>& AdsManager::AdInstance() {
+    return Engine::Current().Get<EconomyServices>().adsManager;
+}
 
 void AdsManager::Awake() {
-    if (AdInstance && AdInstance.Get() != this) {
+    if (AdInstance() && AdInstance().Get() != this) {
         Engine::Current().Destroy(gameObject());
         return;
     }
-    AdInstance = this;
+    AdInstance() = this;
     Engine::Current().DontDestroyOnLoad(gameObject());
 }
 
 void AdsManager::OnDestroy() {
-    if (AdInstance.Get() == this) AdInstance.Reset();
+    if (AdInstance().Get() == this) AdInstance().Reset();
 }
 
 void AdsManager::Start() {

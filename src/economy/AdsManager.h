@@ -27,7 +27,7 @@ class AdsManager : public Behaviour {
     static constexpr double kLongestRetrySeconds = 60;
 
     // The surviving instance; empty until the first one is made.
-    static Ref<AdsManager> AdInstance;
+    static Ref<AdsManager>& AdInstance();
 
     BannerPosition bannerPos = BannerPosition::Top;
     AdMode adType = AdMode::Automatic;

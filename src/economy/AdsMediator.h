@@ -10,9 +10,9 @@ namespace pg {
 
 class AdsMediator : public Behaviour {
   public:
-    static Ref<AdsMediator> Instance;
+    static Ref<AdsMediator>& Instance();
     // A rewarded advert was shown and its reward not yet handed out.
-    static bool rewardUser;
+    static bool& rewardUser();
 
     void Methods(MethodTable& m) override {
         m.Add("ShowAd", &AdsMediator::ShowAd);
@@ -35,7 +35,7 @@ class AdsMediator : public Behaviour {
     // Neither does anything: the banner, once up, stays.
     void showBanner() {}
     void removeBanner() {}
-    static void rewardCallBack() { rewardUser = true; }
+    static void rewardCallBack() { rewardUser() = true; }
     // The reward dispatch.
     void rewardUserCall();
 };

@@ -1,5 +1,6 @@
 #include "economy/Analytics.h"
 
+#include "economy/EconomyServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -8,20 +9,22 @@
 
 namespace pg {
 
-Ref<Analytics> Analytics::Instance;
+Ref<Analytics>& Analytics::Instance() {
+    return Engine::Current().Get<EconomyServices>().analytics;
+}
 
 void Analytics::Awake() {
-    if (Instance && Instance.Get() != this) {
+    if (Instance() && Instance().Get() != this) {
         Engine::Current().Destroy(gameObject());
         return;
     }
-    Instance = this;
+    Instance() = this;
     Engine::Current().DontDestroyOnLoad(gameObject());
     InitializeServiceAnalytics();
 }
 
 void Analytics::OnDestroy() {
-    if (Instance.Get() == this) Instance.Reset();
+    if (Instance().Get() == this) Instance().Reset();
 }
 
 void Analytics::LogAnalytics(const std::string& eventMane, const AnalyticsParams& parameters) {

@@ -19,7 +19,7 @@ using AnalyticsParams = std::vector<std::pair<std::string, std::string>>;
 class Analytics : public Behaviour {
   public:
     // A checked handle: it reads empty once the instance is gone.
-    static Ref<Analytics> Instance;
+    static Ref<Analytics>& Instance();
 
     bool serviceInitialized = false;  // set once, by the set-up; never cleared
 

@@ -2,13 +2,13 @@
 // The reward clock of the daily gift of the home screen. One instance survives scene
 // loads; a later copy removes its own object at once.
 #include "economy/KeptRewardTimer.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 
 namespace pg {
 
 class DailyRewardController : public KeptRewardTimer<DailyRewardController> {
   public:
-    static inline Ref<DailyRewardController> Instance;
+    static Ref<DailyRewardController>& Instance();
     static constexpr const char* NextFreeAdsRewardTimePPK = SaveKeys::NextFreeAdsRewardTimePPK;
 
     DailyRewardController()

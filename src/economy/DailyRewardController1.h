@@ -2,13 +2,13 @@
 // The reward clock of the cooldown of the free-coin adverts, shared by both of their buttons. One
 // instance survives scene loads; a later copy removes its own object at once.
 #include "economy/KeptRewardTimer.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 
 namespace pg {
 
 class DailyRewardController1 : public KeptRewardTimer<DailyRewardController1> {
   public:
-    static inline Ref<DailyRewardController1> Instance;
+    static Ref<DailyRewardController1>& Instance();
     static constexpr const char* NextRewardTimePPK = SaveKeys::NextRewardTimePPK;
 
     DailyRewardController1()

@@ -1,27 +1,27 @@
 #include "economy/DailyRewardUI.h"
 
 #include "economy/DailyRewardController.h"
-#include "screens/FXSound.h"
+#include "gamebase/FXSound.h"
 
 namespace pg {
 
 void DailyRewardUI::Update() {
-    DailyRewardController* timer = DailyRewardController::Instance.Get();
+    DailyRewardController* timer = DailyRewardController::Instance().Get();
     if (!timer || timer->disable || !dailyRewardBtn || !dailyRewardBtn->activeSelf()) return;
     const int64_t left = timer->TimeUntilReward();
     ShowButton(DailyRewardBtn.Get(), left <= 0, "CLAIM", left);
 }
 
 void DailyRewardUI::ShowStartUI() {
-    DailyRewardController* timer = DailyRewardController::Instance.Get();
+    DailyRewardController* timer = DailyRewardController::Instance().Get();
     if (timer && !timer->disable && dailyRewardBtn) dailyRewardBtn->SetActive(true);
 }
 
 void DailyRewardUI::GrabDailyReward() {
-    DailyRewardController* timer = DailyRewardController::Instance.Get();
+    DailyRewardController* timer = DailyRewardController::Instance().Get();
     if (!timer) return;
     if (!timer->CanRewardNow()) {
-        if (FXSound* fx = FXSound::THIS.Get()) FXSound::PlayOnce(fx->DisActiveBtn);
+        if (FXSound* fx = FXSound::THIS().Get()) FXSound::PlayOnce(fx->DisActiveBtn);
         return;
     }
     // A pop-up that would not show the gift takes nothing: no gold, no wait.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "economy/SaveKeys.h"
+#include "economy/EconomyCarry.h"
+#include "economy/EconomyServices.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
@@ -20,22 +22,30 @@ void Change(int& counter, int64_t amount, const char* key, const IntEvent& updat
 
 }  // namespace
 
-Ref<DataManager> DataManager::Instance;
-IntEvent DataManager::FreeAdNumberUpdated;
-IntEvent DataManager::intCheckForAdsUpdated;
-IntEvent DataManager::IntAdsUpdated;
+Ref<DataManager>& DataManager::Instance() {
+    return Engine::Current().Get<EconomyServices>().dataManager;
+}
+IntEvent& DataManager::FreeAdNumberUpdated() {
+    return Engine::Current().Get<EconomyCarry>().FreeAdNumberUpdated;
+}
+IntEvent& DataManager::intCheckForAdsUpdated() {
+    return Engine::Current().Get<EconomyCarry>().intCheckForAdsUpdated;
+}
+IntEvent& DataManager::IntAdsUpdated() {
+    return Engine::Current().Get<EconomyCarry>().IntAdsUpdated;
+}
 
 void DataManager::Awake() {
-    if (Instance && Instance.Get() != this) {
+    if (Instance() && Instance().Get() != this) {
         Engine::Current().Destroy(gameObject());
         return;
     }
-    Instance = this;
+    Instance() = this;
     Engine::Current().DontDestroyOnLoad(gameObject());
 }
 
 void DataManager::OnDestroy() {
-    if (Instance.Get() == this) Instance.Reset();
+    if (Instance().Get() == this) Instance().Reset();
 }
 
 void DataManager::Start() {
@@ -49,27 +59,27 @@ void DataManager::ResetFreeAds() {
 }
 
 void DataManager::AddFreeAdNumber(int amount) {
-    Change(_freeadnum, amount, SaveKeys::FreeAdsNumber, FreeAdNumberUpdated);
+    Change(_freeadnum, amount, SaveKeys::FreeAdsNumber, FreeAdNumberUpdated());
 }
 
 void DataManager::RemoveFreeAdNumber(int amount) {
-    Change(_freeadnum, -int64_t{amount}, SaveKeys::FreeAdsNumber, FreeAdNumberUpdated);
+    Change(_freeadnum, -int64_t{amount}, SaveKeys::FreeAdsNumber, FreeAdNumberUpdated());
 }
 
 void DataManager::AddCheckForADS(int amount) {
-    Change(_checkforads, amount, SaveKeys::CheckForAds, intCheckForAdsUpdated);
+    Change(_checkforads, amount, SaveKeys::CheckForAds, intCheckForAdsUpdated());
 }
 
 void DataManager::RemoveCheckForADS(int amount) {
-    Change(_checkforads, -int64_t{amount}, SaveKeys::CheckForAds, intCheckForAdsUpdated);
+    Change(_checkforads, -int64_t{amount}, SaveKeys::CheckForAds, intCheckForAdsUpdated());
 }
 
 void DataManager::AddIntAds(int amount) {
-    Change(_intads, amount, SaveKeys::IntAds, IntAdsUpdated);
+    Change(_intads, amount, SaveKeys::IntAds, IntAdsUpdated());
 }
 
 void DataManager::RemoveIntAds(int amount) {
-    Change(_intads, -int64_t{amount}, SaveKeys::IntAds, IntAdsUpdated);
+    Change(_intads, -int64_t{amount}, SaveKeys::IntAds, IntAdsUpdated());
 }
 
 }  // namespace pg

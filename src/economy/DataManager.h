@@ -28,10 +28,10 @@ class IntEvent {
 
 class DataManager : public Behaviour {
   public:
-    static Ref<DataManager> Instance;
-    static IntEvent FreeAdNumberUpdated;
-    static IntEvent intCheckForAdsUpdated;
-    static IntEvent IntAdsUpdated;
+    static Ref<DataManager>& Instance();
+    static IntEvent& FreeAdNumberUpdated();
+    static IntEvent& intCheckForAdsUpdated();
+    static IntEvent& IntAdsUpdated();
 
     int initialFreeAdNumber = 10;  // when "FreeAdsNumber" is absent
     int initialcheckads = 0;       // when "CheckForAds" is absent

@@ -14,7 +14,7 @@ class FreeCoinRewardUI : public FreeCoinScreen {
   public:
     // Raised from the click until the advert's reward pays it (or the reward
     // table lowers it: the advert was never shown).
-    inline static bool isFreeAd = false;
+    static bool& isFreeAd();
 
     void Methods(MethodTable& m) override {
         m.Add("ShowStartUI", &FreeCoinRewardUI::ShowStartUI);
@@ -25,13 +25,13 @@ class FreeCoinRewardUI : public FreeCoinScreen {
     }
 
   protected:
-    bool& Flag() const override { return isFreeAd; }
+    bool& Flag() const override { return isFreeAd(); }
     bool& OtherFlag() const override;
     const char* Caption() const override { return "ACTIVE"; }
-    void AskForAdvert() const override { AdsMediator::Instance->ShowAd(); }
+    void AskForAdvert() const override { AdsMediator::Instance()->ShowAd(); }
     int DrawReward() const override {
         // The bounds read directly, as this button always has.
-        const DailyRewardController1* t = DailyRewardController1::Instance.Get();
+        const DailyRewardController1* t = DailyRewardController1::Instance().Get();
         if (!t) return 0;
         const int32_t min = std::max(t->minRewardCoinValue, 0);
         return Random::Range(min, std::max(t->maxRewardCoinValue, min)) / 5 * 5;

@@ -5,14 +5,14 @@
 #include "economy/AdsMediator.h"
 #include "economy/DailyRewardController1.h"
 #include "economy/DataManager.h"
-#include "economy/SaveKeys.h"
-#include "levelplay/HudText.h"
+#include "gamebase/HudText.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/core/Log.h"
 
 namespace pg {
 
 int FreeCoinScreen::AdsLeft() {
-    DataManager* data = DataManager::Instance.Get();
+    DataManager* data = DataManager::Instance().Get();
     if (!data) return 0;
     const int n = data->FreeAdNumber();
     const int inside = std::clamp(n, 0, kMostAds);
@@ -22,28 +22,29 @@ int FreeCoinScreen::AdsLeft() {
         data->SetFreeAdNumber(inside);
         Saved::SetInt(SaveKeys::FreeAdsNumber, inside);
         Saved::Save();
-        DataManager::FreeAdNumberUpdated.Raise(inside);
+        DataManager::FreeAdNumberUpdated().Raise(inside);
     }
     return inside;
 }
 
 void FreeCoinScreen::Update() {
-    if (DataManager::Instance) Hud::SetNumber(CountNumAds.Get(), AdsLeft());
-    DailyRewardController1* timer = DailyRewardController1::Instance.Get();
+    if (DataManager::Instance()) Hud::SetNumber(CountNumAds.Get(), AdsLeft());
+    DailyRewardController1* timer = DailyRewardController1::Instance().Get();
     if (!timer || timer->disable || !dailyRewardBtn || !dailyRewardBtn->activeSelf()) return;
     const int64_t left = timer->TimeUntilReward();
-    const bool ready = AdsMediator::Instance ? AdsMediator::Instance->isRewardVideoReady() : true;
+    const bool ready =
+        AdsMediator::Instance() ? AdsMediator::Instance()->isRewardVideoReady() : true;
     ShowButton(FreeCoinBtn.Get(), left <= 0 && ready, Caption(), left);
 }
 
 void FreeCoinScreen::ShowStartUI() {
-    DailyRewardController1* timer = DailyRewardController1::Instance.Get();
+    DailyRewardController1* timer = DailyRewardController1::Instance().Get();
     if (timer && !timer->disable && dailyRewardBtn) dailyRewardBtn->SetActive(true);
 }
 
 void FreeCoinScreen::FreeCoinWatchAds() {
-    DailyRewardController1* timer = DailyRewardController1::Instance.Get();
-    DataManager* data = DataManager::Instance.Get();
+    DailyRewardController1* timer = DailyRewardController1::Instance().Get();
+    DataManager* data = DataManager::Instance().Get();
     if (!timer || !data || !timer->CanRewardNow()) return;
     if (AdsLeft() <= 0) {
         // Only a count brought in from outside the range is ever 0 here (the
@@ -58,7 +59,7 @@ void FreeCoinScreen::FreeCoinWatchAds() {
     // the same) rather than both.
     const bool raised = !OtherFlag();
     if (raised) Flag() = true;
-    if (AdsMediator::Instance) {
+    if (AdsMediator::Instance()) {
         AskForAdvert();
     } else if (raised) {
         Flag() = false;  // nobody to ask: nothing rides on it
@@ -67,8 +68,8 @@ void FreeCoinScreen::FreeCoinWatchAds() {
 
 void FreeCoinScreen::FreeAdsCallBack() {
     Flag() = false;
-    DailyRewardController1* timer = DailyRewardController1::Instance.Get();
-    DataManager* data = DataManager::Instance.Get();
+    DailyRewardController1* timer = DailyRewardController1::Instance().Get();
+    DataManager* data = DataManager::Instance().Get();
     if (!timer || !data) return;
     const int amount = DrawReward();
     // The advert was watched: it is spent, and paid, in one save.

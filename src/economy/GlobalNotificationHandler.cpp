@@ -55,8 +55,8 @@ void GlobalNotificationHandler::OnMessageReceived(const MessagingService& /*send
         log.info("  {}: {}", EscapeForLog(key), EscapeForLog(value));
         parameters.emplace_back(key, value);
     }
-    if (!parameters.empty() && Analytics::Instance && Analytics::Instance->serviceInitialized)
-        Analytics::Instance->LogAnalytics("NotificationLaunch", parameters);
+    if (!parameters.empty() && Analytics::Instance() && Analytics::Instance()->serviceInitialized)
+        Analytics::Instance()->LogAnalytics("NotificationLaunch", parameters);
 }
 
 void GlobalNotificationHandler::OnTokenReceived(const MessagingService& /*sender*/,

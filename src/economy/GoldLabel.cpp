@@ -1,7 +1,7 @@
 #include "economy/GoldLabel.h"
 
 #include "economy/RewardUIController.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/core/GameObject.h"
 
 namespace pg {
@@ -11,7 +11,7 @@ void GoldLabel::Refresh() {
     if (!text) return;
     const int gold = Saved::Gold();
     Shown& s = shown.value;
-    if (s.valid && (s.gold == gold || RewardUIController::veiling > 0)) return;
+    if (s.valid && (s.gold == gold || RewardUIController::veiling() > 0)) return;
     s.valid = true;
     s.gold = gold;
     text->text = prefix + std::to_string(gold);

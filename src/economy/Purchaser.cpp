@@ -4,17 +4,27 @@
 #include <array>
 #include <vector>
 
-#include "economy/SaveKeys.h"
+#include "economy/EconomyCarry.h"
+#include "economy/EconomyServices.h"
+#include "gamebase/FXSound.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "screens/FXSound.h"
 
 namespace pg {
 
-Ref<Purchaser> Purchaser::Instance;
-IStoreController* Purchaser::m_StoreController = nullptr;
-IExtensionProvider* Purchaser::m_StoreExtensionProvider = nullptr;
-bool Purchaser::purchaseInProgress = false;
+Ref<Purchaser>& Purchaser::Instance() {
+    return Engine::Current().Get<EconomyServices>().purchaser;
+}
+IStoreController*& Purchaser::m_StoreController() {
+    return Engine::Current().Get<EconomyCarry>().m_StoreController;
+}
+IExtensionProvider*& Purchaser::m_StoreExtensionProvider() {
+    return Engine::Current().Get<EconomyCarry>().m_StoreExtensionProvider;
+}
+bool& Purchaser::purchaseInProgress() {
+    return Engine::Current().Get<EconomyCarry>().purchaseInProgress;
+}
 
 namespace {
 
@@ -61,14 +71,14 @@ InAppStore* Store() {
 }  // namespace
 
 void Purchaser::Start() {
-    if (!m_StoreController) {
+    if (!m_StoreController()) {
         InitializePurchasing();
     } else if (InAppStore* store = Store(); store && !store->Listener()) {
         // The Purchaser that started the store is gone with its screen: this
         // one hears what the store has kept for it meanwhile.
         store->SetListener(this);
     }
-    if (!Instance) Instance = this;
+    if (!Instance()) Instance() = this;
 }
 
 void Purchaser::Update() {
@@ -91,7 +101,7 @@ void Purchaser::InitializePurchasing() {
 }
 
 bool Purchaser::IsInitialized() const {
-    return m_StoreController != nullptr && m_StoreExtensionProvider != nullptr;
+    return m_StoreController() != nullptr && m_StoreExtensionProvider() != nullptr;
 }
 
 void Purchaser::Buy5000Coins() {
@@ -124,21 +134,21 @@ void Purchaser::BuyProductID(const std::string& productId) {
         DeviceLog().info("BuyProductID FAIL. Not initialized.");
         return;
     }
-    Product* product = m_StoreController->products().WithID(productId);
+    Product* product = m_StoreController()->products().WithID(productId);
     if (!product || !product->availableToPurchase) {
         DeviceLog().info(
             "BuyProductID: FAIL. Not purchasing product, either is not found or is not available "
             "for purchase");
         return;
     }
-    if (purchaseInProgress) {
+    if (purchaseInProgress()) {
         DeviceLog().info("BuyProductID: FAIL. A purchase is already in progress");
         return;
     }
     DeviceLog().info("Purchasing product asychronously: '{}'",
                      EscapeForLog(product->definition.id));
-    purchaseInProgress = true;
-    m_StoreController->InitiatePurchase(product);
+    purchaseInProgress() = true;
+    m_StoreController()->InitiatePurchase(product);
 }
 
 void Purchaser::RestorePurchases() {
@@ -147,8 +157,8 @@ void Purchaser::RestorePurchases() {
 
 void Purchaser::OnInitialized(IStoreController* controller, IExtensionProvider* extensions) {
     DeviceLog().info("OnInitialized: PASS");
-    m_StoreController = controller;
-    m_StoreExtensionProvider = extensions;
+    m_StoreController() = controller;
+    m_StoreExtensionProvider() = extensions;
 }
 
 void Purchaser::OnInitializeFailed(InitializationFailureReason reason) {
@@ -160,8 +170,9 @@ void Purchaser::BeginPurchases() {
     b = {};
     b.open = true;
     // Only what the store still holds pending can come back.
-    const std::vector<std::string> pending =
-        m_StoreController ? m_StoreController->PendingTransactions() : std::vector<std::string>{};
+    const std::vector<std::string> pending = m_StoreController()
+                                                 ? m_StoreController()->PendingTransactions()
+                                                 : std::vector<std::string>{};
     const std::unordered_set<std::string> stillPending(pending.begin(), pending.end());
     for (std::string& id : ReadGranted())
         if (stillPending.contains(id) && b.grantedIds.insert(id).second)
@@ -177,13 +188,13 @@ bool Purchaser::EndPurchases() {
     Saved::SetString(SaveKeys::GrantedPurchases, Joined(b.granted));
     const bool saved = Saved::Save();
     if (b.credited)
-        FXSound::PlayOnce(FXSound::THIS ? FXSound::THIS->PlayerGetItem : "PlayerGetItem");
+        FXSound::PlayOnce(FXSound::THIS() ? FXSound::THIS()->PlayerGetItem : "PlayerGetItem");
     b = {};
     return saved;
 }
 
 PurchaseProcessingResult Purchaser::ProcessPurchase(const PurchaseEventArgs& args) {
-    purchaseInProgress = false;
+    purchaseInProgress() = false;
     const Product* product = args.purchasedProduct;
     if (!product) return PurchaseProcessingResult::Complete;
     // Called on its own, it is a batch of one.
@@ -218,7 +229,7 @@ PurchaseProcessingResult Purchaser::Grant(const Product& product) {
     }
     Saved::AddGold(gold, false);
     b.credited = true;
-    FXSound::PlayOnce(FXSound::THIS ? FXSound::THIS->PlayerGetItem : "PlayerGetItem");
+    FXSound::PlayOnce(FXSound::THIS() ? FXSound::THIS()->PlayerGetItem : "PlayerGetItem");
     // The store hears through the first Purchaser that started (on the home
     // screen, one that only starts the store); the coin store that is up
     // says so, or this one if it has a word of its own.
@@ -234,7 +245,7 @@ PurchaseProcessingResult Purchaser::Grant(const Product& product) {
 }
 
 void Purchaser::OnPurchaseFailed(Product* product, PurchaseFailureReason reason) {
-    purchaseInProgress = false;
+    purchaseInProgress() = false;
     DeviceLog().info("OnPurchaseFailed: FAIL. Product: '{}', PurchaseFailureReason: {}",
                      EscapeForLog(product ? product->definition.storeSpecificId : ""),
                      ReasonName(reason));

@@ -17,11 +17,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "gamebase/Notice.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/CopyRules.h"
 #include "platform/services/InAppStore.h"
 #include "platform/ui/Text.h"
-#include "screens/Notice.h"
 
 namespace pg {
 
@@ -30,13 +30,13 @@ class Purchaser : public Behaviour, public IStoreListener {
     Ref<Text> GoldText;  // shows the balance
 
     // The first Purchaser that started.
-    static Ref<Purchaser> Instance;
+    static Ref<Purchaser>& Instance();
     // Set when the store reports it is initialised; empty before.
-    static IStoreController* m_StoreController;
-    static IExtensionProvider* m_StoreExtensionProvider;
+    static IStoreController*& m_StoreController();
+    static IExtensionProvider*& m_StoreExtensionProvider();
     // A purchase was started and the store has not yet answered it (paid,
     // failed or delivered); a buy meanwhile is refused.
-    static bool purchaseInProgress;
+    static bool& purchaseInProgress();
 
     // The product identifiers; the final full stop is part of each.
     static constexpr const char* PRODUCT_5000_COINS = "plumeguard_5000coins.";

@@ -2,12 +2,17 @@
 
 #include <array>
 
+#include "economy/RewardState.h"
 #include "platform/core/Log.h"
 
 namespace pg {
 
-int RewardRequests::riding = 0;
-int RewardRequests::owed = 0;
+int& RewardRequests::riding() {
+    return Engine::Current().Get<RewardState>().riding;
+}
+int& RewardRequests::owed() {
+    return Engine::Current().Get<RewardState>().owed;
+}
 
 namespace {
 
@@ -53,35 +58,35 @@ int RewardRequests::Raised() {
 
 void RewardRequests::ShowAsked() {
     const int raised = Raised();
-    owed &= raised;
-    riding = raised & ~owed;
+    owed() &= raised;
+    riding() = raised & ~owed();
 }
 
 void RewardRequests::RequestCameToNothing() {
     const int raised = Raised();
-    owed &= raised;
-    Lower(raised & ~owed & ~riding, "no advert was shown for it");
+    owed() &= raised;
+    Lower(raised & ~owed() & ~riding(), "no advert was shown for it");
 }
 
 void RewardRequests::NotShown() {
-    Lower(riding, "its advert was not shown");
-    riding = 0;
+    Lower(riding(), "its advert was not shown");
+    riding() = 0;
 }
 
 void RewardRequests::PayRaised() {
     for (int i = 0; i < kRewardSlots; ++i) {
         const RewardRequester* r = At(i);
         if (!r || !r->isSet()) {
-            owed &= ~Bit(i);
+            owed() &= ~Bit(i);
             continue;
         }
         Behaviour* screen = r->findActive();
         if (!screen) {
             // Kept for the next advert shown.
-            owed |= Bit(i);
+            owed() |= Bit(i);
             continue;
         }
-        owed &= ~Bit(i);
+        owed() &= ~Bit(i);
         r->callback(*screen);
     }
 }

@@ -50,16 +50,31 @@ class RewardRequests {
   public:
     // Bits by slot: flags that ride the advert asked to show, and flags a
     // shown advert paid while their screen was absent.
-    static int riding;
-    static int owed;
+    static int& riding();
+    static int& owed();
 
     static void Register(RewardSlot slot, RewardRequester requester);
     static void Unregister(RewardSlot slot);
     // Null for a slot nobody has taken.
     static const RewardRequester* At(int slot);
 
-    // The requester of a screen type whose static flag is a bool (set when
-    // true) or an integer (set when 1).
+    // The requester of a screen type whose flag is a bool (set when true) or
+    // an integer (set when 1), reached through its accessor (the game's
+    // flags, stored by the running engine) or at a fixed address.
+    template <class Screen, class Flag>
+    static RewardRequester For(std::string flagName, Flag& (*flag)(), void (Screen::*callback)()) {
+        RewardRequester r;
+        r.flag = std::move(flagName);
+        if constexpr (std::is_same_v<Flag, bool>) {
+            r.isSet = [flag] { return flag(); };
+        } else {
+            r.isSet = [flag] { return flag() == 1; };
+        }
+        r.lower = [flag] { flag() = Flag{}; };
+        r.findActive = []() -> Behaviour* { return FindActive<Screen>(); };
+        r.callback = [callback](Behaviour& b) { (static_cast<Screen&>(b).*callback)(); };
+        return r;
+    }
     template <class Screen, class Flag>
     static RewardRequester For(std::string flagName, Flag* flag, void (Screen::*callback)()) {
         RewardRequester r;
@@ -95,7 +110,7 @@ class RewardRequests {
     // The advert asked to show went away unseen: the flags that rode it are lowered.
     static void NotShown();
     // It was shown: the dispatch pays what is set.
-    static void Shown() { riding = 0; }
+    static void Shown() { riding() = 0; }
 
     // The dispatch, slot by slot.
     static void PayRaised();

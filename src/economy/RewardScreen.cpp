@@ -1,7 +1,7 @@
 #include "economy/RewardScreen.h"
 
 #include "economy/RewardTimer.h"
-#include "levelplay/HudText.h"
+#include "gamebase/HudText.h"
 
 namespace pg {
 
@@ -10,7 +10,7 @@ void RewardScreen::Start() {
 }
 
 void RewardScreen::OnDestroy() {
-    RewardUIController::RewardUIClosed.Remove(this);
+    RewardUIController::RewardUIClosed().Remove(this);
 }
 
 RewardUIController* RewardScreen::AcceptingPopUp() const {
@@ -24,11 +24,11 @@ void RewardScreen::ShowRewardUI(int reward) {
     RewardUIController* popUp = rewardUI ? rewardUI->GetComponent<RewardUIController>() : nullptr;
     if (!popUp) return;
     popUp->Reward(reward);
-    RewardUIController::RewardUIClosed.Add(this, [this] { OnRewardUIClosed(); });
+    RewardUIController::RewardUIClosed().Add(this, [this] { OnRewardUIClosed(); });
 }
 
 void RewardScreen::OnRewardUIClosed() {
-    RewardUIController::RewardUIClosed.Remove(this);
+    RewardUIController::RewardUIClosed().Remove(this);
     if (dailyRewardBtn) dailyRewardBtn->SetActive(true);
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "economy/DateTimeCode.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/DateTimeCode.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/glm.hpp>
 
+#include "economy/EconomyCarry.h"
 #include "economy/RewardBurstAnimation.h"
 #include "economy/RewardRequests.h"
 #include "platform/anim/Animator.h"
@@ -11,9 +12,15 @@
 
 namespace pg {
 
-RewardEvent RewardUIController::RewardUIOpened;
-RewardEvent RewardUIController::RewardUIClosed;
-int RewardUIController::veiling = 0;
+RewardEvent& RewardUIController::RewardUIOpened() {
+    return Engine::Current().Get<EconomyCarry>().RewardUIOpened;
+}
+RewardEvent& RewardUIController::RewardUIClosed() {
+    return Engine::Current().Get<EconomyCarry>().RewardUIClosed;
+}
+int& RewardUIController::veiling() {
+    return Engine::Current().Get<EconomyCarry>().veiling;
+}
 
 void RewardEvent::Add(const void* key, std::function<void()> handler) {
     Remove(key);
@@ -51,7 +58,7 @@ void RewardUIController::OnDisable() {
 void RewardUIController::Unveil() {
     if (!veils.value) return;
     veils.value = false;
-    if (veiling > 0) --veiling;
+    if (veiling() > 0) --veiling();
 }
 
 void RewardUIController::Reward(int rewardValue) {
@@ -62,16 +69,16 @@ void RewardUIController::Reward(int rewardValue) {
 void RewardUIController::Close() {
     if (isRewarding) return;
     gameObject()->SetActive(false);
-    RewardUIClosed.Raise();
+    RewardUIClosed().Raise();
     SetActive(rewardUIBG, false);
 }
 
 Routine RewardUIController::Animate(int rewardValue) {
-    RewardUIOpened.Raise();
+    RewardUIOpened().Raise();
     isRewarding = true;
     if (!veils.value) {
         veils.value = true;
-        ++veiling;
+        ++veiling();
     }
     SetActive(congratsText, false);
     SetActive(reward, false);

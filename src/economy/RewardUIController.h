@@ -31,12 +31,12 @@ class RewardEvent {
 
 class RewardUIController : public Behaviour {
   public:
-    static RewardEvent RewardUIOpened;
-    static RewardEvent RewardUIClosed;
+    static RewardEvent& RewardUIOpened();
+    static RewardEvent& RewardUIClosed();
     // Pop-ups whose amount is credited but not yet shown. While there are
     // any, the balance labels keep what they show, so the gold behind the
     // dimmed pop-up does not tell what was won before the pop-up does.
-    static int veiling;
+    static int& veiling();
 
     Ref<GameObject> animatedGiftBox;
     Ref<GameObject> congratsText;

@@ -1,16 +1,21 @@
 #include "economy/ShareScreenShot.h"
 
-#include "economy/SaveKeys.h"
+#include "economy/EconomyServices.h"
+#include "gamebase/FXSound.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/services/Application.h"
 #include "platform/services/Sharing.h"
 #include "platform/store/Prefs.h"
-#include "screens/FXSound.h"
 
 namespace pg {
 
+Ref<ShareScreenShot>& ShareScreenShot::instance() {
+    return Engine::Current().Get<EconomyServices>().shareScreenShot;
+}
+
 void ShareScreenShot::Awake() {
-    if (!instance) instance = this;
+    if (!instance()) instance() = this;
 }
 
 std::string ShareScreenShot::ShareText(const std::string& score, const std::string& url) {
@@ -20,8 +25,8 @@ std::string ShareScreenShot::ShareText(const std::string& score, const std::stri
 
 void ShareScreenShot::ButtonShare() {
     // The camera sound is chosen here and left unplayed.
-    if (FXSound::THIS && FXSound::THIS->fxSound)
-        FXSound::THIS->fxSound->SetClip(FXSound::THIS->Camera);
+    if (FXSound::THIS() && FXSound::THIS()->fxSound)
+        FXSound::THIS()->fxSound->SetClip(FXSound::THIS()->Camera);
     shareScore = std::to_string(Saved::GetInt(SaveKeys::BestScoreAll));
     if (!isProcessing) StartCoroutine(ShareScreenshot());
 }

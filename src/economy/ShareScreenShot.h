@@ -18,7 +18,7 @@ class ShareScreenShot : public Behaviour {
     static constexpr const char* kChooserTitle = "YO! I Love This Game!";
 
     // The first share button created; empty once it is gone.
-    inline static Ref<ShareScreenShot> instance;
+    static Ref<ShareScreenShot>& instance();
 
     bool isProcessing = false;
     std::string ScreenshotName = "screenshot.png";

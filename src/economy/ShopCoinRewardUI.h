@@ -11,7 +11,7 @@ class ShopCoinRewardUI : public FreeCoinScreen {
   public:
     // Raised from the click until the advert's reward pays it (or the reward
     // table lowers it: the advert was never shown).
-    inline static bool isShopFreeAd = false;
+    static bool& isShopFreeAd();
 
     void Methods(MethodTable& m) override {
         m.Add("ShowStartUI", &ShopCoinRewardUI::ShowStartUI);
@@ -22,12 +22,12 @@ class ShopCoinRewardUI : public FreeCoinScreen {
     }
 
   protected:
-    bool& Flag() const override { return isShopFreeAd; }
+    bool& Flag() const override { return isShopFreeAd(); }
     bool& OtherFlag() const override;
     const char* Caption() const override { return "Watch Ad"; }
-    void AskForAdvert() const override { AdsMediator::Instance->showRewardVideo(); }
+    void AskForAdvert() const override { AdsMediator::Instance()->showRewardVideo(); }
     int DrawReward() const override {
-        const DailyRewardController1* t = DailyRewardController1::Instance.Get();
+        const DailyRewardController1* t = DailyRewardController1::Instance().Get();
         return t ? t->DrawShownReward() : 0;
     }
 };

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <vector>
 
+#include "gamebase/FXSound.h"
+#include "gamebase/SceneNames.h"
 #include "levelplay/GameManagerBehavior.h"
+#include "levelplay/HealthBar.h"
 #include "levelplay/LevelManager.h"
-#include "levelplay/SceneNames.h"
 #include "levelplay/SpawnChicken.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/render/SpriteRenderer.h"
-#include "player/HealthBar.h"
-#include "screens/FXSound.h"
 
 namespace pg {
 
@@ -76,7 +76,7 @@ void BossHud::Warn() {
 }
 
 void BossHud::ShowBar() {
-    HealthBar* hb = HealthBar::instance.Get();
+    HealthBar* hb = HealthBar::instance().Get();
     bool covered = false;
     for (const Ref<GameObject>& panel : under)
         covered = covered || (panel && panel->activeInHierarchy());

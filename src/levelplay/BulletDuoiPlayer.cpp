@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "gamebase/SceneNames.h"
 #include "levelplay/GameManagerBehavior.h"
-#include "levelplay/SceneNames.h"
 #include "levelplay/ShipHit.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Time.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "gamebase/SceneNames.h"
 #include "levelplay/Formation.h"
 #include "levelplay/MoveEnemy.h"
 #include "levelplay/RandomBulletEnemy.h"
-#include "levelplay/SceneNames.h"
 #include "platform/core/Time.h"
 
 namespace pg {

@@ -1,12 +1,15 @@
 #include "levelplay/DeathCause.h"
 
 #include "levelplay/GameManagerBehavior.h"
+#include "levelplay/PlayState.h"
 #include "levelplay/ShipHit.h"
 #include "platform/ui/Text.h"
 
 namespace pg {
 
-int DeathCause::lastCause = 0;
+int& DeathCause::lastCause() {
+    return Engine::Current().Get<PlayState>().lastCause;
+}
 
 void DeathCause::Start() {
     gameManager.value = GameManagerBehavior::InScene();

@@ -19,7 +19,7 @@ class DeathCause : public Behaviour {
     Ref<Text> label;  // shown only while there is something to say
     // The last hit that destroyed the ship, a ShipHit::Cause (0, None,
     // until one has); ShipHit keeps it.
-    static int lastCause;
+    static int& lastCause();
 
     // The words for each kind of hit.
     std::string egg, shot, seeker, mine, chicken, stone, boss;

@@ -1,7 +1,7 @@
 #include "levelplay/EffectTNT.h"
 
+#include "gamebase/SceneNames.h"
 #include "levelplay/GameManagerBehavior.h"
-#include "levelplay/SceneNames.h"
 #include "levelplay/ShipHit.h"
 #include "platform/core/Pool.h"
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "gamebase/FXSound.h"
+#include "levelplay/PlayState.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Pool.h"
@@ -11,12 +13,14 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
-#include "screens/FXSound.h"
 
 namespace pg {
 namespace {
 
-Ref<Feedback> current;
+// The feedback in play, stored by the running engine.
+Ref<Feedback>& current() {
+    return Engine::Current().Get<PlayState>().feedback;
+}
 
 }  // namespace
 
@@ -28,11 +32,11 @@ void Feedback::OnLoaded() {
 }
 
 void Feedback::OnEnable() {
-    current = this;
+    current() = this;
 }
 
 void Feedback::OnDisable() {
-    if (current.Get() == this) current = nullptr;
+    if (current().Get() == this) current() = nullptr;
 }
 
 void Feedback::Start() {
@@ -79,11 +83,11 @@ int Feedback::LivePopups() const {
 }
 
 void Feedback::ScorePopup(glm::vec3 world, int points) {
-    if (Feedback* f = current.Get(); f && f->isActiveAndEnabled()) f->Show(world, points);
+    if (Feedback* f = current().Get(); f && f->isActiveAndEnabled()) f->Show(world, points);
 }
 
 void Feedback::ShieldBurst(glm::vec3 world) {
-    if (Feedback* f = current.Get(); f && f->isActiveAndEnabled()) f->Burst(world);
+    if (Feedback* f = current().Get(); f && f->isActiveAndEnabled()) f->Burst(world);
 }
 
 void Feedback::Show(glm::vec3 world, int points) {

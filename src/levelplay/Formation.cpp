@@ -1,6 +1,6 @@
 #include "levelplay/Formation.h"
 
-#include "levelplay/SceneNames.h"
+#include "gamebase/SceneNames.h"
 #include "platform/anim/Animator.h"
 
 namespace pg::Formation {

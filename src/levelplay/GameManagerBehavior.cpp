@@ -1,20 +1,22 @@
 #include "levelplay/GameManagerBehavior.h"
 
 #include "economy/AdsMediator.h"
-#include "economy/SaveKeys.h"
-#include "levelplay/HudText.h"
-#include "levelplay/SceneNames.h"
+#include "gamebase/FXSound.h"
+#include "gamebase/HudText.h"
+#include "gamebase/Music.h"
+#include "gamebase/SaveKeys.h"
+#include "gamebase/SceneNames.h"
+#include "levelplay/LevelResult.h"
+#include "levelplay/PlayState.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/core/Time.h"
 #include "platform/services/Device.h"
-#include "screens/Defeat.h"
-#include "screens/FXSound.h"
-#include "screens/Music.h"
-#include "screens/Victory.h"
 
 namespace pg {
 
-int GameManagerBehavior::CoinsEarn = 0;
+int& GameManagerBehavior::CoinsEarn() {
+    return Engine::Current().Get<PlayState>().coinsEarn;
+}
 
 GameManagerBehavior* GameManagerBehavior::InScene() {
     GameObject* g = GameObject::Find(SceneNames::GameManager);
@@ -31,18 +33,18 @@ void GameManagerBehavior::OnEnable() {
         Saved::Save();
         // The players were made before these switches existed and read them
         // as off; they follow them at once, so a first session is not silent.
-        if (Music::THIS && Music::THIS->musicAudioSource)
-            Music::THIS->musicAudioSource->SetVolume(1);
-        if (FXSound::THIS && FXSound::THIS->fxSound) FXSound::THIS->fxSound->SetVolume(1);
+        if (Music::THIS() && Music::THIS()->musicAudioSource)
+            Music::THIS()->musicAudioSource->SetVolume(1);
+        if (FXSound::THIS() && FXSound::THIS()->fxSound) FXSound::THIS()->fxSound->SetVolume(1);
     }
     // An in-level track in a scene of play. Outside play (the home screen)
     // the screen starts its own track, and no other may sound before it.
-    if (scenesValue != 0 && Music::THIS) Music::THIS->PlayRandomTrack(2, 4);
+    if (scenesValue != 0 && Music::THIS()) Music::THIS()->PlayRandomTrack(2, 4);
 }
 
 void GameManagerBehavior::Start() {
     // Without a mediator (a scene opened on its own) the start goes on as usual.
-    if (AdsMediator* ads = AdsMediator::Instance.Get()) ads->showMyBanner();
+    if (AdsMediator* ads = AdsMediator::Instance().Get()) ads->showMyBanner();
     checkDefeat = 0;
     Device::SetSleepTimeout(Device::NeverSleep);  // the display stays on during play
     if (scenesValue == 0) return;
@@ -61,7 +63,7 @@ void GameManagerBehavior::Start() {
     time = 0;
     SetScore(0);
     SetPower(1);
-    CoinsEarn = 0;
+    CoinsEarn() = 0;
 }
 
 void GameManagerBehavior::Update() {
@@ -75,11 +77,11 @@ void GameManagerBehavior::Update() {
     }
     if (checkDefeat == 1) {
         // Play resumed after a defeat: what was picked up before is lost.
-        CoinsEarn = 0;
+        CoinsEarn() = 0;
         Hud::SetText(CoinText.Get(), "0");
         checkDefeat = 0;
     }
-    Hud::SetNumber(CoinText.Get(), CoinsEarn);
+    Hud::SetNumber(CoinText.Get(), CoinsEarn());
 }
 
 void GameManagerBehavior::SetScore(int value) {
@@ -134,16 +136,16 @@ Routine GameManagerBehavior::UnHideWave() {
 }
 
 void GameManagerBehavior::StopMusic() {
-    if (Music::THIS && Music::THIS->musicAudioSource) Music::THIS->musicAudioSource->Stop();
+    if (Music::THIS() && Music::THIS()->musicAudioSource) Music::THIS()->musicAudioSource->Stop();
 }
 
 void GameManagerBehavior::Victory() {
     StopMusic();
     // The coins and what the win records land in one save: a window closed
     // before the panel opens keeps both or neither.
-    Saved::AddGold(CoinsEarn, /*save=*/false);
+    Saved::AddGold(CoinsEarn(), /*save=*/false);
     goldBeforeWinBonus = Saved::Gold();
-    pg::Victory::RecordWin(score, time, scenesValue);
+    LevelResult::RecordWin(score, time, scenesValue);
     Saved::Save();
     gameOver = true;
     StartCoroutine(WaitVictory());
@@ -153,8 +155,8 @@ void GameManagerBehavior::Defeat() {
     StopMusic();
     if (TrackingSceneController::Current() == GameState::EndlessScene) {
         // The run's gold and its result in one save.
-        Saved::AddGold(CoinsEarn / 10, /*save=*/false);
-        pg::Defeat::RecordEndlessResult(score);
+        Saved::AddGold(CoinsEarn() / 10, /*save=*/false);
+        LevelResult::RecordEndlessResult(score);
         Saved::Save();
         lossRecorded = true;
     }

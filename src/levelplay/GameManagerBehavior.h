@@ -38,7 +38,7 @@ class GameManagerBehavior : public Behaviour {
     // The level state on the scene object "GameManager", or null in a scene
     // without one; behaviours look it up when they are created and keep it.
     static GameManagerBehavior* InScene();
-    static int CoinsEarn;
+    static int& CoinsEarn();
 
     void Fields(FieldVisitor& v) override {
         v("scenesValue", scenesValue);

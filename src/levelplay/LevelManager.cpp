@@ -2,18 +2,21 @@
 
 #include <algorithm>
 
+#include "gamebase/SceneNames.h"
+#include "levelplay/BulletBossControl.h"
 #include "levelplay/DesTroyParticle.h"
 #include "levelplay/Formation.h"
 #include "levelplay/GameManagerBehavior.h"
-#include "levelplay/SceneNames.h"
+#include "levelplay/PlayState.h"
 #include "levelplay/ShipHit.h"
 #include "levelplay/SpawnChicken.h"
 #include "platform/core/Engine.h"
-#include "player/BulletBossControl.h"
 
 namespace pg {
 
-int LevelManager::CheckBuyHeath = 0;
+int& LevelManager::CheckBuyHeath() {
+    return Engine::Current().Get<PlayState>().checkBuyHeath;
+}
 
 void LevelManager::Awake() {
     gameManager = GameManagerBehavior::InScene();

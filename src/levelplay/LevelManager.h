@@ -22,7 +22,7 @@ class LevelManager : public Behaviour {
 
     // 1 while a free continue bought before play is unspent; the defeat
     // panel spends it.
-    static int CheckBuyHeath;
+    static int& CheckBuyHeath();
 
     void Fields(FieldVisitor& v) override {
         v("Level", Level);

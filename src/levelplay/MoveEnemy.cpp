@@ -1,8 +1,8 @@
 #include "levelplay/MoveEnemy.h"
 
+#include "gamebase/SceneNames.h"
 #include "levelplay/Formation.h"
 #include "levelplay/GameManagerBehavior.h"
-#include "levelplay/SceneNames.h"
 #include "levelplay/ShipHit.h"
 #include "levelplay/SpawnChicken.h"
 #include "platform/core/Engine.h"

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
+#include "gamebase/SceneNames.h"
 #include "levelplay/BulletEnemy.h"
-#include "levelplay/SceneNames.h"
+#include "levelplay/FallingItem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
-#include "player/MoveItem.h"
 
 namespace pg {
 namespace {
@@ -42,9 +42,9 @@ void RandomBulletEnemy::Start() {
             if (egg) pool.MakeAhead(egg.Get(), inFlight);
     }
     pool.Prewarm(chickenDieEF.Get(), kDeathsAhead);
-    for (const Ref<GameObject>& gun : GunPrefab) MoveItem::Prewarm(gun.Get(), kItemsAhead);
-    MoveItem::Prewarm(itemPrefab.Get(), kItemsAhead);
-    MoveItem::Prewarm(PowerPrefab.Get(), kItemsAhead);
+    for (const Ref<GameObject>& gun : GunPrefab) FallingItem::Prewarm(gun.Get(), kItemsAhead);
+    FallingItem::Prewarm(itemPrefab.Get(), kItemsAhead);
+    FallingItem::Prewarm(PowerPrefab.Get(), kItemsAhead);
     // The item booster: more weapon and plain items for this level.
     if (Saved::GetInt(SaveKeys::BoughtItem) == 1) {
         Saved::SetInt(SaveKeys::BoughtItem, 0);
@@ -54,7 +54,7 @@ void RandomBulletEnemy::Start() {
     if (Saved::GetInt(SaveKeys::BoughtItem) == 2) {
         Saved::SetInt(SaveKeys::BoughtItem, 0);
         if (GameObject* item = Spawn(PowerPrefab.Get())) {
-            if (auto* move = item->GetComponent<MoveItem>()) {
+            if (auto* move = item->GetComponent<FallingItem>()) {
                 move->startPosition = {0, 6, 0};
                 move->targetPosition = {0, -6, 0};
             }
@@ -91,7 +91,7 @@ void RandomBulletEnemy::DropEgg(glm::vec3 at) {
 
 void RandomBulletEnemy::LaunchItem(GameObject* prefab, glm::vec3 start, glm::vec3 target) {
     GameObject* item = Spawn(prefab, start);
-    if (auto* move = item ? item->GetComponent<MoveItem>() : nullptr) {
+    if (auto* move = item ? item->GetComponent<FallingItem>() : nullptr) {
         move->startPosition = start;
         move->targetPosition = target;
     }

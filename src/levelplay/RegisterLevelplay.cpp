@@ -1,4 +1,6 @@
 #include "levelplay/BossHud.h"
+#include "levelplay/BossShot.h"
+#include "levelplay/BulletBossControl.h"
 #include "levelplay/BulletDuoiPlayer.h"
 #include "levelplay/BulletEnemy.h"
 #include "levelplay/ChickenControl.h"
@@ -10,6 +12,7 @@
 #include "levelplay/EffectTNT.h"
 #include "levelplay/Feedback.h"
 #include "levelplay/GameManagerBehavior.h"
+#include "levelplay/HealthBar.h"
 #include "levelplay/HitFlash.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/MapMove.h"
@@ -24,6 +27,7 @@
 #include "levelplay/StoneLook.h"
 #include "levelplay/TextStandIn.h"
 #include "levelplay/TrackingSceneController.h"
+#include "levelplay/WaitBossBeginGun.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace pg {
@@ -35,6 +39,10 @@ void RegisterLevelplayTypes() {
     Types::Register<LevelManager>("LevelManager");
     Types::Register<SpawnChicken>("SpawnChicken");
     Types::Register<MoveEnemy>("MoveEnemy");
+    Types::Register<BossShot>("BossShot");
+    Types::Register<BulletBossControl>("BulletBossControl");
+    Types::Register<WaitBossBeginGun>("WaitBossBeginGun");
+    Types::Register<HealthBar>("HealthBar");
     Types::Register<ChickenControl>("ChickenControl");
     Types::Register<RandomBulletEnemy>("RandomBulletEnemy");
     Types::Register<BulletEnemy>("BulletEnemy");

@@ -1,22 +1,21 @@
 #include "levelplay/ShipHit.h"
 
+#include "gamebase/FXSound.h"
+#include "gamebase/Flags.h"
+#include "gamebase/Music.h"
+#include "gamebase/SceneNames.h"
 #include "levelplay/DeathCause.h"
 #include "levelplay/Feedback.h"
 #include "levelplay/GameManagerBehavior.h"
-#include "levelplay/SceneNames.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/services/Handheld.h"
-#include "player/Player.h"
-#include "screens/FXSound.h"
-#include "screens/Music.h"
-#include "screens/UnhideChickenMain.h"
 
 namespace pg::ShipHit {
 
 Cause LastCause() {
-    return static_cast<Cause>(DeathCause::lastCause);
+    return static_cast<Cause>(DeathCause::lastCause());
 }
 
 GameObject* LiveShip(Collider2D* other, const GameManagerBehavior* gameManager) {
@@ -31,10 +30,10 @@ bool Apply(GameObject* ship, GameManagerBehavior* gameManager, GameObject* death
     // A ram after the level was lost is no cause of the loss.
     const bool wasOver = gameManager && gameManager->gameOver;
     // Shielded or not, the player feels the hit.
-    if (UnhideChickenMain::CheckVibrate == 1) Handheld::Vibrate();
+    if (VibrateFlag::CheckVibrate() == 1) Handheld::Vibrate();
     const glm::vec3 at = ship->transform.position();
-    if (Player* player = ship->GetComponent<Player>()) {
-        if (player->HitByHazard()) {
+    if (HazardTarget* target = ship->GetComponent<HazardTarget>()) {
+        if (target->HitByHazard()) {
             Feedback::ShieldBurst(at);
             return true;
         }
@@ -43,11 +42,12 @@ bool Apply(GameObject* ship, GameManagerBehavior* gameManager, GameObject* death
         if (Transform* root = ship->transform.parent()) root->gameObject()->SetActive(false);
         if (gameManager) gameManager->Defeat();
     }
-    if (!wasOver) DeathCause::lastCause = static_cast<int>(cause);
+    if (!wasOver) DeathCause::lastCause() = static_cast<int>(cause);
     Spawn(deathEffect, at);
-    FXSound* fx = FXSound::THIS.Get();
+    FXSound* fx = FXSound::THIS().Get();
     if (sounds == Sounds::StopFirst) {
-        if (Music::THIS && Music::THIS->musicAudioSource) Music::THIS->musicAudioSource->Stop();
+        if (Music::THIS() && Music::THIS()->musicAudioSource)
+            Music::THIS()->musicAudioSource->Stop();
         if (fx && fx->fxSound) fx->fxSound->Stop();
     }
     // The clip is a matter of taste, not of play: it comes from the cosmetic

@@ -10,6 +10,17 @@ namespace pg {
 class Collider2D;
 class GameManagerBehavior;
 
+// The ship as a hazard sees it. The ship's own state (player/Player) sits
+// above the level and answers this, so the level's code names no ship code.
+class HazardTarget {
+  public:
+    // True when the shield took the hit; otherwise the ship is lost.
+    virtual bool HitByHazard() = 0;
+
+  protected:
+    ~HazardTarget() = default;
+};
+
 namespace ShipHit {
 
 // The ship proper (tag "Player") that a hazard touched while play goes on;

@@ -1,6 +1,6 @@
 #include "levelplay/ShipVeil.h"
 
-#include "levelplay/SceneNames.h"
+#include "gamebase/SceneNames.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Graphic.h"

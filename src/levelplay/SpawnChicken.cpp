@@ -1,9 +1,9 @@
 #include "levelplay/SpawnChicken.h"
 
+#include "gamebase/SceneNames.h"
 #include "levelplay/ChickenControl.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/MoveEnemy.h"
-#include "levelplay/SceneNames.h"
 #include "platform/core/Pool.h"
 
 namespace pg {

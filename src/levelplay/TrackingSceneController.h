@@ -10,11 +10,11 @@ namespace pg {
 class TrackingSceneController : public Behaviour {
   public:
     // A checked handle: it reads empty once the instance is gone.
-    static Ref<TrackingSceneController> THIS;
-    static TrackingSceneController* Instance() { return THIS.Get(); }
+    static Ref<TrackingSceneController>& THIS();
+    static TrackingSceneController* Instance() { return THIS().Get(); }
     // The state, or HomeScene while there is no tracker (a scene opened on
     // its own in a tool or test).
-    static GameState Current() { return THIS ? THIS->gameState : GameState::HomeScene; }
+    static GameState Current() { return THIS() ? THIS()->gameState : GameState::HomeScene; }
 
     GameState gameState = GameState::HomeScene;
 

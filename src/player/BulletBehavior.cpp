@@ -1,10 +1,12 @@
 #include "player/BulletBehavior.h"
 
+#include "gamebase/FXSound.h"
+#include "gamebase/SceneNames.h"
 #include "levelplay/Feedback.h"
 #include "levelplay/GameManagerBehavior.h"
+#include "levelplay/HealthBar.h"
 #include "levelplay/MoveEnemy.h"
 #include "levelplay/RandomBulletEnemy.h"
-#include "levelplay/SceneNames.h"
 #include "levelplay/StraightFlight.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -14,8 +16,6 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "player/CoinController.h"
-#include "player/HealthBar.h"
-#include "screens/FXSound.h"
 
 namespace pg {
 
@@ -86,7 +86,7 @@ void BulletBehavior::HitChicken(GameObject& chicken, GameManagerBehavior& gm) {
     Recycle(&chicken);
     Launch(CoinPrefab.Get(), -1);
     // Which clip plays changes nothing in play: the cosmetic stream.
-    if (FXSound* fx = FXSound::THIS.Get()) {
+    if (FXSound* fx = FXSound::THIS().Get()) {
         if (kind == 1) {
             PlayFrom(fx->ChickenDie, Random::Cosmetic().Range(0, 2));
         } else if (kind == 2) {
@@ -99,7 +99,7 @@ void BulletBehavior::HitBoss(GameObject& boss) {
     MoveEnemy* body = boss.GetComponent<MoveEnemy>();
     if (!body) return;
     body->Heath -= damage;
-    if (HealthBar* bar = HealthBar::instance.Get()) bar->currentHealth -= damage;
+    if (HealthBar* bar = HealthBar::instance().Get()) bar->currentHealth -= damage;
     if (body->Heath > 0) return;
 
     const int coins = Random::Range(10, 19);
@@ -110,7 +110,7 @@ void BulletBehavior::HitBoss(GameObject& boss) {
     Recycle(&boss);
     Spawn(BossDie_EF.Get(), at);
     // Which clip plays changes nothing in play: the cosmetic stream.
-    if (FXSound* fx = FXSound::THIS.Get()) PlayFrom(fx->BossDie, Random::Cosmetic().Range(0, 3));
+    if (FXSound* fx = FXSound::THIS().Get()) PlayFrom(fx->BossDie, Random::Cosmetic().Range(0, 3));
 }
 
 void BulletBehavior::PrewarmDrops() const {

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "gamebase/FXSound.h"
+#include "gamebase/SceneNames.h"
 #include "levelplay/GameManagerBehavior.h"
-#include "levelplay/SceneNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Random.h"
@@ -12,7 +13,6 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
-#include "screens/FXSound.h"
 
 namespace pg {
 
@@ -79,7 +79,7 @@ void CoinController::OnTriggerEnter2D(Collider2D* other) {
     DestroyCoinPool();
     StartCoroutine(MoveCoin());
     Spawn(EF_TakeItem.Get(), ship->transform.position());
-    if (FXSound* fx = FXSound::THIS.Get()) {
+    if (FXSound* fx = FXSound::THIS().Get()) {
         // Which of the two clinks plays changes nothing in play.
         const int k = Random::Cosmetic().Range(0, 1);
         if (static_cast<size_t>(k) < fx->coinPickup.size())
@@ -93,7 +93,7 @@ void CoinController::DestroyCoinPool() {
 
 Routine CoinController::DisableCoin(Ref<GameObject> obj, float delay) {
     // Counted at the touch: the level may end before the coin lands.
-    ++GameManagerBehavior::CoinsEarn;
+    ++GameManagerBehavior::CoinsEarn();
     co_await WaitForSeconds{delay};
     // Recycling switches the coin off, which ends its flight too.
     Recycle(obj.Get());

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "gamebase/FXSound.h"
 #include "levelplay/GameManagerBehavior.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -10,7 +11,6 @@
 #include "platform/core/Time.h"
 #include "player/BulletBehavior.h"
 #include "player/Player.h"
-#include "screens/FXSound.h"
 
 namespace pg {
 
@@ -21,7 +21,7 @@ void GunShot::Start() {
 void GunShot::OnEnable() {
     // Mounted at the level start, by a change of style or by the continue
     // that brings the ship back; a gun mounted while paused stays silent.
-    FXSound* fx = FXSound::THIS.Get();
+    FXSound* fx = FXSound::THIS().Get();
     if (!fx || Time::timeScale() == 0) return;
     switch (Stype()) {
         case 1:
@@ -40,12 +40,12 @@ void GunShot::OnDisable() {
     // Unmounted, or the ship is gone: end our own loop only. The gun source
     // is the effects source in the shipped player, where the pick-up that
     // changed the gun is sounding at this moment.
-    FXSound* fx = FXSound::THIS.Get();
+    FXSound* fx = FXSound::THIS().Get();
     if (const std::string* clip = LoopClip(); fx && clip) fx->StopGunLoop(*clip);
 }
 
 const std::string* GunShot::LoopClip() const {
-    FXSound* fx = FXSound::THIS.Get();
+    FXSound* fx = FXSound::THIS().Get();
     if (!fx) return nullptr;
     switch (Stype()) {
         case 1:

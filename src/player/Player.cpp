@@ -1,8 +1,10 @@
 #include "player/Player.h"
 
-#include "economy/SaveKeys.h"
+#include "gamebase/FXSound.h"
+#include "gamebase/Flags.h"
+#include "gamebase/SaveKeys.h"
+#include "gamebase/SceneNames.h"
 #include "levelplay/GameManagerBehavior.h"
-#include "levelplay/SceneNames.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Pool.h"
@@ -13,12 +15,13 @@
 #include "player/CoinController.h"
 #include "player/FingerDrag.h"
 #include "player/GunShot.h"
-#include "screens/FXSound.h"
-#include "screens/PlayScenes.h"
+#include "player/ShipState.h"
 
 namespace pg {
 
-Ref<Player> Player::instance;
+Ref<Player>& Player::instance() {
+    return Engine::Current().Get<ShipState>().instance;
+}
 
 namespace {
 
@@ -61,7 +64,7 @@ void Player::Awake() {
 }
 
 void Player::Start() {
-    instance = this;
+    instance() = this;
     // A scene that lists the ship before "GameManager" wakes it first.
     if (!gameManager) gameManager = GameManagerBehavior::InScene();
     // Every style's bullets and what they leave behind, made before play,
@@ -84,7 +87,7 @@ void Player::Start() {
 }
 
 void Player::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    if (instance().Get() == this) instance().Reset();
 }
 
 void Player::Update() {
@@ -122,12 +125,12 @@ void Player::Update() {
     // press can land in one frame: each counts, in the order they came, so
     // the finger that is down at the end decides.
     const auto press = [this] {
-        if (PlayScenes::CheckPaused != 0) return;
+        if (PauseFlag::CheckPaused() != 0) return;
         Time::SetTimeScale(1);
         Invoke("HoldPlayer", 0.1f);
     };
     const auto release = [this] {
-        if (PlayScenes::CheckPaused != 0) {
+        if (PauseFlag::CheckPaused() != 0) {
             Time::SetTimeScale(0);
             return;
         }
@@ -175,7 +178,7 @@ void Player::ChangeStypeGun(int numberStypeNew) {
 }
 
 void Player::UplevelGun() {
-    Player& ship = instance ? *instance.Get() : *this;
+    Player& ship = instance() ? *instance().Get() : *this;
     GameManagerBehavior* level = ship.gameManager.Get();
     if (ship.valuegun != kTopLevel) {
         ++ship.valuegun;
@@ -217,7 +220,7 @@ Routine Player::RandomMoreCoin(Ref<GameObject> clover) {
     if (GameObject* canvas = GameObject::Find(SceneNames::Canvas_InGame);
         canvas && canvas->transform.childCount() > 5)
         banner = canvas->transform.GetChild(5)->gameObject();
-    if (FXSound::THIS) FXSound::PlayOnce(FXSound::THIS->BonusTime);
+    if (FXSound::THIS()) FXSound::PlayOnce(FXSound::THIS()->BonusTime);
     if (banner) banner->SetActive(true);
     co_await WaitForSeconds{1};
     if (banner) banner->SetActive(false);
@@ -229,7 +232,7 @@ Routine Player::RandomMoreCoin(Ref<GameObject> clover) {
         GameObject* coin = Spawn(CoinPrefab.Get(), at);
         Spawn(CoinPrefabEffect.Get(), at);
         // Which jingle plays changes nothing in play: the cosmetic stream.
-        if (FXSound* fx = FXSound::THIS.Get()) {
+        if (FXSound* fx = FXSound::THIS().Get()) {
             const int k = Random::Cosmetic().Range(0, 4);
             if (static_cast<size_t>(k) < fx->RandomCoins.size())
                 FXSound::PlayOnce(fx->RandomCoins[static_cast<size_t>(k)]);

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "levelplay/ShipHit.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 
@@ -13,7 +14,7 @@ namespace pg {
 
 class GameManagerBehavior;
 
-class Player : public Behaviour {
+class Player : public Behaviour, public HazardTarget {
   public:
     // Scene data.
     Ref<GameObject> EF_TakeItem;       // spawned where a clover is taken
@@ -26,7 +27,7 @@ class Player : public Behaviour {
     std::vector<Ref<GameObject>> StypeGun;
 
     // The one ship of the level, set when it starts; items reach it here.
-    static Ref<Player> instance;
+    static Ref<Player>& instance();
     // The level state, found on "GameManager" when the ship is created.
     Ref<GameManagerBehavior> gameManager;
 
@@ -68,7 +69,7 @@ class Player : public Behaviour {
     //    switched off and the level state's Defeat() is called; returns
     //    false, and the hazard then spawns its own death effect at the ship
     //    (its position is still readable) and plays its own death sound.
-    bool HitByHazard();
+    bool HitByHazard() override;
 
   private:
     Routine RandomMoreCoin(Ref<GameObject> clover);

@@ -1,13 +1,10 @@
 #include "platform/core/TypeRegistry.h"
-#include "player/BossShot.h"
 #include "player/BulletBehavior.h"
-#include "player/BulletBossControl.h"
 #include "player/CoinCollectDestroy.h"
 #include "player/CoinController.h"
 #include "player/GunShotStype1.h"
 #include "player/GunShotStype2.h"
 #include "player/GunShotStype3.h"
-#include "player/HealthBar.h"
 #include "player/MoveItem.h"
 #include "player/MovePlayer.h"
 #include "player/Player.h"
@@ -15,7 +12,6 @@
 #include "player/ShipGrab.h"
 #include "player/SteerHint.h"
 #include "player/StopHitBullet.h"
-#include "player/WaitBossBeginGun.h"
 
 namespace pg {
 
@@ -29,10 +25,6 @@ void RegisterPlayerTypes() {
     Types::Register<CoinController>("CoinController");
     Types::Register<CoinCollectDestroy>("CoinCollectDestroy");
     Types::Register<RecycleAfterParticles>("RecycleAfterParticles");
-    Types::Register<BossShot>("BossShot");
-    Types::Register<BulletBossControl>("BulletBossControl");
-    Types::Register<WaitBossBeginGun>("WaitBossBeginGun");
-    Types::Register<HealthBar>("HealthBar");
     Types::Register<GunShotStype1>("GunShotStype1");
     Types::Register<GunShotStype2>("GunShotStype2");
     Types::Register<GunShotStype3>("GunShotStype3");

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gamebase/SceneNames.h"
 #include "levelplay/GameManagerBehavior.h"
-#include "levelplay/SceneNames.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 

@@ -10,11 +10,11 @@ namespace pg {
 
 void BackKeyOrder::Join(Behaviour* b) {
     Leave(b);
-    state.listening.push_back({Ref<Behaviour>(b), Time::frameCount()});
+    state().listening.push_back({Ref<Behaviour>(b), Time::frameCount()});
 }
 
 void BackKeyOrder::Leave(Behaviour* b) {
-    std::erase_if(state.listening, [b](const BackKeyListeners::Entry& e) {
+    std::erase_if(state().listening, [b](const BackKeyListeners::Entry& e) {
         return !e.behaviour || e.behaviour.Get() == b;
     });
 }
@@ -22,19 +22,19 @@ void BackKeyOrder::Leave(Behaviour* b) {
 bool BackKeyOrder::Answers(const Behaviour* b) {
     if (!Input::GetKeyDown(KeyCode::Escape)) return false;
     const uint64_t frame = Time::frameCount();
-    if (!state.chosen || state.chosenFrame != frame) {
-        state.chosen = true;
-        state.chosenFrame = frame;
-        state.answering = Ref<Behaviour>();
-        for (auto it = state.listening.rbegin(); it != state.listening.rend(); ++it) {
+    if (!state().chosen || state().chosenFrame != frame) {
+        state().chosen = true;
+        state().chosenFrame = frame;
+        state().answering = Ref<Behaviour>();
+        for (auto it = state().listening.rbegin(); it != state().listening.rend(); ++it) {
             Behaviour* candidate = it->behaviour.Get();
             if (!candidate || !candidate->isActiveAndEnabled() || it->joinedFrame == frame)
                 continue;
-            state.answering = Ref<Behaviour>(candidate);
+            state().answering = Ref<Behaviour>(candidate);
             break;
         }
     }
-    return state.answering.Get() == b;
+    return state().answering.Get() == b;
 }
 
 bool LoadUnderWay(const std::shared_ptr<AsyncOperation>& async) {

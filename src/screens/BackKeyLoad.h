@@ -10,6 +10,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/CopyRules.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneManager.h"
 
@@ -40,7 +41,11 @@ class BackKeyOrder {
     // True when the back key went down this frame and `b` answers it.
     static bool Answers(const Behaviour* b);
 
-    inline static BackKeyListeners state;
+    // Stored by the running engine, so a new game starts with no listener.
+    struct State : EngineService {
+        BackKeyListeners listeners;
+    };
+    static BackKeyListeners& state() { return Engine::Current().Get<State>().listeners; }
 };
 
 // True while `async` is a load still under way.

@@ -4,16 +4,16 @@
 #include <cmath>
 #include <string>
 
-#include "economy/SaveKeys.h"
+#include "gamebase/FXSound.h"
+#include "gamebase/SaveKeys.h"
+#include "gamebase/SceneNames.h"
 #include "levelplay/LevelManager.h"
-#include "levelplay/SceneNames.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Graphic.h"
-#include "screens/FXSound.h"
 #include "screens/SelectLevel.h"
 
 namespace pg {
@@ -111,7 +111,7 @@ void BeforePlay::OnEnable() {
     Saved::Save();
     // A health booster left from a play that never needed its continue must
     // not make the next continue free.
-    LevelManager::CheckBuyHeath = 0;
+    LevelManager::CheckBuyHeath() = 0;
 }
 
 void BeforePlay::Start() {
@@ -135,7 +135,7 @@ void BeforePlay::OnClick_Bough(int item) {
         Refuse(item, tooPoorWords);
         return;
     }
-    if (item == kHeath) LevelManager::CheckBuyHeath = 1;
+    if (item == kHeath) LevelManager::CheckBuyHeath() = 1;
     Saved::SetInt(SaveKeys::BoughtItem, item);
     Saved::Save();
     ShowBought(item, true);
@@ -147,7 +147,7 @@ void BeforePlay::OnClick_Bough(int item) {
 
 void BeforePlay::DropPurchase() {
     if (bought.value != kNone) ShowBought(bought.value, false);
-    if (bought.value == kHeath) LevelManager::CheckBuyHeath = 0;
+    if (bought.value == kHeath) LevelManager::CheckBuyHeath() = 0;
     bought.value = kNone;
     count = 0;
     Saved::SetInt(SaveKeys::BoughtItem, kNone);
@@ -178,14 +178,14 @@ void BeforePlay::OnClick_StartBeforePlay() {
     charged.value = price;
     Saved::SetGold(gold);
     starting.value = true;
-    if (TrackingSceneController::THIS) {
-        stateBefore.value = TrackingSceneController::THIS->gameState;
-        TrackingSceneController::THIS->gameState = GameState::AdventureScene;
+    if (TrackingSceneController::THIS()) {
+        stateBefore.value = TrackingSceneController::THIS()->gameState;
+        TrackingSceneController::THIS()->gameState = GameState::AdventureScene;
     }
 }
 
 void BeforePlay::Refuse(int item, const std::string& words) {
-    if (FXSound::THIS) FXSound::PlayOnce(FXSound::THIS->DisActiveBtn);
+    if (FXSound::THIS()) FXSound::PlayOnce(FXSound::THIS()->DisActiveBtn);
     if (Notice* n = refusedNotice.Get()) n->Show(words);
     Button* b = ButtonOf(item);
     RectTransform* rt = b ? b->GetComponent<RectTransform>() : nullptr;
@@ -228,7 +228,8 @@ void BeforePlay::Update() {
     Saved::AddGold(charged.value);
     gold = Saved::Gold() - PriceOf(bought.value);
     charged.value = 0;
-    if (TrackingSceneController::THIS) TrackingSceneController::THIS->gameState = stateBefore.value;
+    if (TrackingSceneController::THIS())
+        TrackingSceneController::THIS()->gameState = stateBefore.value;
 }
 
 void BeforePlay::OnDisable() {
@@ -239,7 +240,7 @@ void BeforePlay::OnDisable() {
     if (starting.value) return;  // leaving for the level: the booster goes with it
     // Closed without starting: no booster waits for the next play.
     if (bought.value != kNone) DropPurchase();
-    LevelManager::CheckBuyHeath = 0;
+    LevelManager::CheckBuyHeath() = 0;
 }
 
 void BeforePlay::OnClick_BackBeforePlay() {

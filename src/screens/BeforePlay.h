@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "gamebase/Notice.h"
 #include "levelplay/GameState.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/CopyRules.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "screens/Notice.h"
 
 namespace pg {
 

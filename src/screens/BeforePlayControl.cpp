@@ -1,6 +1,6 @@
 #include "screens/BeforePlayControl.h"
 
-#include "screens/FXSound.h"
+#include "gamebase/FXSound.h"
 
 namespace pg {
 

@@ -1,19 +1,25 @@
 #include "screens/Defeat.h"
 
-#include "economy/SaveKeys.h"
-#include "levelplay/HudText.h"
+#include "gamebase/FXSound.h"
+#include "gamebase/HudText.h"
+#include "gamebase/Music.h"
+#include "gamebase/SaveKeys.h"
 #include "levelplay/LevelManager.h"
+#include "levelplay/LevelResult.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Random.h"
-#include "screens/FXSound.h"
-#include "screens/Music.h"
 #include "screens/PanelAds.h"
 #include "screens/PlayScenes.h"
+#include "screens/ScreenCarry.h"
 #include "screens/ScreenFlow.h"
 #include "screens/Victory.h"
 
 namespace pg {
+
+int32_t& Defeat::isTakeHeath() {
+    return Engine::Current().Get<ScreenCarry>().isTakeHeath;
+}
 
 using ScreenFlow::LabelValue;
 using ScreenFlow::ShowValue;
@@ -51,24 +57,15 @@ void Defeat::OnEnable() {
     // opened without a Defeat call records it itself.
     GameManagerBehavior* gm = gameManager.Get();
     if (gm && state == GameState::EndlessScene && !gm->TakeLossRecorded() && gm->Score() != 0) {
-        RecordEndlessResult(gm->Score());
+        LevelResult::RecordEndlessResult(gm->Score());
         Saved::Save();
     }
-    if (FXSound* fx = FXSound::THIS.Get()) fx->Sound_Timecount();
-}
-
-void Defeat::RecordEndlessResult(int score) {
-    // An idle run is no result: it overwrites neither the score to share
-    // nor anything else.
-    if (score == 0) return;
-    if (Saved::GetInt(SaveKeys::HighScoreEndless) < score)
-        Saved::SetInt(SaveKeys::HighScoreEndless, score);
-    Saved::SetInt(SaveKeys::BestScoreAll, score);
+    if (FXSound* fx = FXSound::THIS().Get()) fx->Sound_Timecount();
 }
 
 void Defeat::OnDisable() {
     // A reward that arrives after the panel has gone continues nothing.
-    isTakeHeath = 0;
+    isTakeHeath() = 0;
 }
 
 void Defeat::Update() {
@@ -117,8 +114,8 @@ bool Defeat::CanContinue() const {
 }
 
 void Defeat::OnClick_TakeHeath() {
-    if (LevelManager::CheckBuyHeath != 1) {
-        isTakeHeath = 1;
+    if (LevelManager::CheckBuyHeath() != 1) {
+        isTakeHeath() = 1;
         FXSound::PlayClick();
         PanelAds::ShowAd();
         return;
@@ -126,11 +123,11 @@ void Defeat::OnClick_TakeHeath() {
     FXSound::PlayClick();
     if (!CanContinue()) return;
     Continue();
-    LevelManager::CheckBuyHeath = 0;
+    LevelManager::CheckBuyHeath() = 0;
 }
 
 void Defeat::CallBackAfterWatchDovelAds() {
-    isTakeHeath = 0;
+    isTakeHeath() = 0;
     if (CanContinue()) Continue();
 }
 
@@ -152,7 +149,7 @@ void Defeat::Continue() {
         ship->SetActive(true);
         if (auto* anim = ship->GetComponentInChildren<Animator>()) anim->SetTrigger("bool");
     }
-    if (Music::THIS) Music::THIS->PlayRandomTrack(2, 4);
+    if (Music::THIS()) Music::THIS()->PlayRandomTrack(2, 4);
 }
 
 void Defeat::OnClick_Replay() {

@@ -20,7 +20,7 @@ class Defeat : public Behaviour {
   public:
     // 1 from a take-health press until the advert's reward (or the panel's
     // closing) clears it. Survives scene loads.
-    inline static int32_t isTakeHeath = 0;
+    static int32_t& isTakeHeath();
 
     Ref<Text> text_Score;
     Ref<Text> text_Time;
@@ -78,10 +78,6 @@ class Defeat : public Behaviour {
     // Whether a continue may happen now: only while this panel is open, and
     // only once per play, whoever asks.
     bool CanContinue() const;
-
-    // Writes what an endless run of this score records, without saving: the
-    // score to share and a new endless best. Nothing for a score of 0.
-    static void RecordEndlessResult(int score);
 
   private:
     void Continue();

@@ -1,12 +1,12 @@
 #include "screens/EndlessCoinEarn.h"
 
+#include "gamebase/HudText.h"
 #include "levelplay/GameManagerBehavior.h"
-#include "levelplay/HudText.h"
 
 namespace pg {
 
 void EndlessCoinEarn::OnEnable() {
-    coinint = GameManagerBehavior::CoinsEarn / 10;
+    coinint = GameManagerBehavior::CoinsEarn() / 10;
     Hud::SetNumber(CoinsEarnText.Get(), coinint);
 }
 

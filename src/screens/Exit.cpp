@@ -1,8 +1,8 @@
 #include "screens/Exit.h"
 
+#include "gamebase/FXSound.h"
 #include "platform/services/Application.h"
 #include "platform/ui/Graphic.h"
-#include "screens/FXSound.h"
 
 namespace pg {
 

@@ -1,7 +1,7 @@
 #include "screens/Loading.h"
 
-#include "economy/SaveKeys.h"
-#include "levelplay/SceneNames.h"
+#include "gamebase/SaveKeys.h"
+#include "gamebase/SceneNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"

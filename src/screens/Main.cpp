@@ -1,12 +1,12 @@
 #include "screens/Main.h"
 
 #include "economy/Analytics.h"
-#include "levelplay/SceneNames.h"
+#include "gamebase/FXSound.h"
+#include "gamebase/SceneNames.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/services/Application.h"
-#include "screens/FXSound.h"
 #include "screens/PanelAds.h"
 #include "screens/ScreenFlow.h"
 
@@ -15,12 +15,12 @@ namespace pg {
 namespace {
 
 void SetState(GameState state) {
-    if (TrackingSceneController::THIS) TrackingSceneController::THIS->gameState = state;
+    if (TrackingSceneController::THIS()) TrackingSceneController::THIS()->gameState = state;
 }
 
 // Only once the analytics service reports that it is set up.
 void LogStartGame(const char* type) {
-    Analytics* analytics = Analytics::Instance.Get();
+    Analytics* analytics = Analytics::Instance().Get();
     if (analytics && analytics->serviceInitialized)
         analytics->LogAnalytics("StartGame", {{"Type", type}});
 }

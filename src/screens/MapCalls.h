@@ -10,6 +10,7 @@
 
 #include "economy/AdsMediator.h"
 #include "economy/Analytics.h"
+#include "platform/core/Engine.h"
 
 namespace pg {
 
@@ -18,18 +19,25 @@ class MapCalls {
     using Params = AnalyticsParams;
     using AdsHook = std::function<void(const std::string&)>;
     using AnalyticsHook = std::function<void(const std::string&, const Params&)>;
+    // The hooks, stored by the running engine, so a new game starts without.
+    struct Hooks : EngineService {
+        AdsHook adsRequester;
+        AnalyticsHook analyticsLogger;
+    };
     // Called with the mediator request's name ("showMyBanner").
-    inline static AdsHook adsRequester;
+    static AdsHook& adsRequester() { return Engine::Current().Get<Hooks>().adsRequester; }
     // Called with an analytics event's name and parameters.
-    inline static AnalyticsHook analyticsLogger;
+    static AnalyticsHook& analyticsLogger() {
+        return Engine::Current().Get<Hooks>().analyticsLogger;
+    }
 
     static void showMyBanner() {
-        if (adsRequester) adsRequester("showMyBanner");
-        if (AdsMediator::Instance) AdsMediator::Instance->showMyBanner();
+        if (adsRequester()) adsRequester()("showMyBanner");
+        if (AdsMediator::Instance()) AdsMediator::Instance()->showMyBanner();
     }
     static void LogAnalytics(const std::string& eventMane, const Params& params) {
-        if (analyticsLogger) analyticsLogger(eventMane, params);
-        if (Analytics::Instance) Analytics::Instance->LogAnalytics(eventMane, params);
+        if (analyticsLogger()) analyticsLogger()(eventMane, params);
+        if (Analytics::Instance()) Analytics::Instance()->LogAnalytics(eventMane, params);
     }
 };
 

@@ -25,14 +25,14 @@ class PanelAds : public EngineService {
     static void removeBanner() { Ask("removeBanner"); }
     // The page of the maker's other games (the advert data's `moreAppsURL`).
     static std::string moreAppsURL() {
-        return DataManager::Instance ? DataManager::Instance->moreAppsURL : std::string();
+        return DataManager::Instance() ? DataManager::Instance()->moreAppsURL : std::string();
     }
 
   private:
     static void Ask(const std::string& what) {
         PanelAds& ads = Engine::Current().Get<PanelAds>();
         if (ads.requester) ads.requester(what);
-        AdsMediator* mediator = AdsMediator::Instance.Get();
+        AdsMediator* mediator = AdsMediator::Instance().Get();
         if (!mediator || !ads.toMediator) return;
         if (what == "ShowAd") {
             mediator->ShowAd();

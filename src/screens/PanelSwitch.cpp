@@ -1,6 +1,6 @@
 #include "screens/PanelSwitch.h"
 
-#include "screens/FXSound.h"
+#include "gamebase/FXSound.h"
 
 namespace pg {
 

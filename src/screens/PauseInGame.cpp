@@ -1,9 +1,9 @@
 #include "screens/PauseInGame.h"
 
+#include "gamebase/FXSound.h"
+#include "gamebase/Music.h"
 #include "platform/core/Time.h"
 #include "platform/services/Application.h"
-#include "screens/FXSound.h"
-#include "screens/Music.h"
 #include "screens/PanelAds.h"
 #include "screens/PlayScenes.h"
 #include "screens/ScreenFlow.h"
@@ -19,19 +19,19 @@ void PauseInGame::Start() {
 
 void PauseInGame::OnClick_Resume() {
     PanelAds::removeBanner();
-    PlayScenes::CheckPaused = 0;
+    PlayScenes::CheckPaused() = 0;
     FXSound::PlayClick();
     Time::SetTimeScale(1);
     // Each source starts its current clip again from the beginning.
-    if (Music::THIS && Music::THIS->musicAudioSource) Music::THIS->musicAudioSource->Play();
-    if (FXSound::THIS && FXSound::THIS->fxSound) FXSound::THIS->fxSound->Play();
+    if (Music::THIS() && Music::THIS()->musicAudioSource) Music::THIS()->musicAudioSource->Play();
+    if (FXSound::THIS() && FXSound::THIS()->fxSound) FXSound::THIS()->fxSound->Play();
     if (panel_Pause) panel_Pause->SetActive(false);
 }
 
 void PauseInGame::OnClick_Home() {
     if (ScreenFlow::LoadPending()) return;
     Time::SetTimeScale(1);
-    PlayScenes::CheckPaused = 0;
+    PlayScenes::CheckPaused() = 0;
     FXSound::PlayClick();
     if (ScreenFlow::LeaveLevel()) ScreenFlow::StopEffects();
 }

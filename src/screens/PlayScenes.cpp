@@ -1,13 +1,13 @@
 #include "screens/PlayScenes.h"
 
-#include "levelplay/SceneNames.h"
+#include "gamebase/FXSound.h"
+#include "gamebase/Music.h"
+#include "gamebase/SceneNames.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "player/Player.h"
 #include "screens/Defeat.h"
-#include "screens/FXSound.h"
-#include "screens/Music.h"
 #include "screens/PanelAds.h"
 #include "screens/PauseInGame.h"
 #include "screens/ScreenFlow.h"
@@ -18,7 +18,7 @@ namespace pg {
 void PlayScenes::Awake() {
     // A level starts unpaused however the last one was left (a load while
     // paused would otherwise keep the ship's touch handling frozen).
-    CheckPaused = 0;
+    CheckPaused() = 0;
     gameManager = GameManagerBehavior::InScene();
     if (!Player_Ingame) Player_Ingame = GameObject::Find(SceneNames::Player_ingame);
 }
@@ -59,8 +59,8 @@ void PlayScenes::OnBackKey() {
 
 void PlayScenes::PauseGame() {
     PanelAds::showBanner();
-    CheckPaused = 1;
-    if (Music::THIS && Music::THIS->musicAudioSource) Music::THIS->musicAudioSource->Stop();
+    CheckPaused() = 1;
+    if (Music::THIS() && Music::THIS()->musicAudioSource) Music::THIS()->musicAudioSource->Stop();
     ScreenFlow::StopEffects();
     FXSound::PlayClick();
     Time::SetTimeScale(0);
@@ -75,7 +75,7 @@ void PlayScenes::UpLevel() {
 }
 
 void PlayScenes::ChangeStype() {
-    Player* player = Player::instance.Get();
+    Player* player = Player::instance().Get();
     if (!player) return;
     switch (player->numberStypeLast) {
         case 0:

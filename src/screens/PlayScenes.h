@@ -6,6 +6,7 @@
 // play it pauses.
 #include <cstdint>
 
+#include "gamebase/Flags.h"
 #include "levelplay/GameManagerBehavior.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -13,12 +14,9 @@
 
 namespace pg {
 
-class PlayScenes : public Behaviour {
+// CheckPaused() comes from PauseFlag.
+class PlayScenes : public Behaviour, public PauseFlag {
   public:
-    // 1 while the level is paused; read by the ship's touch handling.
-    // Survives scene loads.
-    inline static int32_t CheckPaused = 0;
-
     Ref<Button> btn_Pause;
     Ref<GameObject> Player_Ingame;  // found by name when the data leaves it empty
     Ref<GameObject> panel_Pause;

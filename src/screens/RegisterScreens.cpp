@@ -10,12 +10,9 @@
 #include "screens/EscapeEventBack.h"
 #include "screens/EscapeEventCall.h"
 #include "screens/Exit.h"
-#include "screens/FXSound.h"
 #include "screens/HomeAnimation.h"
 #include "screens/Loading.h"
 #include "screens/Main.h"
-#include "screens/Music.h"
-#include "screens/Notice.h"
 #include "screens/PanelSwitch.h"
 #include "screens/PauseInGame.h"
 #include "screens/PlayScenes.h"
@@ -37,8 +34,6 @@ void RegisterScreensTypes() {
         RewardSlot::TakeHealth,
         RewardRequests::For<Defeat>("Defeat::isTakeHeath", &Defeat::isTakeHeath,
                                     &Defeat::CallBackAfterWatchDovelAds));
-    Types::Register<Music>("Music");
-    Types::Register<FXSound>("FXSound");
     Types::Register<Settings>("Settings");
     Types::Register<StartLevelDirect>("StartLevelDirect");
     Types::Register<PlayScenes>("PlayScenes");
@@ -66,7 +61,6 @@ void RegisterScreensTypes() {
     Types::Register<Exit>("Exit");
     Types::Register<HomeAnimation>("HomeAnimation");
     Types::Register<PanelSwitch>("PanelSwitch");
-    Types::Register<Notice>("Notice");
 }
 
 }  // namespace pg

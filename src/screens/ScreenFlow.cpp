@@ -2,19 +2,19 @@
 
 #include <charconv>
 
-#include "levelplay/HudText.h"
+#include "gamebase/FXSound.h"
+#include "gamebase/HudText.h"
+#include "gamebase/SceneNames.h"
 #include "levelplay/LevelManager.h"
-#include "levelplay/SceneNames.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
-#include "screens/FXSound.h"
 
 namespace pg::ScreenFlow {
 
 void StopEffects() {
-    FXSound* fx = FXSound::THIS.Get();
+    FXSound* fx = FXSound::THIS().Get();
     if (fx && fx->fxSound) fx->fxSound->Stop();
 }
 
@@ -42,7 +42,7 @@ void Leave(const char* scene, GameState state) {
     // The next screen starts at full speed, whatever the level's pace was.
     Time::SetTimeScale(1);
     SceneManager::LoadScene(scene);
-    if (TrackingSceneController::THIS) TrackingSceneController::THIS->gameState = state;
+    if (TrackingSceneController::THIS()) TrackingSceneController::THIS()->gameState = state;
 }
 
 bool LeaveLevel() {
@@ -85,7 +85,7 @@ GameObject* LevelBeforePlay() {
 }
 
 void EndPlay() {
-    LevelManager::CheckBuyHeath = 0;
+    LevelManager::CheckBuyHeath() = 0;
 }
 
 }  // namespace pg::ScreenFlow

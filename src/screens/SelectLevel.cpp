@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <string>
 
-#include "economy/SaveKeys.h"
-#include "levelplay/SceneNames.h"
+#include "gamebase/FXSound.h"
+#include "gamebase/Music.h"
+#include "gamebase/SaveKeys.h"
+#include "gamebase/SceneNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "screens/FXSound.h"
 #include "screens/MapCalls.h"
-#include "screens/Music.h"
 
 namespace pg {
 
@@ -41,7 +41,7 @@ bool SelectLevel::LevelBuilt(int number) {
 }
 
 void SelectLevel::OnEnable() {
-    if (Music::THIS) Music::THIS->PlayTrack(kMapTrack);
+    if (Music::THIS()) Music::THIS()->PlayTrack(kMapTrack);
     const int done = LevelsDone();
     lastIndex = done == kLevels ? kLevels - 1 : done;
     const int buttons = static_cast<int>(btn_Level.size());

@@ -1,9 +1,9 @@
 #include "screens/Settings.h"
 
-#include "economy/SaveKeys.h"
+#include "gamebase/FXSound.h"
+#include "gamebase/Music.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/core/GameObject.h"
-#include "screens/FXSound.h"
-#include "screens/Music.h"
 
 namespace pg {
 
@@ -42,16 +42,16 @@ void Settings::ShowSoundLook() {
 void Settings::ButtonMusicClicked() {
     FXSound::PlayClick();
     const int on = Toggle(SaveKeys::Music);
-    if (Music::THIS && Music::THIS->musicAudioSource)
-        Music::THIS->musicAudioSource->SetVolume(static_cast<float>(on));
+    if (Music::THIS() && Music::THIS()->musicAudioSource)
+        Music::THIS()->musicAudioSource->SetVolume(static_cast<float>(on));
     ShowMusicLook();
 }
 
 void Settings::ButtonBackgroundMusicClicked() {
     FXSound::PlayClick();
     const int on = Toggle(SaveKeys::Sound);
-    if (FXSound::THIS && FXSound::THIS->fxSound)
-        FXSound::THIS->fxSound->SetVolume(static_cast<float>(on));
+    if (FXSound::THIS() && FXSound::THIS()->fxSound)
+        FXSound::THIS()->fxSound->SetVolume(static_cast<float>(on));
     ShowSoundLook();
 }
 

@@ -2,17 +2,26 @@
 
 #include "economy/AdsMediator.h"
 #include "economy/RewardRequests.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "screens/ScreenCarry.h"
 #include "screens/SpinWheelController.h"
 
 namespace pg {
 
+bool& SpinWheel::cutShortSettled() {
+    return Engine::Current().Get<ScreenCarry>().cutShortSettled;
+}
+
+int32_t& SpinWheel::checkFreeSpinInt() {
+    return Engine::Current().Get<ScreenCarry>().checkFreeSpinInt;
+}
+
 namespace {
 
 AudioSource* Effects() {
-    FXSound* fx = FXSound::THIS.Get();
+    FXSound* fx = FXSound::THIS().Get();
     return fx ? fx->fxSound.Get() : nullptr;
 }
 
@@ -26,7 +35,7 @@ void SpinWheel::TakeRewardSlot() {
 }
 
 void SpinWheel::SelectClip(std::string FXSound::*clip) {
-    FXSound* fx = FXSound::THIS.Get();
+    FXSound* fx = FXSound::THIS().Get();
     if (AudioSource* source = Effects()) source->SetClip(fx->*clip);
 }
 
@@ -35,8 +44,8 @@ void SpinWheel::PlaySelected() const {
 }
 
 void SpinWheel::PayCutShortSpin() {
-    if (cutShortSettled) return;
-    cutShortSettled = true;
+    if (cutShortSettled()) return;
+    cutShortSettled() = true;
     if (!Saved::HasKey(SaveKeys::SpinUnderWay)) return;
     const int result = Saved::GetInt(SaveKeys::SpinUnderWay);
     DeviceLog().info("prize wheel: the last game ended mid-spin; its result {} is paid now",
@@ -63,7 +72,7 @@ void SpinWheel::Stopped() {
     AudioSource* source = Effects();
     if (!source) return;
     // A slice whose calls selected nothing leaves the spinning sound: it ends.
-    if (source->clip == FXSound::THIS->SpinningSound) {
+    if (source->clip == FXSound::THIS()->SpinningSound) {
         source->StopClip();
     } else {
         PlaySelected();
@@ -74,7 +83,7 @@ void SpinWheel::Refused() {
     // While it turns the spinning sound stays selected and sounding; the
     // refusal is heard over it.
     if (IsSpinning()) {
-        if (FXSound* fx = FXSound::THIS.Get()) FXSound::PlayOnce(fx->DisActiveBtn);
+        if (FXSound* fx = FXSound::THIS().Get()) FXSound::PlayOnce(fx->DisActiveBtn);
         return;
     }
     SelectClip(&FXSound::DisActiveBtn);
@@ -106,10 +115,10 @@ void SpinWheel::StartSpinningFreeAds() {
         Refused();
         return;
     }
-    checkFreeSpinInt = 1;
+    checkFreeSpinInt() = 1;
     SelectClip(&FXSound::ButtonClick);
     PlaySelected();
-    if (AdsMediator* mediator = AdsMediator::Instance.Get()) {
+    if (AdsMediator* mediator = AdsMediator::Instance().Get()) {
         mediator->ShowAd();
     } else {
         RewardRequests::RequestCameToNothing();
@@ -129,7 +138,7 @@ void SpinWheel::SpinningCallBackAfterWatchVideoAds() {
     } else {
         DeviceLog().warn("prize wheel: the free spin could not start");
     }
-    checkFreeSpinInt = 0;
+    checkFreeSpinInt() = 0;
 }
 
 }  // namespace pg

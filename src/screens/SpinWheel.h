@@ -19,10 +19,10 @@
 // wheel plays that when they are done.
 #include <cstdint>
 
+#include "gamebase/FXSound.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PrizeWheel.h"
-#include "screens/FXSound.h"
 
 namespace pg {
 
@@ -30,9 +30,9 @@ class SpinWheel : public PrizeWheel {
   public:
     // 1 from a free spin's advert request until its reward spins a wheel.
     // Survives scene loads.
-    inline static int32_t checkFreeSpinInt = 0;
+    static int32_t& checkFreeSpinInt();
     // The record of a spin cut short has been looked at in this game.
-    inline static bool cutShortSettled = false;
+    static bool& cutShortSettled();
     static constexpr int kSpinPrice = 100;
 
     Ref<Button> SpinNormalBtn;  // the paid spin's button

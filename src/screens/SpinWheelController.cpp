@@ -4,7 +4,7 @@
 #include <string>
 
 #include "economy/AdsMediator.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/core/Log.h"
 #include "screens/SpinWheel.h"
 
@@ -27,7 +27,7 @@ void SpinWheelController::Update() {
     if (SpinNormal) SpinNormal->SetActive(paid);
     if (SpinAfterWatchAds) SpinAfterWatchAds->SetActive(!paid);
     if (!paid && SpinAfterWatchAds1) {
-        const AdsMediator* mediator = AdsMediator::Instance.Get();
+        const AdsMediator* mediator = AdsMediator::Instance().Get();
         // The mediator says yes even before it exists.
         SpinAfterWatchAds1->interactable = !mediator || mediator->isRewardVideoReady();
     }

@@ -7,12 +7,12 @@
 // same save as its gold.
 #include <string>
 
+#include "gamebase/Notice.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PrizeWheel.h"
-#include "screens/Notice.h"
 
 namespace pg {
 

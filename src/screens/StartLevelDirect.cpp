@@ -7,8 +7,8 @@
 namespace pg {
 
 void StartLevelDirect::Start() {
-    if (TrackingSceneController::THIS)
-        TrackingSceneController::THIS->gameState = gameState;
+    if (TrackingSceneController::THIS())
+        TrackingSceneController::THIS()->gameState = gameState;
     else
         DeviceLog().warn("StartLevelDirect: no scene tracker; {} opens without its mode",
                          EscapeForLog(scene));

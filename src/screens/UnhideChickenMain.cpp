@@ -3,12 +3,12 @@
 #include <string>
 
 #include "economy/RewardUIController.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/FXSound.h"
+#include "gamebase/Music.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/core/Time.h"
 #include "platform/services/Application.h"
 #include "platform/ui/Graphic.h"
-#include "screens/FXSound.h"
-#include "screens/Music.h"
 #include "screens/PanelAds.h"
 #include "screens/SpinWheel.h"
 
@@ -30,8 +30,8 @@ void UnhideChickenMain::Start() {
     Time::SetTimeScale(1);
     SpinWheel::PayCutShortSpin();
     if (!chicken.empty()) StartCoroutine(UnhideChicken(0));
-    if (Music::THIS) Music::THIS->PlayTrack(kHomeTrack);
-    CheckVibrate = 1;
+    if (Music::THIS()) Music::THIS()->PlayTrack(kHomeTrack);
+    CheckVibrate() = 1;
 }
 
 void UnhideChickenMain::Update() {
@@ -39,7 +39,7 @@ void UnhideChickenMain::Update() {
     // reward) shows in that frame; the text is only rebuilt on a change. A
     // reward pop-up that has yet to show its amount holds it.
     const int gold = Saved::GetInt(SaveKeys::GOLD);
-    const bool held = RewardUIController::veiling > 0 && shownGold.value.has_value();
+    const bool held = RewardUIController::veiling() > 0 && shownGold.value.has_value();
     if (GoldText && shownGold.value != gold && !held) {
         GoldText->text = "GOLD: " + std::to_string(gold);
         shownGold.value = gold;
@@ -48,12 +48,12 @@ void UnhideChickenMain::Update() {
 }
 
 void UnhideChickenMain::ShowVibrateLook() {
-    Show(VibrateOnObj.Get(), CheckVibrate == 1);
-    Show(VibrateOffObj.Get(), CheckVibrate != 1);
+    Show(VibrateOnObj.Get(), CheckVibrate() == 1);
+    Show(VibrateOffObj.Get(), CheckVibrate() != 1);
 }
 
 Routine UnhideChickenMain::UnhideChicken(size_t i) {
-    if (FXSound* fx = FXSound::THIS.Get()) FXSound::PlayOnce(fx->ChickenFly);
+    if (FXSound* fx = FXSound::THIS().Get()) FXSound::PlayOnce(fx->ChickenFly);
     co_await WaitForSeconds{kParadeStep};
     if (i + 1 < chicken.size()) StartCoroutine(UnhideChicken(i + 1));
     Show(chicken[i].Get(), true);
@@ -83,13 +83,13 @@ void UnhideChickenMain::QuitGame() {
 
 void UnhideChickenMain::VibrateOn() {
     FXSound::PlayClick();
-    CheckVibrate = 1;
+    CheckVibrate() = 1;
     ShowVibrateLook();
 }
 
 void UnhideChickenMain::VibrateOff() {
     FXSound::PlayClick();
-    CheckVibrate = 0;
+    CheckVibrate() = 0;
     ShowVibrateLook();
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "gamebase/Flags.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/CopyRules.h"
 #include "platform/core/GameObject.h"
@@ -16,7 +17,8 @@
 
 namespace pg {
 
-class UnhideChickenMain : public Behaviour {
+// CheckVibrate() comes from VibrateFlag.
+class UnhideChickenMain : public Behaviour, public VibrateFlag {
   public:
     // Won levels that open endless mode ("TotalLevelDone" 4: level 4 won).
     static constexpr int kEndlessUnlock = 4;
@@ -31,10 +33,6 @@ class UnhideChickenMain : public Behaviour {
     Ref<Text> GoldText;
     Ref<GameObject> VibrateOnObj;
     Ref<GameObject> VibrateOffObj;
-
-    // 1: vibrate when the ship is hit. Set each time the home screen starts
-    // and by its switch; never saved. 0 until then.
-    inline static int32_t CheckVibrate = 0;
 
     void Fields(FieldVisitor& v) override {
         v("chicken", chicken);

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "economy/SaveKeys.h"
-#include "levelplay/HudText.h"
+#include "gamebase/FXSound.h"
+#include "gamebase/HudText.h"
+#include "gamebase/Music.h"
+#include "gamebase/SaveKeys.h"
+#include "levelplay/LevelResult.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Random.h"
-#include "screens/FXSound.h"
-#include "screens/Music.h"
 #include "screens/PanelAds.h"
 #include "screens/ScreenFlow.h"
 
@@ -53,9 +54,9 @@ void Victory::OnEnable() {
     effectsStopped = false;
 
     const int score = gm->Score(), time = gm->TIME();
-    bonusScore = BonusScore(score, time);
-    totalScore = TotalScore(score, time);
-    GOLDbonus = GoldBonus(score);
+    bonusScore = LevelResult::BonusScore(score, time);
+    totalScore = LevelResult::TotalScore(score, time);
+    GOLDbonus = LevelResult::GoldBonus(score);
 
     // The gold label counts up from the balance before the bonus. The level
     // state saved the win with its coins; a panel opened without it (no
@@ -64,31 +65,15 @@ void Victory::OnEnable() {
         ShowValue(text_GOLD.Get(), *before);
     } else {
         ShowValue(text_GOLD.Get(), Saved::Gold());
-        RecordWin(score, time, gm->scenesValue);
+        LevelResult::RecordWin(score, time, gm->scenesValue);
         Saved::Save();
     }
 
     if (particle) Spawn(particle.Get(), {0, 2.76f, 0});
-    if (FXSound* fx = FXSound::THIS.Get()) {
+    if (FXSound* fx = FXSound::THIS().Get()) {
         fx->Sound_Timecount();
         fx->PlayerWinMethod();
     }
-}
-
-void Victory::RecordWin(int score, int time, int level) {
-    const int total = TotalScore(score, time);
-    Saved::AddGold(GoldBonus(score), /*save=*/false);
-    // Endless mode has no place on the map and keeps its own best: its
-    // number never reaches the levels' progress or their best scores.
-    if (Endless()) {
-        if (Saved::GetInt(SaveKeys::HighScoreEndless) < total)
-            Saved::SetInt(SaveKeys::HighScoreEndless, total);
-    } else {
-        if (Saved::GetInt(SaveKeys::TotalLevelDone) < level)
-            Saved::SetInt(SaveKeys::TotalLevelDone, level);
-        if (Saved::HighScore(level) < total) Saved::SetHighScore(level, total);
-    }
-    Saved::SetInt(SaveKeys::BestScoreAll, total);
 }
 
 void Victory::Update() {
@@ -153,7 +138,7 @@ void Victory::OnClick_Replay() {
         default:
             break;
     }
-    if (Music::THIS) Music::THIS->PlayRandomTrack(2, 5);
+    if (Music::THIS()) Music::THIS()->PlayRandomTrack(2, 5);
 }
 
 void Victory::OnClick_Next() {

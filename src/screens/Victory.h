@@ -70,15 +70,6 @@ class Victory : public Behaviour {
     void OnClick_Next();
     void OnClick_Back();
 
-    // What a win of this score and play time earns over the score, and in all.
-    static int BonusScore(int score, int time) { return score - 10 * time; }
-    static int TotalScore(int score, int time) { return score + BonusScore(score, time); }
-    static int GoldBonus(int score) { return (score / 1000) * 10; }
-    // Writes what a win records in the saved store, without saving: the gold
-    // bonus, and in adventure the level as done and its best total, in
-    // endless the endless best; in both the total as the score to share.
-    static void RecordWin(int score, int time, int level);
-
     // A roll-up step: a fiftieth (a fortieth for gold) of its target, and at
     // least 1, so a small target is reached too.
     static int Step(int target, int parts) { return target / parts > 0 ? target / parts : 1; }

@@ -101,8 +101,8 @@ struct AdsFixture : GameFixture {
         GameFixture::TearDown();
     }
 
-    AdsManager* Ads() const { return AdsManager::AdInstance.Get(); }
-    AdsMediator* Mediator() const { return AdsMediator::Instance.Get(); }
+    AdsManager* Ads() const { return AdsManager::AdInstance().Get(); }
+    AdsMediator* Mediator() const { return AdsMediator::Instance().Get(); }
     // The advert object the manager holds now.
     AdId Current() const { return Ads() && Ads()->ad.value ? Ads()->ad.value->Id() : 0; }
     std::vector<std::string> Events() { return SentEvents(engine); }

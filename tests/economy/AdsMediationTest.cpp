@@ -92,7 +92,7 @@ TEST_F(Adverts, AShownAdvertPaysEveryRaisedFlagOnTheNextFrameInTheTablesOrder) {
     Step();
     EXPECT_EQ(Paid(), (Names{"wheel", "free coins", "shop coins", "take health"}))
         << "paid when shown, before it closes";
-    EXPECT_FALSE(AdsMediator::rewardUser);
+    EXPECT_FALSE(AdsMediator::rewardUser());
     EXPECT_EQ(TestWheel::checkFreeSpinInt, 0);
     EXPECT_FALSE(TestFreeCoins::isFreeAd || TestShopCoins::isShopFreeAd || TestDefeat::isTakeHeath);
     Report(AdEvent::VideoCompleted);

@@ -21,11 +21,11 @@ int LiveCount(Engine& engine, const std::string& name) {
 
 TEST_F(AnalyticsGame, IsSetUpOnCreationAndNamesTheDevice) {
     StartGame();
-    ASSERT_TRUE(Analytics::Instance);
-    EXPECT_TRUE(Analytics::Instance->serviceInitialized);
+    ASSERT_TRUE(Analytics::Instance());
+    EXPECT_TRUE(Analytics::Instance()->serviceInitialized);
     EXPECT_EQ(LogFrom("Enabling data collection."),
               (std::vector<std::string>{"Enabling data collection.", "Set user properties."}));
-    Analytics::Instance->LogAnalytics("StartGame", {{"Type", "Level"}});
+    Analytics::Instance()->LogAnalytics("StartGame", {{"Type", "Level"}});
     const auto events = Events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["event"], "StartGame");
@@ -68,7 +68,7 @@ TEST_F(AnalyticsGame, ParametersGoOutAsPairsInTheirOrder) {
         {"Empty", {{"key", ""}}, R"([["key", ""]])"},
         {"Ordered", {{"b", "2"}, {"a", "1"}, {"c", "3"}}, R"([["b","2"],["a","1"],["c","3"]])"},
     };
-    for (const Case& c : cases) Analytics::Instance->LogAnalytics(c.event, c.parameters);
+    for (const Case& c : cases) Analytics::Instance()->LogAnalytics(c.event, c.parameters);
     const auto events = Events();
     ASSERT_EQ(events.size(), cases.size());
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -82,12 +82,12 @@ TEST_F(AnalyticsGame, ParametersGoOutAsPairsInTheirOrder) {
 // object before anything of it runs, so the set-up happens once.
 TEST_F(AnalyticsGame, OneInstanceLivesAcrossSceneLoads) {
     StartGame();
-    Analytics* first = Analytics::Instance;
+    Analytics* first = Analytics::Instance();
     for (const char* scene : {"Level1", "Level2", "Level1"}) {
         SCOPED_TRACE(scene);
         Load(scene);
         Step();
-        EXPECT_EQ(Analytics::Instance.Get(), first);
+        EXPECT_EQ(Analytics::Instance().Get(), first);
         EXPECT_EQ(LiveCount(engine, "Analytics"), 1);
     }
     EXPECT_EQ(LogCount("Enabling data collection."), 1);
@@ -97,8 +97,8 @@ TEST_F(AnalyticsGame, OneInstanceLivesAcrossSceneLoads) {
 // A level opened on its own makes the instance itself.
 TEST_F(AnalyticsGame, ALevelOpenedDirectlyHasOne) {
     Load("Level1");
-    ASSERT_TRUE(Analytics::Instance);
-    EXPECT_TRUE(Analytics::Instance->serviceInitialized);
+    ASSERT_TRUE(Analytics::Instance());
+    EXPECT_TRUE(Analytics::Instance()->serviceInitialized);
     Load("Level2");
     EXPECT_EQ(LiveCount(engine, "Analytics"), 1);
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "RewardsFixture.h"
-#include "economy/DateTimeCode.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/DateTimeCode.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/data/SceneLoader.h"
 
 namespace pg::test {
@@ -24,8 +24,8 @@ TEST_F(DailyGift, AClaimCreditsOnceInTheSaveThatMovesTheClock) {
     EXPECT_EQ(DailyCaption(), "CLAIM") << "a fresh install may claim at once";
     EXPECT_TRUE(DailyButton()->interactable);
     int opened = 0, closed = 0;
-    RewardUIController::RewardUIOpened.Add(&opened, [&] { ++opened; });
-    RewardUIController::RewardUIClosed.Add(&closed, [&] { ++closed; });
+    RewardUIController::RewardUIOpened().Add(&opened, [&] { ++opened; });
+    RewardUIController::RewardUIClosed().Add(&closed, [&] { ++closed; });
 
     DailyButton()->Click();
     // On the disk at the click, before any frame of the animation.
@@ -46,8 +46,8 @@ TEST_F(DailyGift, AClaimCreditsOnceInTheSaveThatMovesTheClock) {
     Step();
     EXPECT_TRUE(Shown("/Canvas/DailyReward/GiftButton")) << "back once the pop-up closed";
     EXPECT_FALSE(DailyButton()->interactable);
-    RewardUIController::RewardUIOpened.Remove(&opened);
-    RewardUIController::RewardUIClosed.Remove(&closed);
+    RewardUIController::RewardUIOpened().Remove(&opened);
+    RewardUIController::RewardUIClosed().Remove(&closed);
 }
 
 // The balance behind the dimmed pop-up keeps what it showed until the
@@ -82,9 +82,9 @@ TEST_F(DailyGift, LeavingTheScreenMidAnimationLosesNothing) {
     EXPECT_EQ(DiskInt(SaveKeys::GOLD), gold);
     ASSERT_TRUE(Daily()) << "the clock outlives the screen";
     EXPECT_FALSE(Daily()->CanRewardNow());
-    EXPECT_EQ(RewardUIController::RewardUIClosed.HandlerCount(), 0u)
+    EXPECT_EQ(RewardUIController::RewardUIClosed().HandlerCount(), 0u)
         << "the screen that left took its handler with it";
-    EXPECT_EQ(RewardUIController::veiling, 0)
+    EXPECT_EQ(RewardUIController::veiling(), 0)
         << "a pop-up gone mid-count holds no balance label for good";
 }
 

@@ -18,7 +18,7 @@ using Counters = AdsFixture;
 TEST_F(Counters, StartReadsEachCounterWithItsOwnDefaultWhenTheStoreHasNone) {
     Saved::SetInt(SaveKeys::FreeAdsNumber, 3);
     Load("AdsCounters");
-    DataManager* data = DataManager::Instance.Get();
+    DataManager* data = DataManager::Instance().Get();
     ASSERT_NE(data, nullptr);
     Step();
     EXPECT_EQ(data->FreeAdNumber(), 3);
@@ -29,13 +29,14 @@ TEST_F(Counters, StartReadsEachCounterWithItsOwnDefaultWhenTheStoreHasNone) {
 TEST_F(Counters, EachChangeIsWrittenToItsKeyAndRaisedWithTheNewValue) {
     Load("AdsCounters");
     Step();
-    DataManager& data = *DataManager::Instance;
+    DataManager& data = *DataManager::Instance();
     std::vector<std::string> raised;
-    DataManager::FreeAdNumberUpdated.Add(
+    DataManager::FreeAdNumberUpdated().Add(
         [&](int v) { raised.push_back("FreeAdsNumber " + std::to_string(v)); });
-    DataManager::intCheckForAdsUpdated.Add(
+    DataManager::intCheckForAdsUpdated().Add(
         [&](int v) { raised.push_back("CheckForAds " + std::to_string(v)); });
-    DataManager::IntAdsUpdated.Add([&](int v) { raised.push_back("IntAds " + std::to_string(v)); });
+    DataManager::IntAdsUpdated().Add(
+        [&](int v) { raised.push_back("IntAds " + std::to_string(v)); });
 
     struct Change {
         void (DataManager::*op)(int);
@@ -75,9 +76,9 @@ TEST_F(Counters, EachChangeIsWrittenToItsKeyAndRaisedWithTheNewValue) {
 
 TEST_F(Counters, ASecondDataManagerRemovesItselfBeforeAnythingRuns) {
     Open();
-    DataManager* first = DataManager::Instance.Get();
+    DataManager* first = DataManager::Instance().Get();
     Load("AdsElsewhere");  // its own data manager would start from 99
-    EXPECT_EQ(DataManager::Instance.Get(), first);
+    EXPECT_EQ(DataManager::Instance().Get(), first);
     for (const auto& o : engine.Objects()) {
         if (o->name == "DataManager" && o->GetComponent<DataManager>() != first) {
             EXPECT_FALSE(o->activeInHierarchy()) << "out of play within its creation";

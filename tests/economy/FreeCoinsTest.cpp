@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "RewardsFixture.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 
 namespace pg::test {
 namespace {
@@ -74,7 +74,7 @@ TEST_F(FreeCoins, BatchesOfTenThenTwentyWithACooldownBothButtonsShare) {
         // A click now shows nothing and spends nothing.
         FreeButton()->Click();
         EXPECT_EQ(net->Count("show"), batch == 0 ? 10 : 30);
-        EXPECT_FALSE(FreeCoinRewardUI::isFreeAd);
+        EXPECT_FALSE(FreeCoinRewardUI::isFreeAd());
         Wait(hours(24));
         EXPECT_EQ(FreeCaption(), "ACTIVE");
         EXPECT_EQ(ShopCaption(), "Watch Ad");
@@ -111,7 +111,7 @@ TEST_F(FreeCoins, TheCountIsSpentOnlyWhenTheRewardArrives) {
         if (std::string(c.name) == "no advert had loaded") FreeButton()->Click();
         c.after(*this);
         Run(1.0);
-        EXPECT_FALSE(FreeCoinRewardUI::isFreeAd) << "the reward table lowered the flag";
+        EXPECT_FALSE(FreeCoinRewardUI::isFreeAd()) << "the reward table lowered the flag";
         EXPECT_EQ(FreeCount(), "10");
         EXPECT_EQ(DiskInt(SaveKeys::FreeAdsNumber), 10);
         EXPECT_EQ(Saved::Gold(), 0);
@@ -124,12 +124,12 @@ TEST_F(FreeCoins, TheCountIsSpentOnlyWhenTheRewardArrives) {
     Loaded();
     ShopButton()->Click();
     EXPECT_FALSE(ShopButton()->interactable);
-    EXPECT_TRUE(ShopCoinRewardUI::isShopFreeAd);
+    EXPECT_TRUE(ShopCoinRewardUI::isShopFreeAd());
     Step();
     EXPECT_EQ(ShopCount(), "10");
     EXPECT_EQ(DiskInt(SaveKeys::FreeAdsNumber, 10), 10);
     Report(AdEvent::Shown);  // heard, and paid, in this frame
-    EXPECT_FALSE(ShopCoinRewardUI::isShopFreeAd);
+    EXPECT_FALSE(ShopCoinRewardUI::isShopFreeAd());
     EXPECT_EQ(DiskInt(SaveKeys::FreeAdsNumber), 9);
     EXPECT_GT(DiskInt(SaveKeys::GOLD), 0);
 }
@@ -141,8 +141,8 @@ TEST_F(FreeCoins, OneAdvertPaysOneRewardWhenBothButtonsAskedForIt) {
     ShopButton()->Click();  // before the advert is up
     Report(AdEvent::Shown);
     Step();
-    EXPECT_FALSE(FreeCoinRewardUI::isFreeAd);
-    EXPECT_FALSE(ShopCoinRewardUI::isShopFreeAd);
+    EXPECT_FALSE(FreeCoinRewardUI::isFreeAd());
+    EXPECT_FALSE(ShopCoinRewardUI::isShopFreeAd());
     EXPECT_EQ(DiskInt(SaveKeys::FreeAdsNumber), 9) << "one advert, one of the batch";
     const int gold = DiskInt(SaveKeys::GOLD);
     EXPECT_TRUE(gold >= 5 && gold <= 20) << gold;
@@ -161,7 +161,7 @@ TEST_F(FreeCoins, AStoredCountOutsideTheBatchIsClampedAndSaved) {
         Saved::SetInt(SaveKeys::FreeAdsNumber, c.stored);
         Saved::Save();
         Open();
-        DataManager::Instance->ResetFreeAds();  // as a launch reads it
+        DataManager::Instance()->ResetFreeAds();  // as a launch reads it
         Step();
         EXPECT_EQ(FreeCount(), std::to_string(c.shown));
         EXPECT_EQ(DiskInt(SaveKeys::FreeAdsNumber), c.shown);
@@ -179,7 +179,7 @@ TEST_F(FreeCoins, AClickOnAnEmptyBatchStartsTheCooldownAndRefills) {
     Loaded();
     FreeButton()->Click();
     EXPECT_EQ(net->Count("show"), 0);
-    EXPECT_FALSE(FreeCoinRewardUI::isFreeAd);
+    EXPECT_FALSE(FreeCoinRewardUI::isFreeAd());
     EXPECT_EQ(DiskInt(SaveKeys::FreeAdsNumber), 20);
     EXPECT_TRUE(DiskHas(kKey));
     Wait(seconds(1));
@@ -193,7 +193,7 @@ TEST_F(FreeCoins, LeavingBeforeTheRewardKeepsItForTheNextAdvertShownWhileTheButt
     Load("Empty");  // the button is gone while the advert plays
     Report(AdEvent::Shown);
     Step();
-    EXPECT_TRUE(FreeCoinRewardUI::isFreeAd) << "kept: the advert was watched";
+    EXPECT_TRUE(FreeCoinRewardUI::isFreeAd()) << "kept: the advert was watched";
     EXPECT_EQ(DiskInt(SaveKeys::FreeAdsNumber, 10), 10);
     Report(AdEvent::Closed);
     Open();
@@ -201,7 +201,7 @@ TEST_F(FreeCoins, LeavingBeforeTheRewardKeepsItForTheNextAdvertShownWhileTheButt
     Mediator()->ShowAd();  // some other screen's advert
     Report(AdEvent::Shown);
     Step();
-    EXPECT_FALSE(FreeCoinRewardUI::isFreeAd);
+    EXPECT_FALSE(FreeCoinRewardUI::isFreeAd());
     EXPECT_EQ(DiskInt(SaveKeys::FreeAdsNumber), 9);
     EXPECT_GT(DiskInt(SaveKeys::GOLD), 0);
 }

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/store/Prefs.h"
 

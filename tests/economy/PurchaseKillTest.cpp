@@ -16,7 +16,7 @@
 
 #include "RegisterGame.h"
 #include "economy/Purchaser.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/app/RegisterPlatform.h"
 #include "platform/core/Assets.h"
 #include "platform/core/EngineFixture.h"
@@ -69,7 +69,7 @@ struct Game {
     uint64_t reported = game.store->Ledger().size();
     for (long frame = 0;; ++frame) {
         InAppStore& store = game.engine.Get<InAppStore>();
-        if (store.Initialized() && !Purchaser::purchaseInProgress && !store.Covering() &&
+        if (store.Initialized() && !Purchaser::purchaseInProgress() && !store.Covering() &&
             game.store->Ledger().size() < kMostPurchases) {
             if (frame % 2)
                 game.Shop()->Buy5000Coins();

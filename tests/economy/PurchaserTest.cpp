@@ -159,8 +159,8 @@ TEST_F(TestStoreShop, ACancelledOrDeclinedCheckoutPaysNothingAndLogsItsReason) {
         SCOPED_TRACE(TestStore::ModeName(c.mode));
         ClearCapturedLog();
         UseTestStore(c.mode);
-        Purchaser::m_StoreController = nullptr;  // the new store starts afresh
-        Purchaser::m_StoreExtensionProvider = nullptr;
+        Purchaser::m_StoreController() = nullptr;  // the new store starts afresh
+        Purchaser::m_StoreExtensionProvider() = nullptr;
         OpenShop();
         Frames(kFrame * 2);
         Shop()->Buy5000Coins();
@@ -318,8 +318,8 @@ TEST_F(TestStoreShop, ABrokenLedgerIsKeptAsideAndTheStoreStartsEmpty) {
         ClearCapturedLog();
         Saved::SetGold(0);
         TestStore& test = UseTestStore();
-        Purchaser::m_StoreController = nullptr;
-        Purchaser::m_StoreExtensionProvider = nullptr;
+        Purchaser::m_StoreController() = nullptr;
+        Purchaser::m_StoreExtensionProvider() = nullptr;
         OpenShop();
         Frames(kFrame * 2);
         for (size_t k = 0; k <= i; ++k) {
@@ -388,7 +388,7 @@ TEST_F(TestStoreShop, TheOpenCoinStoreConfirmsAPackThoughAnotherPurchaserHeardIt
                                           {"template": "coin_store_panel"}]})",
         "home");
     Frames(kFrame * 2);
-    ASSERT_EQ(Purchaser::Instance.Get(), Obj("/StoreStart")->GetComponent<Purchaser>());
+    ASSERT_EQ(Purchaser::Instance().Get(), Obj("/StoreStart")->GetComponent<Purchaser>());
     Obj("/CoinStorePanel")->SetActive(true);
     Frames(kFrame * 2);
     Obj("/CoinStorePanel/Frame/btn_Buy12000")->GetComponent<Button>()->Click();
@@ -449,8 +449,8 @@ TEST_F(TestStoreShop, TheCoinStorePanelsRestoreButtonLogsAsTheStoreStands) {
     for (const auto mode : {TestStore::Mode::Uninitialised, TestStore::Mode::Normal}) {
         SCOPED_TRACE(TestStore::ModeName(mode));
         UseTestStore(mode);
-        Purchaser::m_StoreController = nullptr;
-        Purchaser::m_StoreExtensionProvider = nullptr;
+        Purchaser::m_StoreController() = nullptr;
+        Purchaser::m_StoreExtensionProvider() = nullptr;
         LoadObjectsFromString(
             engine, R"({"objects": [{"template": "coin_store_panel", "active": true}]})", "shop");
         Frames(kFrame * 2);

@@ -40,8 +40,8 @@ struct RewardsFixture : AdsFixture {
         Step();
     }
 
-    DailyRewardController* Daily() const { return DailyRewardController::Instance.Get(); }
-    DailyRewardController1* Cooldown() const { return DailyRewardController1::Instance.Get(); }
+    DailyRewardController* Daily() const { return DailyRewardController::Instance().Get(); }
+    DailyRewardController1* Cooldown() const { return DailyRewardController1::Instance().Get(); }
     DailyRewardUI* DailyUI() const {
         return Obj("/Canvas/DailyReward")->GetComponent<DailyRewardUI>();
     }

@@ -50,7 +50,7 @@ struct ShareButton : ServicesFixture {
     void Press() { Obj("/ShareButton/btn_Share")->GetComponent<Button>()->Click(); }
     int Shared() { return engine.Get<Sharing>().sheetsShown; }
     const ShareRequest& Last() { return engine.Get<Sharing>().lastShared; }
-    std::string SelectedClip() const { return FXSound::THIS->fxSound->clip; }
+    std::string SelectedClip() const { return FXSound::THIS()->fxSound->clip; }
 };
 
 TEST_F(ShareButton, TwoPressesWithinTheSecondShareOnceWithTheLaterScore) {
@@ -62,7 +62,7 @@ TEST_F(ShareButton, TwoPressesWithinTheSecondShareOnceWithTheLaterScore) {
     Run(0.5);
     EXPECT_EQ(Shared(), 0) << "the sheet waits a second";
 
-    FXSound::THIS->fxSound->clip = "ButtonClick";
+    FXSound::THIS()->fxSound->clip = "ButtonClick";
     Saved::SetInt(SaveKeys::BestScoreAll, 340);
     Press();
     EXPECT_EQ(share->shareScore, "340");
@@ -182,7 +182,7 @@ TEST_F(ShareButton, AButtonDestroyedMidShareSharesNothingAndANewOneWorks) {
     engine.Destroy(Obj("/ShareButton"));
     Run(2);
     EXPECT_EQ(Shared(), 0);
-    EXPECT_FALSE(ShareScreenShot::instance) << "the first button is gone";
+    EXPECT_FALSE(ShareScreenShot::instance()) << "the first button is gone";
 
     Place();
     EXPECT_FALSE(share->isProcessing);

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "AdsFixture.h"
+#include "gamebase/FXSound.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioTestSupport.h"
 #include "platform/core/Screen.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
-#include "screens/FXSound.h"
 #include "screens/SpinWheel.h"
 #include "screens/SpinWheelController.h"
 
@@ -29,7 +29,7 @@ struct WheelPanel : AdsFixture {
         AdsFixture::SetUp();
         // The bench's stand-in wheel gives way to the game's.
         SpinWheel::TakeRewardSlot();
-        SpinWheel::checkFreeSpinInt = 0;
+        SpinWheel::checkFreeSpinInt() = 0;
         for (const char* clip : {"SpinningSound", "PlayerGetItem", "SpinningLose", "DisActiveBtn"})
             WriteWav(root / "assets" / "audio" / (std::string(clip) + ".wav"), 5.0);
     }
@@ -53,7 +53,7 @@ struct WheelPanel : AdsFixture {
         return Obj("/SpinWheelPanel/Frame/btn_SpinAds")->GetComponent<Button>();
     }
     // The effects source's current clip.
-    std::string Selected() const { return FXSound::THIS->fxSound->clip; }
+    std::string Selected() const { return FXSound::THIS()->fxSound->clip; }
     // Only slice `slice` can win, so a random spin is known in advance.
     void OnlySlice(int slice) {
         for (size_t i = 0; i < Wheel()->slices.size(); ++i)
@@ -245,13 +245,13 @@ TEST_F(WheelPanel, AFreeSpinTurnsOnceItsAdvertIsShownAndPaysOnce) {
     OnlySlice(4);
     ASSERT_TRUE(Shown("/SpinWheelPanel/Frame/btn_SpinAds"));
     Tap(AdsButton());
-    EXPECT_EQ(SpinWheel::checkFreeSpinInt, 1);
+    EXPECT_EQ(SpinWheel::checkFreeSpinInt(), 1);
     EXPECT_EQ(net->Count("show"), 1);
     EXPECT_FALSE(Wheel()->IsSpinning()) << "nothing before the advert";
     Report(AdEvent::Shown);  // heard this frame, paid on the next
     Step();
     EXPECT_TRUE(Wheel()->IsSpinning());
-    EXPECT_EQ(SpinWheel::checkFreeSpinInt, 0);
+    EXPECT_EQ(SpinWheel::checkFreeSpinInt(), 0);
     EXPECT_EQ(Selected(), "SpinningSound");
     Report(AdEvent::Closed);
     ThroughSpin();
@@ -295,7 +295,7 @@ TEST_F(WheelPanel, AFreeSpinWhoseAdvertIsNotShownIsLoweredAndNeverPaid) {
         Open(0);
         OnlySlice(6);
         c.fail(*this);
-        EXPECT_EQ(SpinWheel::checkFreeSpinInt, 0);
+        EXPECT_EQ(SpinWheel::checkFreeSpinInt(), 0);
         EXPECT_EQ(LogLines("SpinWheel::checkFreeSpinInt lowered"), 1);
         // A later advert for another screen does not pay the stale request.
         net->onShow = Answer::Nothing;
@@ -316,7 +316,7 @@ TEST_F(WheelPanel, AFreeSpinIsNotAskedForWhileTheWheelTurns) {
     ASSERT_TRUE(Shown("/SpinWheelPanel/Frame/btn_SpinAds"));
     Loaded();
     Tap(AdsButton());
-    EXPECT_EQ(SpinWheel::checkFreeSpinInt, 0);
+    EXPECT_EQ(SpinWheel::checkFreeSpinInt(), 0);
     EXPECT_EQ(net->Count("show"), 0);
     EXPECT_EQ(Sounding("SpinningSound"), 1);
     EXPECT_EQ(Sounding("DisActiveBtn"), 1) << "the refusal heard over it";
@@ -396,7 +396,7 @@ TEST_F(WheelPanel, ASpinCutShortIsPaidOnceAtTheNextStart) {
         Load("Empty");
         ASSERT_EQ(DiskInt(SaveKeys::SpinUnderWay), -999) << "a spin that lands clears it";
         engine.Get<Prefs>().Open(next.string());
-        SpinWheel::cutShortSettled = false;  // a new game
+        SpinWheel::cutShortSettled() = false;  // a new game
         ClearCapturedLog();
         Load("WheelBench");
         Step();
@@ -410,7 +410,7 @@ TEST_F(WheelPanel, ASpinCutShortIsPaidOnceAtTheNextStart) {
         // Once only, in this game or the next.
         Load("Empty");
         Load("WheelBench");
-        SpinWheel::cutShortSettled = false;
+        SpinWheel::cutShortSettled() = false;
         Load("Empty");
         Load("WheelBench");
         Step();

@@ -13,7 +13,7 @@
 #include <random>
 
 #include "RegisterGame.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/app/RegisterPlatform.h"
 #include "platform/core/Assets.h"
 #include "platform/core/EngineFixture.h"

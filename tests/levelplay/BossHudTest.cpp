@@ -6,9 +6,9 @@
 
 #include "levelplay/BossHud.h"
 #include "levelplay/FireFixture.h"
+#include "levelplay/HealthBar.h"
 #include "platform/core/Pool.h"
 #include "platform/render/SpriteRenderer.h"
-#include "player/HealthBar.h"
 
 namespace pg::test {
 namespace {
@@ -32,7 +32,7 @@ struct BossInTheHud : FireFixture {
     void SetUp() override {
         FireFixture::SetUp();
         Boot();
-        TrackingSceneController::THIS->gameState = GameState::AdventureScene;
+        TrackingSceneController::THIS()->gameState = GameState::AdventureScene;
         Add(kLevel);
         Frame();
         hud = Obj("/Canvas_InGame/BossHud")->GetComponent<BossHud>();
@@ -68,7 +68,7 @@ TEST_F(BossInTheHud, ItsBarFollowsTheBossHealthInPlaceOfTheOneOverItsHead) {
     GameObject* boss = Spawn(Template("boss_hen"), {0, 3, 0});
     Frame();
     Frame();
-    HealthBar* hb = HealthBar::instance.Get();
+    HealthBar* hb = HealthBar::instance().Get();
     ASSERT_NE(hb, nullptr);
     ASSERT_GT(hb->maxHealth, 0);
     EXPECT_TRUE(Shown("/Canvas_InGame/BossHud/Bar"));

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "gamebase/SceneNames.h"
+#include "levelplay/BossShot.h"
+#include "levelplay/BulletBossControl.h"
 #include "levelplay/GameFixture.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/MoveEnemy.h"
-#include "levelplay/SceneNames.h"
 #include "levelplay/SpawnChicken.h"
 #include "platform/core/Assets.h"
 #include "platform/data/DataError.h"
-#include "player/BossShot.h"
-#include "player/BulletBossControl.h"
 
 namespace pg::test {
 namespace {
@@ -83,7 +83,7 @@ struct BuildScenes : GameFixture {
         try {
             if (IsLevel(scene)) {
                 Boot();
-                TrackingSceneController::THIS->gameState =
+                TrackingSceneController::THIS()->gameState =
                     scene == kEndless ? GameState::EndlessScene : GameState::AdventureScene;
             }
             Load(scene);

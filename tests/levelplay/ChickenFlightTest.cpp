@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 #include "levelplay/ChickenControl.h"
 #include "levelplay/FireFixture.h"
 #include "levelplay/MoveEnemy.h"
@@ -377,7 +377,7 @@ TEST_P(Ram, TheShieldTakesItOrTheShipIsLostAndAChickenIsSpent) {
     const RamCase& c = GetParam();
     Boot();
     if (c.shield) Saved::SetInt(SaveKeys::BoughtItem, 3);
-    UnhideChickenMain::CheckVibrate = c.vibrate;
+    UnhideChickenMain::CheckVibrate() = c.vibrate;
     Add(R"({"name": "GameManager", "components": [{"type": "GameManagerBehavior", "scenesValue": 7}]},
            {"template": "player_ship"})");
     Frame();

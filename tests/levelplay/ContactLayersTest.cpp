@@ -46,7 +46,7 @@ struct LevelRun : GameFixture {
         };
         const int frames = static_cast<int>(seconds * 50);
         for (int f = 0; f < frames; ++f) {
-            if (Player* p = Player::instance.Get()) p->saveZone = true;
+            if (Player* p = Player::instance().Get()) p->saveZone = true;
             Step(0.02);
             engine.Get<PhysicsWorld>().GetContacts(contacts);
             r.all += contacts.size();

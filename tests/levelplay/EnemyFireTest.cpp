@@ -9,7 +9,7 @@
 #include <array>
 #include <string>
 
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 #include "levelplay/BulletEnemy.h"
 #include "levelplay/FireFixture.h"
 #include "levelplay/RandomBulletEnemy.h"

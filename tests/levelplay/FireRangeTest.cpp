@@ -7,7 +7,7 @@
 #include <set>
 
 #include "RegisterGame.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 #include "levelplay/BulletEnemy.h"
 #include "levelplay/FireFixture.h"
 #include "levelplay/RandomBulletEnemy.h"
@@ -40,7 +40,7 @@ TEST_F(Range, EggsFallOnTheShipThroughItsShield) {
         EXPECT_EQ(c->tag, "enemy");
         chickens.insert(glm::vec2(c->transform.position()));
     }
-    Player* ship = Player::instance.Get();
+    Player* ship = Player::instance().Get();
     ASSERT_NE(ship, nullptr);
     ASSERT_TRUE(ship->saveZone);
 
@@ -88,7 +88,7 @@ TEST(RangeInTheWindow, TheFingerDragsTheShipIntoAPowerItem) {
     };
     frame();
     GameObject* root = GameObject::Find("Player_ingame");
-    Player* ship = Player::instance.Get();
+    Player* ship = Player::instance().Get();
     ASSERT_TRUE(root && ship);
     auto screenOf = [](glm::vec3 w) { return glm::vec2(Camera::main()->WorldToScreenPoint(w)); };
     auto dragTo = [&](glm::vec3 to) {

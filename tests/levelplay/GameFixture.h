@@ -14,7 +14,9 @@
 #include <string>
 
 #include "RegisterGame.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/FXSound.h"
+#include "gamebase/Music.h"
+#include "gamebase/SaveKeys.h"
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/app/RegisterPlatform.h"
@@ -24,8 +26,6 @@
 #include "platform/store/Prefs.h"
 #include "platform/store/SavedStore.h"
 #include "platform/ui/Text.h"
-#include "screens/FXSound.h"
-#include "screens/Music.h"
 
 namespace pg::test {
 
@@ -95,7 +95,7 @@ struct GameFixture : ::testing::Test {
     // Boots, enters `state` as a screen would, then opens the level scene.
     GameManagerBehavior* OpenLevel(GameState state, const std::string& scene = "HudLevel") {
         Boot();
-        TrackingSceneController::THIS->gameState = state;
+        TrackingSceneController::THIS()->gameState = state;
         Load(scene);
         return Manager();
     }

@@ -132,8 +132,8 @@ TEST_P(EndOfPlay, CreditsTheGoldSavesAndOpensThePanelOneSecondLater) {
     Saved::SetGold(100);
     GameManagerBehavior* gm = OpenLevel(c.state);
     Step();
-    ASSERT_TRUE(Music::THIS->musicAudioSource->isPlaying());
-    GameManagerBehavior::CoinsEarn = 25;
+    ASSERT_TRUE(Music::THIS()->musicAudioSource->isPlaying());
+    GameManagerBehavior::CoinsEarn() = 25;
 
     if (c.victory)
         gm->Victory();
@@ -144,7 +144,7 @@ TEST_P(EndOfPlay, CreditsTheGoldSavesAndOpensThePanelOneSecondLater) {
     EXPECT_EQ(DiskInt(SaveKeys::GOLD), 100 + c.goldAdded) << "saved at once";
     EXPECT_TRUE(gm->gameOver);
     EXPECT_EQ(gm->checkDefeat, c.victory ? 0 : 1);
-    EXPECT_FALSE(Music::THIS->musicAudioSource->isPlaying()) << "the music stops";
+    EXPECT_FALSE(Music::THIS()->musicAudioSource->isPlaying()) << "the music stops";
 
     const std::string panel =
         c.victory ? "/Canvas_InGame/Panel_Victory" : "/Canvas_InGame/Panel_Defeat";
@@ -170,25 +170,25 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Level, AContinueForfeitsTheCoinsOnTheNextFrameAndRestartsTheClock) {
     GameManagerBehavior* gm = OpenLevel(GameState::AdventureScene);
     Step();
-    GameManagerBehavior::CoinsEarn = 7;
+    GameManagerBehavior::CoinsEarn() = 7;
     Step();
     EXPECT_EQ(Label("/Canvas_InGame/CoinText")->text, "7");
 
     gm->Defeat();
     Run(1.5);
     const int time = gm->TIME();
-    GameManagerBehavior::CoinsEarn = 9;  // nothing counts while the level is lost
+    GameManagerBehavior::CoinsEarn() = 9;  // nothing counts while the level is lost
     Run(1.5);
     EXPECT_EQ(Label("/Canvas_InGame/CoinText")->text, "7");
     EXPECT_EQ(gm->TIME(), time);
 
     gm->gameOver = false;  // what the defeat panel's continue does
     Step();
-    EXPECT_EQ(GameManagerBehavior::CoinsEarn, 0);
+    EXPECT_EQ(GameManagerBehavior::CoinsEarn(), 0);
     EXPECT_EQ(Label("/Canvas_InGame/CoinText")->text, "0");
     EXPECT_EQ(gm->checkDefeat, 0);
 
-    GameManagerBehavior::CoinsEarn += 2;
+    GameManagerBehavior::CoinsEarn() += 2;
     Run(1.1);
     EXPECT_EQ(Label("/Canvas_InGame/CoinText")->text, "2");
     EXPECT_GT(gm->TIME(), time) << "the clock runs again";
@@ -208,7 +208,7 @@ TEST_F(Level, StartShowsTheCaptionAndResetsTheCountersOnlyInAPlayMode) {
                           {GameState::HomeScene, "LEVEL ?", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.state));
-        GameManagerBehavior::CoinsEarn = 5;
+        GameManagerBehavior::CoinsEarn() = 5;
         GameManagerBehavior* gm = OpenLevel(c.state);
         gm->checkDefeat = 1;
         engine.Get<Device>().sleepTimeout = Device::SystemSetting;
@@ -219,7 +219,7 @@ TEST_F(Level, StartShowsTheCaptionAndResetsTheCountersOnlyInAPlayMode) {
         EXPECT_EQ(Label("/Canvas_InGame/Score")->text, c.reset ? "0" : "123");
         EXPECT_EQ(Label("/Canvas_InGame/PowerText")->text, c.reset ? "POWER 1/12" : "POWER ?");
         EXPECT_EQ(gm->Power(), c.reset ? 1 : 0);
-        EXPECT_EQ(GameManagerBehavior::CoinsEarn, c.reset ? 0 : 5);
+        EXPECT_EQ(GameManagerBehavior::CoinsEarn(), c.reset ? 0 : 5);
     }
 }
 
@@ -252,8 +252,8 @@ TEST_F(Level, TheHomeSceneWritesTheFirstRunDefaultsOnce) {
     EXPECT_EQ(DiskInt(SaveKeys::Money), 0);
     // The players were made before the defaults: they are not left silent.
     Step();
-    EXPECT_EQ(Music::THIS->musicAudioSource->volume, 1);
-    EXPECT_EQ(FXSound::THIS->fxSound->volume, 1);
+    EXPECT_EQ(Music::THIS()->musicAudioSource->volume, 1);
+    EXPECT_EQ(FXSound::THIS()->fxSound->volume, 1);
 
     // The player switches the music off; the next openings keep that.
     Saved::SetInt(SaveKeys::Music, 0);
@@ -281,7 +281,7 @@ TEST_F(Level, EveryOpeningLoopsOneOfTheThreeLevelTracks) {
     for (int i = 0; i < 30; ++i) {
         OpenLevel(GameState::AdventureScene);
         Step();
-        AudioSource* source = Music::THIS->musicAudioSource;
+        AudioSource* source = Music::THIS()->musicAudioSource;
         ASSERT_TRUE(source->isPlaying());
         EXPECT_TRUE(source->loop);
         heard.insert(source->clip);

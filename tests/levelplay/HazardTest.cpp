@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 #include "levelplay/BulletDuoiPlayer.h"
 #include "levelplay/BulletEnemy.h"
 #include "levelplay/EffectTNT.h"
@@ -42,7 +42,7 @@ class Hazard : public FireFixture, public ::testing::WithParamInterface<HazardCa
 
     void SetUp() override {
         FireFixture::SetUp();
-        UnhideChickenMain::CheckVibrate = 1;
+        UnhideChickenMain::CheckVibrate() = 1;
         Boot();
         Saved::SetInt(SaveKeys::BoughtItem, 3);
         Add(kLevel);
@@ -142,7 +142,7 @@ TEST_P(Hazard, DoesNothingOnceTheLevelIsOver) {
 }
 
 TEST_P(Hazard, ShakesTheDeviceOnlyWithVibrationOn) {
-    UnhideChickenMain::CheckVibrate = 0;
+    UnhideChickenMain::CheckVibrate() = 0;
     LaunchAtShip();
     Play(0.6);
     ASSERT_FALSE(player->saveZone);

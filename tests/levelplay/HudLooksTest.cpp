@@ -25,7 +25,7 @@ using ShipUnderThePanel = FireFixture;
 
 TEST_F(ShipUnderThePanel, TheShipItsFlameAndTheHintAreNotDrawnWhileTheVictoryPanelIsUp) {
     Boot();
-    TrackingSceneController::THIS->gameState = GameState::AdventureScene;
+    TrackingSceneController::THIS()->gameState = GameState::AdventureScene;
     Add(kLevel);
     Frame();
     GameObject* ship = Obj("/Player_ingame");
@@ -61,7 +61,7 @@ TEST_F(ShipUnderThePanel, TheShipItsFlameAndTheHintAreNotDrawnWhileTheVictoryPan
 
 TEST_F(ShipUnderThePanel, TheWaveBannerShowsThroughItsStandInsOnly) {
     Boot();
-    TrackingSceneController::THIS->gameState = GameState::AdventureScene;
+    TrackingSceneController::THIS()->gameState = GameState::AdventureScene;
     Add(R"({"name": "GameManager", "components": [{"type": "GameManagerBehavior", "scenesValue": 7,
               "waveLabel": "/Canvas_InGame/WaveLabel:Text", "waveMax": "/Canvas_InGame/WaveMax:Text",
               "finalwave": "/Canvas_InGame/FinalWave:Text"}]},

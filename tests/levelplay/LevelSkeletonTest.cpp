@@ -32,8 +32,8 @@ TEST_F(Skeleton, RunsTheHudOfALevelEnteredFromTheMap) {
     EXPECT_EQ(gm->waveMax->text, "/3");
 
     // Its own players took over from the booted ones; one level track plays.
-    ASSERT_TRUE(Music::THIS);
-    EXPECT_EQ(Music::THIS->gameObject()->name, "Music");
+    ASSERT_TRUE(Music::THIS());
+    EXPECT_EQ(Music::THIS()->gameObject()->name, "Music");
     int tracks = 0;
     for (const auto& v : device.Voices()) tracks += v.clip.rfind("music_level", 0) == 0;
     EXPECT_EQ(tracks, 1);

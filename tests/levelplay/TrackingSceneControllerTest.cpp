@@ -36,14 +36,14 @@ TEST_F(Tracking, ASecondTrackerInALoadedSceneRemovesItselfAndTheStateCarriesOn) 
 
 TEST_F(Tracking, ItsStaticEmptiesWhenItGoesAndTheNextOneTakesOver) {
     Boot();
-    GameObject* obj = TrackingSceneController::THIS->gameObject();
+    GameObject* obj = TrackingSceneController::THIS()->gameObject();
     engine.Destroy(obj);
     Step();
-    EXPECT_FALSE(TrackingSceneController::THIS);
+    EXPECT_FALSE(TrackingSceneController::THIS());
     EXPECT_EQ(TrackingSceneController::Current(), GameState::HomeScene);
 
     Load("Boot");
-    ASSERT_TRUE(TrackingSceneController::THIS);
+    ASSERT_TRUE(TrackingSceneController::THIS());
     EXPECT_EQ(LiveTrackers(engine), 1);
 }
 

@@ -99,7 +99,7 @@ TEST_F(Pickups, UnknownItemValuesOnlyShowThePickup) {
 // source the shipped player shares with the gun loop.
 TEST_F(Pickups, AGunChangeEndsTheOldLoopAndLeavesThePickUpSounding) {
     Open();
-    const FXSound* fx = FXSound::THIS;
+    const FXSound* fx = FXSound::THIS();
     ASSERT_TRUE(fx && fx->SoundGun && fx->SoundGun.Get() == fx->fxSound.Get());
     ASSERT_EQ(Sounding(fx->PlayerGun1), 1);
     fx->fxSound->PlayOneShot(fx->coinPickup[0]);
@@ -120,7 +120,7 @@ TEST_F(Pickups, ACoinCountsAtTheTouchEvenIfTheLevelEndsBeforeItArrives) {
     GameObject* trail = coin->transform.GetChild(0)->gameObject();
     EXPECT_FALSE(trail->activeSelf()) << "the trail shows only in flight";
     Frame();
-    ASSERT_EQ(GameManagerBehavior::CoinsEarn, 1);
+    ASSERT_EQ(GameManagerBehavior::CoinsEarn(), 1);
     EXPECT_TRUE(coin->activeInHierarchy()) << "still on its way";
     EXPECT_TRUE(trail->activeSelf());
     EXPECT_GE(Started("coinPickup"), 1);
@@ -141,7 +141,7 @@ TEST_F(Pickups, ACoinCountsAtTheTouchEvenIfTheLevelEndsBeforeItArrives) {
                                                 : glm::vec3(3, -5, -2));
         Frame();
     }
-    EXPECT_EQ(GameManagerBehavior::CoinsEarn, 1);
+    EXPECT_EQ(GameManagerBehavior::CoinsEarn(), 1);
     RunGame(0.2);
     EXPECT_FALSE(coin->activeInHierarchy()) << "recycled 0.2 s after the touch";
     RunGame(0.5);
@@ -156,7 +156,7 @@ TEST_F(Pickups, OnlyTheShipCollectsACoin) {
     GameObject* coin = Spawn(Template("coin"), {-2, 2, 0});
     coin->GetComponent<Rigidbody2D>()->gravityScale = 0;
     for (int i = 0; i < 5; ++i) Frame();
-    EXPECT_EQ(GameManagerBehavior::CoinsEarn, 0);
+    EXPECT_EQ(GameManagerBehavior::CoinsEarn(), 0);
     EXPECT_TRUE(coin->activeInHierarchy());
     EXPECT_FALSE(coin->transform.GetChild(0)->gameObject()->activeSelf());
 }
@@ -180,7 +180,7 @@ TEST_F(Pickups, ASpecialCoinFliesToTheCounterUncountedAndSwitchesOff) {
     // one moves it by a hair before it goes out.
     const glm::vec3 end = coin->transform.position();
     EXPECT_LT(glm::length(glm::vec2(end - counter)), 0.1f) << end.x << "," << end.y;
-    EXPECT_EQ(GameManagerBehavior::CoinsEarn, 0);
+    EXPECT_EQ(GameManagerBehavior::CoinsEarn(), 0);
     // t grows by a physics step each step: 1 after 50 steps of 0.02 s.
     EXPECT_NEAR(frames, 50, 2);
 }

@@ -74,7 +74,7 @@ struct Bullets : ShotFixture {
     }
     int Dying() {
         int n = 0;
-        for (const auto* l : {&FXSound::THIS->ChickenDie, &FXSound::THIS->BossDie})
+        for (const auto* l : {&FXSound::THIS()->ChickenDie, &FXSound::THIS()->BossDie})
             for (const auto& c : *l) n += Sounding(c);
         return n;
     }
@@ -202,7 +202,7 @@ TEST_F(Bullets, TheDeathSoundFollowsTheKindOfEnemy) {
         e->ChickenValue = c.value;
         FlyOut(Fire({1, 0, 0}, {1, 10.5f, 0}));
         int chicken = 0;
-        for (const auto& clip : FXSound::THIS->ChickenDie) chicken += Sounding(clip);
+        for (const auto& clip : FXSound::THIS()->ChickenDie) chicken += Sounding(clip);
         const int stone = Sounding("StoneDestruction");
         const std::string played = c.played ? c.played : "";
         EXPECT_EQ(chicken, played == "ChickenDie" ? 1 : 0);
@@ -271,7 +271,7 @@ TEST_F(Bullets, ABossLosesHealthOnItsBarAndItsKillPaysCoinsButNoClover) {
     auto* body = boss->GetComponent<MoveEnemy>();
     body->Heath = 5;
     Frame();
-    HealthBar* bar = HealthBar::instance.Get();
+    HealthBar* bar = HealthBar::instance().Get();
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->currentHealth, 5);
     gm->SetScore(0);

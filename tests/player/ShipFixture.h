@@ -13,7 +13,9 @@
 #include <string>
 
 #include "RegisterGame.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/FXSound.h"
+#include "gamebase/Music.h"
+#include "gamebase/SaveKeys.h"
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/app/Runtime.h"
@@ -26,8 +28,6 @@
 #include "platform/render/Camera.h"
 #include "player/MoveItem.h"
 #include "player/Player.h"
-#include "screens/FXSound.h"
-#include "screens/Music.h"
 #include "screens/PlayScenes.h"
 
 namespace pg::test {
@@ -71,7 +71,7 @@ struct ShipFixture : ::testing::Test {
     void Open(int boughtItem = 0) {
         Saved::SetInt(SaveKeys::BoughtItem, boughtItem);
         runtime->Boot("ShipLevel");
-        TrackingSceneController::THIS->gameState = GameState::AdventureScene;
+        TrackingSceneController::THIS()->gameState = GameState::AdventureScene;
         Frame();  // every Start has run
     }
     void Frame(double realSeconds = kFrame) {
@@ -84,7 +84,7 @@ struct ShipFixture : ::testing::Test {
         while (engine().time.time < until) Frame();
     }
 
-    Player* Ship() const { return Player::instance.Get(); }
+    Player* Ship() const { return Player::instance().Get(); }
     GameObject* ShipRoot() const { return Ship()->transform().parent()->gameObject(); }
     GameManagerBehavior* Level() const { return Ship()->gameManager.Get(); }
     GameObject* Template(const std::string& name) {

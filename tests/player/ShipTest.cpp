@@ -256,7 +256,7 @@ TEST_F(TheShip, LiftingTheFingerHalvesTheSpeedAndShowsTheHint) {
     EXPECT_TRUE(hint->activeSelf());
 
     // Paused: a release keeps the game frozen and a press does not wake it.
-    PlayScenes::CheckPaused = 1;
+    PlayScenes::CheckPaused() = 1;
     engine().time.timeScale = 0;
     backend.PointerDown(sky);
     Frame();

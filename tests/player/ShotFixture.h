@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "levelplay/FireFixture.h"
+#include "levelplay/HealthBar.h"
 #include "platform/audio/AudioTestSupport.h"
 #include "player/BulletBehavior.h"
-#include "player/HealthBar.h"
 #include "player/Player.h"
 #include "screens/PlayScenes.h"
 

@@ -84,7 +84,7 @@ TEST_F(BeforePlayPanel, PricesAndOneBoosterPerOpening) {
         EXPECT_EQ(DiskInt(SaveKeys::BoughtItem), c.bought) << "saved at once";
         EXPECT_EQ(PanelGold(), std::to_string(c.shown));
         EXPECT_EQ(Panel()->gold, c.shown);
-        EXPECT_EQ(LevelManager::CheckBuyHeath, c.checkBuyHeath);
+        EXPECT_EQ(LevelManager::CheckBuyHeath(), c.checkBuyHeath);
         for (int item : {B::kBullet, B::kPower, B::kHeath})
             EXPECT_EQ(LooksBought(item), item == c.bought) << "booster " << item;
         EXPECT_EQ(DiskInt(SaveKeys::GOLD), c.gold) << "the price waits for the start";
@@ -155,11 +155,11 @@ TEST_F(BeforePlayPanel, OpeningDropsWhatAnEarlierOpeningLeft) {
     OpenMap(5, 9000);
     Saved::SetInt(SaveKeys::BoughtItem, BeforePlay::kHeath);
     Saved::SetInt(SaveKeys::Bought, 7);
-    LevelManager::CheckBuyHeath = 1;  // a health booster a won level never used
+    LevelManager::CheckBuyHeath() = 1;  // a health booster a won level never used
     Tap(4);
     EXPECT_EQ(DiskInt(SaveKeys::BoughtItem), 0);
     EXPECT_EQ(DiskInt(SaveKeys::Bought), 0);
-    EXPECT_EQ(LevelManager::CheckBuyHeath, 0) << "no free continue without a purchase";
+    EXPECT_EQ(LevelManager::CheckBuyHeath(), 0) << "no free continue without a purchase";
     EXPECT_EQ(Panel()->text_Level->text, "LEVEL 5");
 }
 
@@ -195,10 +195,10 @@ TEST_F(BeforePlayPanel, TheLevelAppliesTheBoosterBoughtOnTheMapOnce) {
         ASSERT_EQ(SceneName(), "Level1");
         auto* fire = Obj("/ChickenHouse")->GetComponent<RandomBulletEnemy>();
         ASSERT_NE(fire, nullptr);
-        ASSERT_TRUE(Player::instance);
+        ASSERT_TRUE(Player::instance());
         EXPECT_EQ(fire->rateSpawnItem == 15, item == BeforePlay::kBullet);
-        EXPECT_EQ(Player::instance->saveZone, item == BeforePlay::kHeath);
-        EXPECT_EQ(LevelManager::CheckBuyHeath, item == BeforePlay::kHeath ? 1 : 0);
+        EXPECT_EQ(Player::instance()->saveZone, item == BeforePlay::kHeath);
+        EXPECT_EQ(LevelManager::CheckBuyHeath(), item == BeforePlay::kHeath ? 1 : 0);
         EXPECT_EQ(Saved::GetInt(SaveKeys::BoughtItem), 0) << "applied once";
         EXPECT_EQ(DiskInt(SaveKeys::GOLD), 20000 - BeforePlay::PriceOf(item));
     }
@@ -273,14 +273,14 @@ TEST_F(BeforePlayPanel, ClosingWithoutStartingLeavesNoBoosterAndGivesTheBackKeyB
         SCOPED_TRACE(key ? "back key" : "back button");
         OpenPanel(9000);
         Buy(Booster(BeforePlay::kHeath));
-        ASSERT_EQ(LevelManager::CheckBuyHeath, 1);
+        ASSERT_EQ(LevelManager::CheckBuyHeath(), 1);
         if (key)
             BackKey();
         else
             Panel()->btn_Back->Click();
         EXPECT_FALSE(PanelShown());
         EXPECT_EQ(DiskInt(SaveKeys::BoughtItem), 0) << "no free booster in the next play";
-        EXPECT_EQ(LevelManager::CheckBuyHeath, 0) << "no free continue either";
+        EXPECT_EQ(LevelManager::CheckBuyHeath(), 0) << "no free continue either";
         EXPECT_EQ(DiskInt(SaveKeys::GOLD), 9000);
         EXPECT_TRUE(Shown("/EscapeGO"));
         EXPECT_EQ(SceneName(), "Map_Level");
@@ -372,7 +372,7 @@ TEST_F(BeforePlayPanel, TheLevelsOwnPanelReplaysOrGoesBackToTheMap) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Boot();
-        TrackingSceneController::THIS->gameState = GameState::AdventureScene;
+        TrackingSceneController::THIS()->gameState = GameState::AdventureScene;
         Saved::SetInt(SaveKeys::Level, 1);
         Saved::SetGold(2500);
         Load("Level2");

@@ -45,7 +45,7 @@ TEST_F(DefeatPanel, SmallAndZeroScoresFinish) {
     EXPECT_EQ(D("Total"), "0");
     EXPECT_EQ(D("Time"), "3");
     EXPECT_EQ(D("HighScore"), "0");
-    EXPECT_EQ(Sounding(FXSound::THIS->FinishCountCoins), 0) << "the coin count was stopped";
+    EXPECT_EQ(Sounding(FXSound::THIS()->FinishCountCoins), 0) << "the coin count was stopped";
 }
 
 TEST_F(DefeatPanel, EndlessRecordsTheRunAtOnceAndKeepsTheBest) {
@@ -56,7 +56,7 @@ TEST_F(DefeatPanel, EndlessRecordsTheRunAtOnceAndKeepsTheBest) {
     const std::uint64_t saves = engine.Get<Prefs>().Store().Generation();
     Manager()->SetScore(5000);
     Manager()->SetTIME(40);
-    GameManagerBehavior::CoinsEarn = 25;
+    GameManagerBehavior::CoinsEarn() = 25;
     Manager()->Defeat();
     // Saved as the ship is lost, with the run's gold, in one save: the run
     // to share, even when lower, and the best endless score.
@@ -102,7 +102,7 @@ TEST_F(DefeatPanel, EndlessGoldLabelShowsATenthOfTheCoins) {
     label->AddComponent<Text>();
     auto* earn = label->AddComponent<EndlessCoinEarn>();
     earn->CoinsEarnText = label->GetComponent<Text>();
-    GameManagerBehavior::CoinsEarn = 25;
+    GameManagerBehavior::CoinsEarn() = 25;
     label->SetActive(true);
     EXPECT_EQ(earn->coinint, 2);
     EXPECT_EQ(label->GetComponent<Text>()->text, "2");
@@ -112,7 +112,7 @@ TEST_F(DefeatPanel, EndlessGoldLabelShowsATenthOfTheCoins) {
 // of its coins; a level's shows no such line.
 TEST_F(DefeatPanel, TheEndlessDefeatPanelShowsTheGoldTheRunEarned) {
     Play(GameState::EndlessScene, "Endless");
-    GameManagerBehavior::CoinsEarn = 149;
+    GameManagerBehavior::CoinsEarn() = 149;
     Lose(59247, 218);
     EXPECT_TRUE(Shown("/Canvas_InGame/Panel_Defeat/GoldEarned"));
     EXPECT_EQ(Label("/Canvas_InGame/Panel_Defeat/GoldEarned/Amount")->text, "14");
@@ -131,7 +131,7 @@ void ExpectPlayResumed(PanelsFixture& f) {
     EXPECT_TRUE(ship->activeInHierarchy());
     EXPECT_EQ(ship->transform.position(), glm::vec3(0, -3, 0));
     EXPECT_TRUE(f.Shown("/Canvas_InGame/PauseBtn"));
-    EXPECT_TRUE(Music::THIS->musicAudioSource->isPlaying());
+    EXPECT_TRUE(Music::THIS()->musicAudioSource->isPlaying());
     EXPECT_EQ(f.TheDefeat()->countTakeHeath, 1);
     for (const char* row : {"Score", "Time", "Total", "Bonus"}) {
         EXPECT_EQ(f.D(row), "0") << row;
@@ -141,16 +141,16 @@ void ExpectPlayResumed(PanelsFixture& f) {
 
 TEST_F(DefeatPanel, TheHealthBoosterGivesOneFreeContinue) {
     Play();
-    LevelManager::CheckBuyHeath = 1;
-    GameManagerBehavior::CoinsEarn = 9;
+    LevelManager::CheckBuyHeath() = 1;
+    GameManagerBehavior::CoinsEarn() = 9;
     Lose(800, 20);
     adRequests.clear();
     Tap(Obj(kTakeHeath));
     EXPECT_EQ(Requests("ShowAd"), 0);
-    EXPECT_EQ(LevelManager::CheckBuyHeath, 0);
+    EXPECT_EQ(LevelManager::CheckBuyHeath(), 0);
     ExpectPlayResumed(*this);
     Step();
-    EXPECT_EQ(GameManagerBehavior::CoinsEarn, 0) << "coins before the defeat are forfeited";
+    EXPECT_EQ(GameManagerBehavior::CoinsEarn(), 0) << "coins before the defeat are forfeited";
 
     // The next defeat of this play offers no continue.
     Lose(900, 30);
@@ -163,16 +163,16 @@ TEST_F(DefeatPanel, AContinueAfterARewardedAdvert) {
     Lose(800, 20);
     Tap(Obj(kTakeHeath));
     EXPECT_EQ(Requests("ShowAd"), 1);
-    EXPECT_EQ(Defeat::isTakeHeath, 1);
+    EXPECT_EQ(Defeat::isTakeHeath(), 1);
     // Nothing happens until the advert rewards the player; without one the
     // panel stays as it is.
     Run(1);
     EXPECT_TRUE(Shown("/Canvas_InGame/Panel_Defeat"));
     EXPECT_TRUE(Manager()->gameOver);
-    EXPECT_EQ(Defeat::isTakeHeath, 1);
+    EXPECT_EQ(Defeat::isTakeHeath(), 1);
 
     RewardAdvert();
-    EXPECT_EQ(Defeat::isTakeHeath, 0);
+    EXPECT_EQ(Defeat::isTakeHeath(), 0);
     ExpectPlayResumed(*this);
 
     Lose(900, 30);
@@ -193,16 +193,16 @@ TEST_F(DefeatPanel, TheMediatorPaysTheContinueOnceItsAdvertShows) {
     Tap(Obj(kTakeHeath));
     EXPECT_EQ(net->Count("show"), 1);
     Run(0.2);
-    EXPECT_EQ(Defeat::isTakeHeath, 0);
+    EXPECT_EQ(Defeat::isTakeHeath(), 0);
     ExpectPlayResumed(*this);
 }
 
 TEST_F(DefeatPanel, AContinueOnlyWhileThePanelIsOpenAndOncePerPlay) {
     // A reward arriving for a panel that is not open continues nothing.
     Play();
-    Defeat::isTakeHeath = 1;
+    Defeat::isTakeHeath() = 1;
     Obj("/Canvas_InGame/Panel_Defeat")->GetComponent<Defeat>()->CallBackAfterWatchDovelAds();
-    EXPECT_EQ(Defeat::isTakeHeath, 0);
+    EXPECT_EQ(Defeat::isTakeHeath(), 0);
     EXPECT_EQ(TheDefeat()->countTakeHeath, 0);
     EXPECT_FALSE(Manager()->gameOver);
 
@@ -220,7 +220,7 @@ TEST_F(DefeatPanel, AContinueOnlyWhileThePanelIsOpenAndOncePerPlay) {
     EXPECT_FALSE(ship->activeInHierarchy());
 
     // The free continue keeps to the same rule.
-    LevelManager::CheckBuyHeath = 1;
+    LevelManager::CheckBuyHeath() = 1;
     TheDefeat()->OnClick_TakeHeath();
     EXPECT_EQ(TheDefeat()->countTakeHeath, 1);
     EXPECT_TRUE(Manager()->gameOver);
@@ -232,10 +232,10 @@ TEST_F(DefeatPanel, ClosingThePanelDropsAWaitingAdvertReward) {
     ASSERT_NE(beforePlay, nullptr);
     Lose(800, 20);
     Tap(Obj(kTakeHeath));
-    ASSERT_EQ(Defeat::isTakeHeath, 1);
+    ASSERT_EQ(Defeat::isTakeHeath(), 1);
     Tap(Obj("/Canvas_InGame/Panel_Defeat/btn_Replay"));
     EXPECT_TRUE(beforePlay->activeInHierarchy());
-    EXPECT_EQ(Defeat::isTakeHeath, 0);
+    EXPECT_EQ(Defeat::isTakeHeath(), 0);
     RewardAdvert();
     EXPECT_TRUE(Manager()->gameOver) << "no continue under the before-play panel";
 }
@@ -293,20 +293,20 @@ TEST_F(DefeatPanel, AnUnusedHealthBoosterEndsWithItsPlay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         Play();
-        LevelManager::CheckBuyHeath = 1;
+        LevelManager::CheckBuyHeath() = 1;
         if (c.won)
             Win(800, 20);
         else
             Lose(800, 20);
         Tap(Obj(c.button));
-        EXPECT_EQ(LevelManager::CheckBuyHeath, 0);
+        EXPECT_EQ(LevelManager::CheckBuyHeath(), 0);
     }
     Play();
-    LevelManager::CheckBuyHeath = 1;
+    LevelManager::CheckBuyHeath() = 1;
     Tap(Obj("/Canvas_InGame/PauseBtn"));
     Step();
     Obj("/Canvas_InGame/Panel_Pause/Board/btn_Home")->GetComponent<Button>()->Click();
-    EXPECT_EQ(LevelManager::CheckBuyHeath, 0);
+    EXPECT_EQ(LevelManager::CheckBuyHeath(), 0);
 }
 
 TEST_F(DefeatPanel, TheBackKeyOnThePanelGoesBack) {

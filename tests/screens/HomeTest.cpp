@@ -15,8 +15,8 @@
 #include "economy/Analytics.h"
 #include "economy/DataManager.h"
 #include "economy/Purchaser.h"
+#include "gamebase/SceneNames.h"
 #include "levelplay/GameFixture.h"
-#include "levelplay/SceneNames.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Frame.h"
 #include "platform/core/Log.h"
@@ -168,25 +168,25 @@ TEST_F(Home, TheShippedFlockIsWholeAfterTheParade) {
 
 TEST_F(Home, VibrationSwitchedOffComesBackOnAfterALevel) {
     OpenHome();
-    EXPECT_EQ(UnhideChickenMain::CheckVibrate, 1);
+    EXPECT_EQ(UnhideChickenMain::CheckVibrate(), 1);
     Tap(std::string(kMainGroup) + "/TopBar/VibrateOnObj");
-    EXPECT_EQ(UnhideChickenMain::CheckVibrate, 0);
+    EXPECT_EQ(UnhideChickenMain::CheckVibrate(), 0);
     EXPECT_FALSE(Shown(std::string(kMainGroup) + "/TopBar/VibrateOnObj"));
     EXPECT_TRUE(Shown(std::string(kMainGroup) + "/TopBar/VibrateOffObj"));
 
     OpenLevel(GameState::AdventureScene);
     Run(1);
-    EXPECT_EQ(UnhideChickenMain::CheckVibrate, 0) << "the level keeps the choice";
+    EXPECT_EQ(UnhideChickenMain::CheckVibrate(), 0) << "the level keeps the choice";
 
     Load(SceneNames::Main);
     Step();
-    EXPECT_EQ(UnhideChickenMain::CheckVibrate, 1);
+    EXPECT_EQ(UnhideChickenMain::CheckVibrate(), 1);
     EXPECT_TRUE(Shown(std::string(kMainGroup) + "/TopBar/VibrateOnObj"));
     EXPECT_FALSE(Shown(std::string(kMainGroup) + "/TopBar/VibrateOffObj"));
 
     Tap(std::string(kMainGroup) + "/TopBar/VibrateOnObj");
     Tap(std::string(kMainGroup) + "/TopBar/VibrateOffObj");
-    EXPECT_EQ(UnhideChickenMain::CheckVibrate, 1) << "the off look switches it on again";
+    EXPECT_EQ(UnhideChickenMain::CheckVibrate(), 1) << "the off look switches it on again";
 }
 
 TEST_F(Home, TheGoldLabelFollowsTheSavedBalanceInTheFrame) {
@@ -250,11 +250,11 @@ TEST_F(Home, StartsAreLoggedOnlyOnceAnalyticsIsReady) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + (c.ready ? " ready" : " not ready"));
         OpenHome(4);
-        Analytics::Instance->serviceInitialized = c.ready;
+        Analytics::Instance()->serviceInitialized = c.ready;
         const int before = StartGameEvents(c.type);
         Tap(std::string(kMainGroup) + "/" + c.button);
         EXPECT_EQ(StartGameEvents(c.type) - before, c.ready ? 1 : 0);
-        Analytics::Instance->serviceInitialized = true;
+        Analytics::Instance()->serviceInitialized = true;
     }
 }
 
@@ -310,8 +310,8 @@ TEST_F(Home, MoreGamesOpensTheAdvertDataPageOnly) {
     Application& app = engine.Get<Application>();
     Tap(std::string(kMainGroup) + "/btn_MoreGames");
     EXPECT_TRUE(app.urlsToOpen.empty()) << "no page is named";
-    ASSERT_TRUE(DataManager::Instance);
-    DataManager::Instance->moreAppsURL = "https://example.com/more";
+    ASSERT_TRUE(DataManager::Instance());
+    DataManager::Instance()->moreAppsURL = "https://example.com/more";
     Tap(std::string(kMainGroup) + "/btn_MoreGames");
     EXPECT_EQ(app.urlsToOpen, std::vector<std::string>{"https://example.com/more"});
 }
@@ -399,7 +399,7 @@ TEST_F(Home, TheStoreStartsWithTheHomeScreen) {
     OpenHome();
     Step();
     ASSERT_FALSE(Shown("/CoinStorePanel"));
-    EXPECT_NE(Purchaser::m_StoreController, nullptr);
+    EXPECT_NE(Purchaser::m_StoreController(), nullptr);
 }
 
 // The home screen plays its own track and no other: no level track starts
@@ -410,8 +410,8 @@ TEST_F(Home, OnlyTheHomeTrackStarts) {
     Load(SceneNames::Main);
     Step();
     Step();
-    ASSERT_TRUE(Music::THIS);
-    const auto& tracks = Music::THIS->music;
+    ASSERT_TRUE(Music::THIS());
+    const auto& tracks = Music::THIS()->music;
     std::vector<std::string> started;
     for (const auto& record : device.Played())
         if (std::find(tracks.begin(), tracks.end(), record.clip) != tracks.end())
@@ -432,13 +432,13 @@ TEST_F(Home, AFreshInstallReachesHomeWithMusicAndSoundOn) {
         Load(SceneNames::Main);
         Step();
         Step();
-        ASSERT_TRUE(Music::THIS);
-        ASSERT_TRUE(FXSound::THIS);
-        EXPECT_FLOAT_EQ(Music::THIS->musicAudioSource->volume, 1);
-        EXPECT_FLOAT_EQ(FXSound::THIS->fxSound->volume, 1);
-        EXPECT_EQ(Music::THIS->musicAudioSource->clip, Music::THIS->music[0]);
-        EXPECT_TRUE(Music::THIS->musicAudioSource->loop);
-        EXPECT_FLOAT_EQ(LoudnessOf(Music::THIS->music[0]), 1) << "the home track is heard";
+        ASSERT_TRUE(Music::THIS());
+        ASSERT_TRUE(FXSound::THIS());
+        EXPECT_FLOAT_EQ(Music::THIS()->musicAudioSource->volume, 1);
+        EXPECT_FLOAT_EQ(FXSound::THIS()->fxSound->volume, 1);
+        EXPECT_EQ(Music::THIS()->musicAudioSource->clip, Music::THIS()->music[0]);
+        EXPECT_TRUE(Music::THIS()->musicAudioSource->loop);
+        EXPECT_FLOAT_EQ(LoudnessOf(Music::THIS()->music[0]), 1) << "the home track is heard";
         EXPECT_FLOAT_EQ(LoudnessOf("ChickenFly"), 1) << "and the parade's flaps";
         EXPECT_EQ(DiskInt(SaveKeys::Music), 1);
         EXPECT_EQ(DiskInt(SaveKeys::Sound), 1);

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 #include "levelplay/GameFixture.h"
 #include "levelplay/LevelManager.h"
 #include "platform/app/Frame.h"
@@ -28,8 +28,8 @@ struct MapFixture : GameFixture {
 
     void SetUp() override {
         GameFixture::SetUp();
-        MapCalls::adsRequester = [this](const std::string& r) { adsRequests.push_back(r); };
-        MapCalls::analyticsLogger = [this](const std::string& e, const MapCalls::Params& p) {
+        MapCalls::adsRequester() = [this](const std::string& r) { adsRequests.push_back(r); };
+        MapCalls::analyticsLogger() = [this](const std::string& e, const MapCalls::Params& p) {
             events.emplace_back(e, p);
         };
     }
@@ -37,7 +37,7 @@ struct MapFixture : GameFixture {
     // Boots, stores the progress, opens the map and runs its first frame.
     void OpenMap(int levelsDone, int gold = 0) {
         Boot();
-        TrackingSceneController::THIS->gameState = GameState::BeforeStart;
+        TrackingSceneController::THIS()->gameState = GameState::BeforeStart;
         Saved::SetInt(SaveKeys::TotalLevelDone, levelsDone);
         Saved::SetGold(gold);
         Load("Map_Level");

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "levelplay/SceneNames.h"
+#include "gamebase/SceneNames.h"
 #include "levelplay/SpawnChicken.h"
 #include "screens/EscapeEvent.h"
 #include "screens/Loading.h"
@@ -59,7 +59,8 @@ TEST_F(LevelMap, ProgressOpensMarksAndScrollsTheButtons) {
         EXPECT_EQ(ZoneAt(), ButtonAt(c.marker - 1));
         EXPECT_NEAR(Scroll()->verticalNormalizedPosition, c.scroll, 1e-6);
         EXPECT_TRUE(Scroll()->inertia) << "inertia comes back after the first frame";
-        EXPECT_EQ(Music::THIS->musicAudioSource->clip, Music::THIS->music[1]) << "the map's track";
+        EXPECT_EQ(Music::THIS()->musicAudioSource->clip, Music::THIS()->music[1])
+            << "the map's track";
         EXPECT_EQ(adsRequests, std::vector<std::string>{"showMyBanner"});
         adsRequests.clear();
     }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "gamebase/SceneNames.h"
 #include "levelplay/GameFixture.h"
-#include "levelplay/SceneNames.h"
 #include "platform/app/Frame.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Screen.h"
@@ -77,7 +77,7 @@ struct PanelsFixture : GameFixture {
     void Win(int score, int seconds, int coins = 0) {
         Manager()->SetScore(score);
         Manager()->SetTIME(seconds);
-        GameManagerBehavior::CoinsEarn = coins;
+        GameManagerBehavior::CoinsEarn() = coins;
         Manager()->Victory();
         WaitFor("/Canvas_InGame/Panel_Victory");
         ASSERT_TRUE(Shown("/Canvas_InGame/Panel_Victory"));
@@ -118,7 +118,7 @@ struct PanelsFixture : GameFixture {
     // The mediator's reward dispatch for the defeat continue: the callback
     // of the first active defeat panel while its flag is set.
     void RewardAdvert() {
-        if (Defeat::isTakeHeath == 0) return;
+        if (Defeat::isTakeHeath() == 0) return;
         for (const auto& o : engine.Objects())
             if (!o->IsDestroyed() && !o->IsTemplate() && o->activeInHierarchy())
                 if (auto* d = o->GetComponent<Defeat>()) {

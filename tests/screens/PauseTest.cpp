@@ -26,14 +26,14 @@ const HeadlessAudioDevice::Voice* VoiceOf(const HeadlessAudioDevice& device,
 // the music is silent.
 void ExpectPaused(PanelsFixture& f) {
     EXPECT_TRUE(f.Shown(kPanel));
-    EXPECT_EQ(PlayScenes::CheckPaused, 1);
+    EXPECT_EQ(PlayScenes::CheckPaused(), 1);
     EXPECT_EQ(Time::timeScale(), 0);
     const float gameTime = Time::time();
     const int seconds = f.Manager()->TIME();
     f.Run(2);
     EXPECT_EQ(Time::time(), gameTime);
     EXPECT_EQ(f.Manager()->TIME(), seconds);
-    EXPECT_FALSE(Music::THIS->musicAudioSource->isPlaying());
+    EXPECT_FALSE(Music::THIS()->musicAudioSource->isPlaying());
 }
 
 TEST_F(Pause, TheButtonAndTheBackKeyPauseTheLevel) {
@@ -64,24 +64,24 @@ TEST_F(Pause, ThePauseButtonSitsBelowTheTop) {
 TEST_F(Pause, ResumeStartsMusicAndEffectsAgainFromTheStart) {
     Play();
     Run(1.5);
-    const std::string track = Music::THIS->musicAudioSource->clip;
+    const std::string track = Music::THIS()->musicAudioSource->clip;
     ASSERT_FALSE(track.empty());
-    FXSound::THIS->fxSound->SetClip(FXSound::THIS->PlayerGun1);
-    FXSound::THIS->fxSound->SetLoop(true);
-    FXSound::THIS->fxSound->Play();
+    FXSound::THIS()->fxSound->SetClip(FXSound::THIS()->PlayerGun1);
+    FXSound::THIS()->fxSound->SetLoop(true);
+    FXSound::THIS()->fxSound->Play();
     Run(0.3);
     Tap(Obj("/Canvas_InGame/PauseBtn"));
     EXPECT_EQ(VoiceOf(device, track), nullptr);
-    EXPECT_EQ(VoiceOf(device, FXSound::THIS->PlayerGun1), nullptr);
+    EXPECT_EQ(VoiceOf(device, FXSound::THIS()->PlayerGun1), nullptr);
     Run(1);
     adRequests.clear();
 
     Tap(Obj("/Canvas_InGame/Panel_Pause/Board/btn_Resume"));
     EXPECT_FALSE(Shown(kPanel));
-    EXPECT_EQ(PlayScenes::CheckPaused, 0);
+    EXPECT_EQ(PlayScenes::CheckPaused(), 0);
     EXPECT_GT(Time::timeScale(), 0);
     EXPECT_EQ(Requests("removeBanner"), 1);
-    for (const std::string& clip : {track, FXSound::THIS->PlayerGun1}) {
+    for (const std::string& clip : {track, FXSound::THIS()->PlayerGun1}) {
         SCOPED_TRACE(clip);
         const auto* voice = VoiceOf(device, clip);
         ASSERT_NE(voice, nullptr);
@@ -114,7 +114,7 @@ TEST_F(Pause, HomeLeavesByTheMode) {
         EXPECT_EQ(SceneAfterFrame(), c.scene);
         EXPECT_EQ(TrackingSceneController::Current(), c.after);
         EXPECT_EQ(Time::timeScale(), 1);
-        EXPECT_EQ(PlayScenes::CheckPaused, 0);
+        EXPECT_EQ(PlayScenes::CheckPaused(), 0);
     }
 }
 
@@ -142,9 +142,9 @@ TEST_F(Pause, TheBackKeyWhilePausedResumes) {
     ASSERT_TRUE(Shown(kPanel));
     BackKey();
     EXPECT_FALSE(Shown(kPanel));
-    EXPECT_EQ(PlayScenes::CheckPaused, 0);
+    EXPECT_EQ(PlayScenes::CheckPaused(), 0);
     EXPECT_EQ(Time::timeScale(), 1);
-    EXPECT_TRUE(Music::THIS->musicAudioSource->isPlaying());
+    EXPECT_TRUE(Music::THIS()->musicAudioSource->isPlaying());
 }
 
 TEST_F(Pause, TheBackKeyBetweenTheOutcomeAndItsPanelDoesNothing) {
@@ -160,12 +160,12 @@ TEST_F(Pause, TheBackKeyBetweenTheOutcomeAndItsPanelDoesNothing) {
 TEST_F(Pause, ALevelStartsUnpausedHoweverTheLastWasLeft) {
     Play();
     Tap(Obj("/Canvas_InGame/PauseBtn"));
-    ASSERT_EQ(PlayScenes::CheckPaused, 1);
+    ASSERT_EQ(PlayScenes::CheckPaused(), 1);
     engine.scenes.buildScenes.push_back("Level2");
     SceneManager::LoadScene("Level2");
     Step();
     ASSERT_EQ(engine.scenes.Active().name, "Level2");
-    EXPECT_EQ(PlayScenes::CheckPaused, 0);
+    EXPECT_EQ(PlayScenes::CheckPaused(), 0);
     Step();
     StepWith({InputEvent::PointerDown({360, 300})});
     StepWith({InputEvent::PointerUp({360, 300})});
@@ -175,7 +175,7 @@ TEST_F(Pause, ALevelStartsUnpausedHoweverTheLastWasLeft) {
 TEST_F(Pause, ChangeStypeCyclesTheGunAndUpLevelBringsTheShipBack) {
     Play();
     auto* hud = Obj("/Canvas_InGame")->GetComponent<PlayScenes>();
-    Player* ship = Player::instance.Get();
+    Player* ship = Player::instance().Get();
     ASSERT_NE(ship, nullptr);
     const int first = ship->numberStypeLast;
     for (int i = 0; i < 3; ++i) hud->ChangeStype();

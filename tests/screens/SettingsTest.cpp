@@ -49,8 +49,8 @@ TEST_F(SettingsPopup, OpeningShowsTheSavedSwitchesAndWritesNothing) {
         if (c.sound >= 0) Saved::SetInt(SaveKeys::Sound, c.sound);
         Saved::Save();
         OpenScreen();
-        const float musicVolume = Music::THIS->musicAudioSource->volume;
-        const float soundVolume = FXSound::THIS->fxSound->volume;
+        const float musicVolume = Music::THIS()->musicAudioSource->volume;
+        const float soundVolume = FXSound::THIS()->fxSound->volume;
         const auto generation = store.Generation();
 
         Open();
@@ -61,8 +61,8 @@ TEST_F(SettingsPopup, OpeningShowsTheSavedSwitchesAndWritesNothing) {
         EXPECT_EQ(Saved::GetInt(SaveKeys::Music, -1), c.music);
         EXPECT_EQ(Saved::GetInt(SaveKeys::Sound, -1), c.sound);
         EXPECT_EQ(store.Generation(), generation) << "no save on opening";
-        EXPECT_EQ(Music::THIS->musicAudioSource->volume, musicVolume);
-        EXPECT_EQ(FXSound::THIS->fxSound->volume, soundVolume);
+        EXPECT_EQ(Music::THIS()->musicAudioSource->volume, musicVolume);
+        EXPECT_EQ(FXSound::THIS()->fxSound->volume, soundVolume);
     }
 }
 
@@ -70,7 +70,7 @@ TEST_F(SettingsPopup, EachSwitchFlipsSavesAndSetsOnlyItsOwnPlayersVolume) {
     Saved::SetInt(SaveKeys::Music, 7);  // anything but 1 is off; the next click turns it on
     Saved::SetInt(SaveKeys::Sound, 1);
     OpenScreen();
-    Music::THIS->PlayTrack(1);
+    Music::THIS()->PlayTrack(1);
     Open();
     Step();
     ASSERT_FLOAT_EQ(LoudnessOf("music_map"), 0);
@@ -98,7 +98,7 @@ TEST_F(SettingsPopup, EachSwitchFlipsSavesAndSetsOnlyItsOwnPlayersVolume) {
         EXPECT_EQ(DiskInt(SaveKeys::Music), c.music);
         EXPECT_EQ(DiskInt(SaveKeys::Sound), c.sound);
         EXPECT_FLOAT_EQ(LoudnessOf("music_map"), static_cast<float>(c.music));
-        EXPECT_FLOAT_EQ(FXSound::THIS->fxSound->volume, static_cast<float>(c.sound));
+        EXPECT_FLOAT_EQ(FXSound::THIS()->fxSound->volume, static_cast<float>(c.sound));
         EXPECT_EQ(Look("BtnMusic"), c.musicLook);
         EXPECT_EQ(Look("BtnSound"), c.soundLook);
     }
@@ -132,7 +132,7 @@ TEST_F(SettingsPopup, AWrongTypedSwitchReadsAsOffIsLoggedAndTheNextSaveKeepsTheR
     bool logged = false;
     for (const auto& line : CapturedLog()) logged |= line.find("\"Music\"") != std::string::npos;
     EXPECT_TRUE(logged);
-    Music::THIS->PlayTrack(0);
+    Music::THIS()->PlayTrack(0);
     Step();
     EXPECT_FLOAT_EQ(LoudnessOf("music_home"), 0) << "read as the default: off";
     Open();

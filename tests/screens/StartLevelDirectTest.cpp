@@ -19,7 +19,7 @@ int LiveCount(Engine& engine, const std::string& name) {
 
 TEST_F(StartLevel, OpensTheLevelInAdventureModeWithOneTrackerAndOneOfEachPlayer) {
     Boot();
-    GameObject* tracker = TrackingSceneController::THIS->gameObject();
+    GameObject* tracker = TrackingSceneController::THIS()->gameObject();
     GameObject* starter = engine.CreateObject("StartLevel");
     starter->AddComponent<StartLevelDirect>()->scene = "Level1";
     Step();  // Start asks for the load; it happens at the frame's end
@@ -28,14 +28,14 @@ TEST_F(StartLevel, OpensTheLevelInAdventureModeWithOneTrackerAndOneOfEachPlayer)
     ASSERT_NE(Manager(), nullptr);
     EXPECT_EQ(Manager()->scenesValue, 1);
     EXPECT_EQ(TrackingSceneController::Current(), GameState::AdventureScene);
-    EXPECT_EQ(TrackingSceneController::THIS->gameObject(), tracker) << "the booted tracker stays";
+    EXPECT_EQ(TrackingSceneController::THIS()->gameObject(), tracker) << "the booted tracker stays";
     EXPECT_EQ(Manager()->Level_Infor->text, "LEVEL 1");
     for (const char* name : {"TrackingSceneController", "Music", "FXSound"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(LiveCount(engine, name), 1);
     }
-    EXPECT_EQ(Music::THIS->gameObject()->name, "Music");
-    EXPECT_EQ(FXSound::THIS->gameObject()->name, "FXSound");
+    EXPECT_EQ(Music::THIS()->gameObject()->name, "Music");
+    EXPECT_EQ(FXSound::THIS()->gameObject()->name, "FXSound");
     EXPECT_EQ(LiveCount(engine, "StartLevel"), 0);
 }
 

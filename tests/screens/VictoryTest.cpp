@@ -21,7 +21,7 @@ TEST_F(VictoryPanel, AWinIsSavedWithItsCoinsBeforeThePanelOpens) {
     const std::uint64_t saves = store.Generation();
     Manager()->SetScore(12345);
     Manager()->SetTIME(100);
-    GameManagerBehavior::CoinsEarn = 5;
+    GameManagerBehavior::CoinsEarn() = 5;
     Manager()->Victory();
 
     EXPECT_EQ(store.Generation(), saves + 1) << "one save";
@@ -194,11 +194,11 @@ TEST_F(VictoryPanel, ReplayOpensTheLevelsOwnBeforePlayPanelWhenItHasOne) {
     EXPECT_FALSE(Shown("/Canvas_InGame/Panel_Victory"));
     EXPECT_EQ(TrackingSceneController::Current(), GameState::AdventureScene);
     // A replay's track: a level's or the boss's.
-    const std::string track = Music::THIS->musicAudioSource->clip;
+    const std::string track = Music::THIS()->musicAudioSource->clip;
     EXPECT_TRUE(track == "music_level1" || track == "music_level2" || track == "music_level3" ||
                 track == "music_boss")
         << track;
-    EXPECT_TRUE(Music::THIS->musicAudioSource->isPlaying());
+    EXPECT_TRUE(Music::THIS()->musicAudioSource->isPlaying());
 }
 
 TEST_F(VictoryPanel, TheBackKeyLeavesThePanelOnceHoweverOftenItIsPressed) {

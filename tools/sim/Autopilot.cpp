@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "levelplay/SceneNames.h"
+#include "gamebase/SceneNames.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"

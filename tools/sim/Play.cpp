@@ -11,7 +11,7 @@
 #include "Moment.h"
 #include "RegisterGame.h"
 #include "Replay.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/app/Runtime.h"
@@ -40,7 +40,7 @@ bool ReadOutcome(Outcome& out) {
     auto* gm = GameManagerBehavior::InScene();
     if (!gm || gm->scenesValue == 0) return false;
     out.score = gm->Score();
-    out.coins = GameManagerBehavior::CoinsEarn;
+    out.coins = GameManagerBehavior::CoinsEarn();
     out.time = gm->TIME();
     out.wave = gm->Wave();
     if (!gm->gameOver) return false;
@@ -51,8 +51,8 @@ bool ReadOutcome(Outcome& out) {
 // The tracker's mode at the end, the two play modes as --state spells them;
 // "none" without a tracker.
 const char* StateName() {
-    if (!TrackingSceneController::THIS) return "none";
-    return GameStateName(TrackingSceneController::THIS->gameState);
+    if (!TrackingSceneController::THIS()) return "none";
+    return GameStateName(TrackingSceneController::THIS()->gameState);
 }
 
 // Opens the store the run plays on (see Play.h).
@@ -153,11 +153,11 @@ bool Play(const Options& o, const ReplayLog& log, const Script& script, const ch
     // screens before it would have chosen. The scene's own tracker has woken
     // by now and its level state starts on the first frame, so it sees this.
     if (!o.state.empty()) {
-        if (!TrackingSceneController::THIS) {
+        if (!TrackingSceneController::THIS()) {
             error = "--state: scene " + o.scene + " has no scene tracker";
             return false;
         }
-        TrackingSceneController::THIS->gameState =
+        TrackingSceneController::THIS()->gameState =
             o.state == "adventure" ? GameState::AdventureScene : GameState::EndlessScene;
     }
     Engine& engine = runtime.engine();

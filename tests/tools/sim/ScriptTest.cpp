@@ -9,7 +9,7 @@
 #include "Autopilot.h"
 #include "RegisterGame.h"
 #include "Script.h"
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 #include "platform/app/Runtime.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Assets.h"

@@ -14,7 +14,7 @@ namespace pg {
 class FXSound : public Behaviour {
   public:
     // The newest player; empty once it is gone.
-    static Ref<FXSound> THIS;
+    static Ref<FXSound>& THIS();
 
     Ref<AudioSource> fxSound;   // the source on this object, found on creation
     Ref<AudioSource> SoundGun;  // scene data

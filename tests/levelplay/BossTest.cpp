@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "levelplay/BossPatterns.h"
+#include "levelplay/BossShot.h"
+#include "levelplay/BulletBossControl.h"
 #include "levelplay/BulletEnemy.h"
 #include "levelplay/GameFixture.h"
+#include "levelplay/HealthBar.h"
 #include "levelplay/MoveEnemy.h"
 #include "platform/core/Assets.h"
 #include "platform/data/DataError.h"
 #include "platform/data/SceneLoader.h"
-#include "player/BossPatterns.h"
-#include "player/BossShot.h"
-#include "player/BulletBossControl.h"
-#include "player/HealthBar.h"
 
 namespace pg::test {
 namespace {
@@ -114,10 +114,10 @@ struct Boss : GameFixture {
 
     void SetUp() override {
         GameFixture::SetUp();
-        HealthBar::instance.Reset();
+        HealthBar::instance().Reset();
     }
     void TearDown() override {
-        HealthBar::instance.Reset();
+        HealthBar::instance().Reset();
         GameFixture::TearDown();
     }
 
@@ -569,14 +569,14 @@ TEST_P(RealBoss, GunsAndTheBossTrackStartFourSecondsInAndThePhasesCycle) {
         EXPECT_FALSE(phase->activeSelf()) << phase->name;
     }
     Step(0.05);  // the body and its delay start
-    const std::string levelTrack = Music::THIS->musicAudioSource->clip;
+    const std::string levelTrack = Music::THIS()->musicAudioSource->clip;
     Run(3.9, 0.05);
     EXPECT_FALSE(guns->activeSelf());
     EXPECT_EQ(Sounding("music_boss"), 0);
     Run(0.2, 0.05);
     ASSERT_TRUE(guns->activeSelf());
     EXPECT_TRUE(control->Level[0]->activeSelf());
-    AudioSource* music = Music::THIS->musicAudioSource.Get();
+    AudioSource* music = Music::THIS()->musicAudioSource.Get();
     EXPECT_EQ(music->clip, "music_boss");
     EXPECT_TRUE(music->loop);
     EXPECT_EQ(Sounding("music_boss"), 1);
@@ -610,7 +610,7 @@ TEST_P(RealBoss, GunsAndTheBossTrackStartFourSecondsInAndThePhasesCycle) {
 TEST_P(RealBoss, HealthBarFollowsTheBossHealth) {
     OpenBoss(200);
     Step(0.05);
-    HealthBar* bar = HealthBar::instance.Get();
+    HealthBar* bar = HealthBar::instance().Get();
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->transform().IsChildOf(&Root()->transform));
     EXPECT_EQ(bar->maxHealth, 200);

@@ -24,7 +24,7 @@ TEST_F(Players, TheSavedSwitchesSetTheVolumesWhenThePlayersAreMade) {
             Saved::SetInt(SaveKeys::Sound, c.saved);
         }
         Boot();
-        Music::THIS->PlayTrack(1);
+        Music::THIS()->PlayTrack(1);
         FXSound::PlayClick();
         Step();
         EXPECT_FLOAT_EQ(LoudnessOf("music_map"), c.volume);
@@ -35,7 +35,7 @@ TEST_F(Players, TheSavedSwitchesSetTheVolumesWhenThePlayersAreMade) {
 TEST_F(Players, TheSoundSwitchLeavesASeparateGunSourceAlone) {
     Saved::SetInt(SaveKeys::Sound, 0);
     Load("SeparateGun");
-    FXSound::THIS->Sound_GunStype1();
+    FXSound::THIS()->Sound_GunStype1();
     FXSound::PlayClick();
     Step();
     EXPECT_FLOAT_EQ(LoudnessOf("PlayerGun1"), 1);
@@ -44,7 +44,7 @@ TEST_F(Players, TheSoundSwitchLeavesASeparateGunSourceAlone) {
 
 TEST_F(Players, GunOperationsByNameWorkTheGunSource) {
     Load("SeparateGun");
-    FXSound* fx = FXSound::THIS;
+    FXSound* fx = FXSound::THIS();
     ASSERT_NE(fx, nullptr);
     AudioSource* gun = fx->SoundGun;
     ASSERT_NE(gun, nullptr);
@@ -84,8 +84,8 @@ TEST_F(Players, GunOperationsByNameWorkTheGunSource) {
 TEST_F(Players, TheNewestPlayerTakesOverAndTheOlderOneGoes) {
     Saved::SetInt(SaveKeys::Music, 1);
     Boot();
-    const Ref<Music> oldMusic = Music::THIS.Get();
-    const Ref<FXSound> oldFx = FXSound::THIS.Get();
+    const Ref<Music> oldMusic = Music::THIS().Get();
+    const Ref<FXSound> oldFx = FXSound::THIS().Get();
     oldMusic->PlayTrack(0);
     Step();
     ASSERT_EQ(Sounding("music_home"), 1);
@@ -95,17 +95,17 @@ TEST_F(Players, TheNewestPlayerTakesOverAndTheOlderOneGoes) {
     Step();
     EXPECT_FALSE(oldMusic) << "the older music player is gone";
     EXPECT_FALSE(oldFx) << "the older effects player is gone";
-    ASSERT_TRUE(Music::THIS && FXSound::THIS);
+    ASSERT_TRUE(Music::THIS() && FXSound::THIS());
     EXPECT_EQ(Sounding("music_home"), 0) << "nothing left looping under the new player";
-    Music::THIS->PlayTrack(0);
+    Music::THIS()->PlayTrack(0);
     Step();
     EXPECT_FLOAT_EQ(LoudnessOf("music_home"), 0) << "the new player read the switch again";
 
-    engine.Destroy(Music::THIS->gameObject());
-    engine.Destroy(FXSound::THIS->gameObject());
+    engine.Destroy(Music::THIS()->gameObject());
+    engine.Destroy(FXSound::THIS()->gameObject());
     Step();
-    EXPECT_FALSE(Music::THIS);
-    EXPECT_FALSE(FXSound::THIS);
+    EXPECT_FALSE(Music::THIS());
+    EXPECT_FALSE(FXSound::THIS());
     FXSound::PlayClick();  // no player: silent, no fault
 }
 
@@ -115,8 +115,8 @@ TEST_F(Players, MusicOffStaysSilentThroughLevelsThatKeepStartingTracks) {
         SCOPED_TRACE(visit);
         OpenLevel(GameState::AdventureScene);
         Step();
-        ASSERT_TRUE(Music::THIS->musicAudioSource->isPlaying());
-        EXPECT_FLOAT_EQ(LoudnessOf(Music::THIS->musicAudioSource->clip), 0);
+        ASSERT_TRUE(Music::THIS()->musicAudioSource->isPlaying());
+        EXPECT_FLOAT_EQ(LoudnessOf(Music::THIS()->musicAudioSource->clip), 0);
     }
 }
 

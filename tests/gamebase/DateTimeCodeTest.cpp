@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "economy/DateTimeCode.h"
+#include "gamebase/DateTimeCode.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/Clock.h"

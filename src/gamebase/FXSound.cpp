@@ -1,14 +1,17 @@
-#include "screens/FXSound.h"
+#include "gamebase/FXSound.h"
 
-#include "economy/SaveKeys.h"
+#include "gamebase/Music.h"
+#include "gamebase/SaveKeys.h"
+#include "gamebase/SoundPlayers.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "screens/Music.h"
 
 namespace pg {
 
-Ref<FXSound> FXSound::THIS;
+Ref<FXSound>& FXSound::THIS() {
+    return Engine::Current().Get<SoundPlayers>().fxSound;
+}
 
 void FXSound::Fields(FieldVisitor& v) {
     v("SoundGun", SoundGun);
@@ -58,9 +61,9 @@ void FXSound::OnLoaded() {
 void FXSound::Awake() {
     // As with the music player: the newest takes over and an older one left
     // from an earlier load of its scene goes, so no loop sounds twice.
-    if (FXSound* old = THIS.Get(); old && old != this && old->gameObject())
+    if (FXSound* old = THIS().Get(); old && old != this && old->gameObject())
         Engine::Current().Destroy(old->gameObject());
-    THIS = this;
+    THIS() = this;
     fxSound = GetComponent<AudioSource>();
     Engine::Current().DontDestroyOnLoad(gameObject());
     // The switch mutes this source only; a separate SoundGun keeps its volume.
@@ -68,7 +71,7 @@ void FXSound::Awake() {
 }
 
 void FXSound::OnDestroy() {
-    if (THIS.Get() == this) THIS.Reset();
+    if (THIS().Get() == this) THIS().Reset();
 }
 
 void FXSound::GunLoop(const std::string& clip) {
@@ -107,12 +110,12 @@ void FXSound::PlayerWinMethod() {
 }
 
 void FXSound::PlayOnce(const std::string& clip) {
-    FXSound* fx = THIS.Get();
+    FXSound* fx = THIS().Get();
     if (fx && fx->fxSound) fx->fxSound->PlayOneShot(clip);
 }
 
 void FXSound::PlayClick() {
-    if (FXSound* fx = THIS.Get()) PlayOnce(fx->ButtonClick);
+    if (FXSound* fx = THIS().Get()) PlayOnce(fx->ButtonClick);
 }
 
 }  // namespace pg

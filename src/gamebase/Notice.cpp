@@ -1,4 +1,4 @@
-#include "screens/Notice.h"
+#include "gamebase/Notice.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@ namespace pg {
 class Music : public Behaviour {
   public:
     // The newest player; empty once it is gone.
-    static Ref<Music> THIS;
+    static Ref<Music>& THIS();
 
     Ref<AudioSource> musicAudioSource;  // the source on this object, found on creation
     // Tracks by index: 0 home, 1 map, 2 to 4 in a level, 5 the boss.

@@ -1,4 +1,4 @@
-#include "player/BossPatterns.h"
+#include "levelplay/BossPatterns.h"
 
 #include <algorithm>
 #include <map>

@@ -1,16 +1,16 @@
-#include "player/BossShot.h"
+#include "levelplay/BossShot.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "gamebase/SceneNames.h"
+#include "levelplay/BossPatterns.h"
+#include "levelplay/BulletBossControl.h"
 #include "levelplay/BulletEnemy.h"
-#include "levelplay/SceneNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Time.h"
-#include "player/BossPatterns.h"
-#include "player/BulletBossControl.h"
 
 namespace pg {
 

@@ -1,16 +1,19 @@
-#include "player/HealthBar.h"
+#include "levelplay/HealthBar.h"
 
 #include <algorithm>
 
+#include "gamebase/SceneNames.h"
 #include "levelplay/MoveEnemy.h"
-#include "levelplay/SceneNames.h"
+#include "levelplay/PlayState.h"
 
 namespace pg {
 
-Ref<HealthBar> HealthBar::instance;
+Ref<HealthBar>& HealthBar::instance() {
+    return Engine::Current().Get<PlayState>().healthBar;
+}
 
 void HealthBar::Start() {
-    instance = this;
+    instance() = this;
     if (GameObject* boss = GameObject::FindWithTag(Tags::boss))
         if (auto* body = boss->GetComponent<MoveEnemy>()) maxHealth = currentHealth = body->Heath;
     originalScale = transform().localScale.x;
@@ -26,7 +29,7 @@ void HealthBar::Update() {
 }
 
 void HealthBar::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    if (instance().Get() == this) instance().Reset();
 }
 
 }  // namespace pg

@@ -1,6 +1,7 @@
-#include "screens/Music.h"
+#include "gamebase/Music.h"
 
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
+#include "gamebase/SoundPlayers.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -8,22 +9,24 @@
 
 namespace pg {
 
-Ref<Music> Music::THIS;
+Ref<Music>& Music::THIS() {
+    return Engine::Current().Get<SoundPlayers>().music;
+}
 
 void Music::Awake() {
     // The newest player takes over. An older one still alive (its scene
     // loaded again) is removed, or it would keep looping its last track
     // under the new one with nobody left to stop it.
-    if (Music* old = THIS.Get(); old && old != this && old->gameObject())
+    if (Music* old = THIS().Get(); old && old != this && old->gameObject())
         Engine::Current().Destroy(old->gameObject());
-    THIS = this;
+    THIS() = this;
     musicAudioSource = GetComponent<AudioSource>();
     Engine::Current().DontDestroyOnLoad(gameObject());
     if (musicAudioSource) musicAudioSource->SetVolume(SwitchVolume(Saved::GetInt(SaveKeys::Music)));
 }
 
 void Music::OnDestroy() {
-    if (THIS.Get() == this) THIS.Reset();
+    if (THIS().Get() == this) THIS().Reset();
 }
 
 void Music::PlayTrack(int index) {

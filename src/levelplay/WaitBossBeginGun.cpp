@@ -1,4 +1,4 @@
-#include "player/WaitBossBeginGun.h"
+#include "levelplay/WaitBossBeginGun.h"
 
 namespace pg {
 

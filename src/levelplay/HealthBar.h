@@ -12,7 +12,7 @@ class HealthBar : public Behaviour {
     int currentHealth = 0;
     float originalScale = 1;  // the full bar's scale along x
     // The bar of the boss in play, set when it starts.
-    static Ref<HealthBar> instance;
+    static Ref<HealthBar>& instance();
 
     void Fields(FieldVisitor& v) override {
         v("maxHealth", maxHealth);

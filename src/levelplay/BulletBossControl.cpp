@@ -1,13 +1,13 @@
-#include "player/BulletBossControl.h"
+#include "levelplay/BulletBossControl.h"
 
 #include <algorithm>
 
-#include "levelplay/SceneNames.h"
+#include "gamebase/Music.h"
+#include "gamebase/SceneNames.h"
+#include "levelplay/BossShot.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Time.h"
-#include "player/BossShot.h"
-#include "screens/Music.h"
 
 namespace pg {
 
@@ -33,11 +33,11 @@ void BulletBossControl::Prewarm() const {
         }
     }
     for (const auto& [t, n] : most) Engine::Current().pool.Prewarm(t, n);
-    if (Music* music = Music::THIS.Get()) music->Preload(kBossTrack);
+    if (Music* music = Music::THIS().Get()) music->Preload(kBossTrack);
 }
 
 void BulletBossControl::OnEnable() {
-    if (Music* music = Music::THIS.Get()) music->PlayTrack(kBossTrack);
+    if (Music* music = Music::THIS().Get()) music->PlayTrack(kBossTrack);
     SetCurrentPhase(true);
 }
 

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <glm/glm.hpp>
 
+#include "levelplay/BossPatterns.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
-#include "player/BossPatterns.h"
 
 namespace pg {
 

@@ -1,4 +1,4 @@
-#include "economy/DateTimeCode.h"
+#include "gamebase/DateTimeCode.h"
 
 #include <charconv>
 #include <chrono>

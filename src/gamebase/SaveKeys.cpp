@@ -1,9 +1,9 @@
-#include "economy/SaveKeys.h"
+#include "gamebase/SaveKeys.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "economy/DateTimeCode.h"
+#include "gamebase/DateTimeCode.h"
 #include "platform/store/Prefs.h"
 
 namespace pg {

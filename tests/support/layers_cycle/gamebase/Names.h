@@ -1,0 +1,2 @@
+#pragma once
+// The bottom folder includes nothing of the game.
