@@ -1,8 +1,10 @@
 #include "Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <string_view>
 
 #include "Moment.h"
@@ -98,116 +100,88 @@ const char* UsageText() {
            "--json prints them as one line {\"levels\": [...]}.\n";
 }
 
-bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
-    for (int i = 0; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        // Flags first; every other option takes the argument after it.
-        if (a == "--autopilot") {
-            o.autopilot = true;
-            continue;
-        }
-        if (a == "--json") {
-            o.json = true;
-            continue;
-        }
-        if (a == "--trace-allocs") {
-            o.traceAllocs = true;
-            continue;
-        }
-        if (a == "--describe-types") {
-            o.describeTypes = true;
-            continue;
-        }
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-            continue;
-        }
-        if (a == "--fresh") {
-            o.fresh = true;
-            continue;
-        }
-        if (a == "--survey") {
-            o.survey = true;
-            // The level list is optional: any argument that is no option.
-            if (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--") {
-                const std::string_view list = argv[++i];
-                if (!SplitNames(list, o.surveyLevels)) {
-                    error = "--survey: expected a comma list of scene names, not " + Quoted(list);
-                    return false;
-                }
-            }
-            continue;
-        }
-        const bool known = a == "--scene" || a == "--seconds" || a == "--seed" || a == "--record" ||
-                           a == "--replay" || a == "--fps" || a == "--screenshot" ||
-                           a == "--size" || a == "--state" || a == "--save-folder" ||
-                           a == "--script" || a == "--assets" || a == "--ads" || a == "--store" ||
-                           a == "--seeds" || a == "--jobs" || a == "--clock" || a == "--sound-out";
-        if (!known) {
-            error = "unknown option " + Quoted(a);
-            return false;
-        }
-        if (i + 1 >= argc) {
-            error = std::string(a) + " needs a value";
-            return false;
-        }
-        const std::string_view v = argv[++i];
-        auto malformed = [&](const char* expected) {
-            error = std::string(a) + ": expected " + expected + ", not " + Quoted(v);
-            return false;
-        };
-        if (a == "--scene") {
-            if (v.empty()) return malformed("a scene name");
-            o.scene = v;
-        } else if (a == "--seconds") {
-            if (!ParseNumber(v, o.seconds)) return malformed("a number of seconds");
-            o.secondsGiven = true;
-        } else if (a == "--seed") {
-            if (!ParseNumber(v, o.seed)) return malformed("a whole number from 0");
-            o.seedGiven = true;
-        } else if (a == "--record") {
-            o.record = v;
-        } else if (a == "--replay") {
-            o.replay = v;
-        } else if (a == "--fps") {
-            if (!ParseNumber(v, o.fps)) return malformed("a number of frames a second");
-        } else if (a == "--screenshot") {
-            o.screenshot = v;
-        } else if (a == "--size") {
-            if (!ParseSize(v, o.width, o.height)) return malformed("WIDTHxHEIGHT in pixels");
-        } else if (a == "--state") {
-            o.state = v;
-        } else if (a == "--save-folder") {
-            if (v.empty()) return malformed("a folder");
-            o.saveFolder = v;
-        } else if (a == "--script") {
-            o.script = v;
-        } else if (a == "--assets") {
-            if (v.empty()) return malformed("a folder");
-            o.assets = v;
-        } else if (a == "--ads") {
-            o.ads = v;
-        } else if (a == "--store") {
-            o.store = v;
-        } else if (a == "--clock") {
-            if (Moment m; !ParseMoment(v, m))
-                return malformed(
-                    (std::string("a moment from 1970 to 2199 such as ") + kMomentExample).c_str());
-            o.clock = v;
-            o.clockGiven = true;
-        } else if (a == "--sound-out") {
-            if (v.empty()) return malformed("a file");
-            o.soundOut = v;
-        } else if (a == "--seeds") {
-            if (!ParseNumber(v, o.surveySeeds) || o.surveySeeds < 1 || o.surveySeeds > kMaxSeeds)
-                return malformed("a whole number of seeds from 1 to 10000");
-        } else if (a == "--jobs") {
-            if (!ParseNumber(v, o.jobs) || o.jobs < 1 || o.jobs > kMaxJobs)
-                return malformed("a whole number of runs at once from 1 to 256");
-        }
+namespace {
+
+// The options that stand alone; every other takes the argument after it.
+struct Flag {
+    std::string_view name;
+    bool Options::*field;
+};
+constexpr Flag kFlags[] = {{"--autopilot", &Options::autopilot},
+                           {"--json", &Options::json},
+                           {"--trace-allocs", &Options::traceAllocs},
+                           {"--describe-types", &Options::describeTypes},
+                           {"--help", &Options::help},
+                           {"-h", &Options::help},
+                           {"--fresh", &Options::fresh}};
+constexpr std::string_view kValued[] = {
+    "--scene",      "--seconds", "--seed",  "--record",      "--replay", "--fps",
+    "--screenshot", "--size",    "--state", "--save-folder", "--script", "--assets",
+    "--ads",        "--store",   "--seeds", "--jobs",        "--clock",  "--sound-out"};
+
+// One option of kValued and its value; false with `error` set when the
+// value is not what the option takes.
+bool TakeValue(std::string_view a, std::string_view v, Options& o, std::string& error) {
+    auto malformed = [&](const char* expected) {
+        error = std::string(a) + ": expected " + expected + ", not " + Quoted(v);
+        return false;
+    };
+    if (a == "--scene") {
+        if (v.empty()) return malformed("a scene name");
+        o.scene = v;
+    } else if (a == "--seconds") {
+        if (!ParseNumber(v, o.seconds)) return malformed("a number of seconds");
+        o.secondsGiven = true;
+    } else if (a == "--seed") {
+        if (!ParseNumber(v, o.seed)) return malformed("a whole number from 0");
+        o.seedGiven = true;
+    } else if (a == "--record") {
+        o.record = v;
+    } else if (a == "--replay") {
+        o.replay = v;
+    } else if (a == "--fps") {
+        if (!ParseNumber(v, o.fps)) return malformed("a number of frames a second");
+    } else if (a == "--screenshot") {
+        o.screenshot = v;
+    } else if (a == "--size") {
+        if (!ParseSize(v, o.width, o.height)) return malformed("WIDTHxHEIGHT in pixels");
+    } else if (a == "--state") {
+        o.state = v;
+    } else if (a == "--save-folder") {
+        if (v.empty()) return malformed("a folder");
+        o.saveFolder = v;
+    } else if (a == "--script") {
+        o.script = v;
+    } else if (a == "--assets") {
+        if (v.empty()) return malformed("a folder");
+        o.assets = v;
+    } else if (a == "--ads") {
+        o.ads = v;
+    } else if (a == "--store") {
+        o.store = v;
+    } else if (a == "--clock") {
+        if (Moment m; !ParseMoment(v, m))
+            return malformed(
+                (std::string("a moment from 1970 to 2199 such as ") + kMomentExample).c_str());
+        o.clock = v;
+        o.clockGiven = true;
+    } else if (a == "--sound-out") {
+        if (v.empty()) return malformed("a file");
+        o.soundOut = v;
+    } else if (a == "--seeds") {
+        if (!ParseNumber(v, o.surveySeeds) || o.surveySeeds < 1 || o.surveySeeds > kMaxSeeds)
+            return malformed("a whole number of seeds from 1 to 10000");
+    } else if (a == "--jobs") {
+        if (!ParseNumber(v, o.jobs) || o.jobs < 1 || o.jobs > kMaxJobs)
+            return malformed("a whole number of runs at once from 1 to 256");
     }
+    return true;
+}
+
+// What may go together: a survey sets up each play itself, a replay plays
+// its recording's own run.
+bool CheckCombination(int argc, Options& o, std::string& error) {
     if (o.survey) {
-        // Each play of a survey is a run the survey sets up itself.
         if (!o.scene.empty() || !o.replay.empty() || !o.record.empty() || !o.script.empty() ||
             !o.screenshot.empty() || o.autopilot || !o.state.empty() || o.traceAllocs ||
             o.describeTypes || !o.saveFolder.empty() || o.clockGiven) {
@@ -240,6 +214,42 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (const auto* flag = std::find_if(std::begin(kFlags), std::end(kFlags),
+                                            [&](const Flag& f) { return f.name == a; });
+            flag != std::end(kFlags)) {
+            o.*(flag->field) = true;
+            continue;
+        }
+        if (a == "--survey") {
+            o.survey = true;
+            // The level list is optional: any argument that is no option.
+            if (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--") {
+                const std::string_view list = argv[++i];
+                if (!SplitNames(list, o.surveyLevels)) {
+                    error = "--survey: expected a comma list of scene names, not " + Quoted(list);
+                    return false;
+                }
+            }
+            continue;
+        }
+        if (std::find(std::begin(kValued), std::end(kValued), a) == std::end(kValued)) {
+            error = "unknown option " + Quoted(a);
+            return false;
+        }
+        if (i + 1 >= argc) {
+            error = std::string(a) + " needs a value";
+            return false;
+        }
+        if (!TakeValue(a, argv[++i], o, error)) return false;
+    }
+    return CheckCombination(argc, o, error);
 }
 
 void TakeFromReplay(const ReplayLog& log, Options& o) {

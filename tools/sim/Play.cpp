@@ -70,35 +70,37 @@ void OpenStore(const Options& o, const ReplayLog& log, const std::string& folder
     }
 }
 
-}  // namespace
-
-bool Play(const Options& o, const ReplayLog& log, const Script& script, const char* programPath,
-          RunReport& out, std::string& error) {
-    std::vector<std::string> roots = Assets::DefaultRoots(programPath);
-    if (!o.assets.empty()) roots.insert(roots.begin(), o.assets);
-    Assets::SetRoots(std::move(roots));
-    RegisterGameTypes();
-    UseSdlOffscreenDevices();
-    HeadlessBackend backend(o.width, o.height, !o.screenshot.empty());
-    backend.SetFrameSeconds(1.0 / o.fps);
-    // Sound runs on a silent device that keeps time with the frames, or is
-    // heard through the game's mixer into SDL's disk driver.
-    HeadlessAudioDevice audio([&backend] { return backend.Now(); });
-    audio.SetRecording(false);
-    std::unique_ptr<SdlAudioDevice> heard;
-    if (!o.soundOut.empty()) {
-        ::setenv("SDL_AUDIODRIVER", "disk", 1);
-        ::setenv("SDL_DISKAUDIOFILE", o.soundOut.c_str(), 1);
-        heard = SdlAudioDevice::Open();
-        if (!heard) {
-            error = "--sound-out: SDL's disk audio driver would not open";
-            return false;
-        }
-        backend.SetAudio(heard.get());
-    } else {
-        backend.SetAudio(&audio);
+// The sound: a silent device that keeps time with the frames, or the
+// game's mixer heard through SDL's disk driver (--sound-out).
+struct Sound {
+    explicit Sound(HeadlessBackend& backend) : silent([&backend] { return backend.Now(); }) {
+        silent.SetRecording(false);
     }
-    Runtime runtime(backend, o.seed);
+    HeadlessAudioDevice silent;
+    std::unique_ptr<SdlAudioDevice> heard;
+};
+
+bool OpenSound(const Options& o, HeadlessBackend& backend, Sound& sound, std::string& error) {
+    if (o.soundOut.empty()) {
+        backend.SetAudio(&sound.silent);
+        return true;
+    }
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", o.soundOut.c_str(), 1);
+    sound.heard = SdlAudioDevice::Open();
+    if (!sound.heard) {
+        error = "--sound-out: SDL's disk audio driver would not open";
+        return false;
+    }
+    backend.SetAudio(sound.heard.get());
+    return true;
+}
+
+// The save folder, the store and the services the run plays with, as the
+// game has them; the store's entries as the run starts.
+bool OpenServices(const Options& o, const ReplayLog& log, Runtime& runtime,
+                  StoreEntries& startingEntries, std::string& error) {
+    Engine& engine = runtime.engine();
     // The services keep their files in the save folder, as the game does.
     const std::string folder =
         o.saveFolder.empty() ? SdlSaveFolder(game::kFolderName) : o.saveFolder;
@@ -108,13 +110,13 @@ bool Play(const Options& o, const ReplayLog& log, const Script& script, const ch
     }
     // A fresh run leaves the player's folder alone altogether: its service
     // files stay in memory too, unless a folder is named.
-    if (!o.fresh || !o.saveFolder.empty()) runtime.engine().Get<Application>().filesFolder = folder;
-    Prefs& prefs = runtime.engine().Get<Prefs>();
+    if (!o.fresh || !o.saveFolder.empty()) engine.Get<Application>().filesFolder = folder;
+    Prefs& prefs = engine.Get<Prefs>();
     OpenStore(o, log, folder, prefs);
-    const StoreEntries startingEntries = prefs.Store().Entries();
+    startingEntries = prefs.Store().Entries();
     HouseAds::Mode adsMode = HouseAds::Mode::Normal;
     HouseAds::ParseMode(o.ads, adsMode);
-    runtime.engine().Get<Advertising>().SetNetwork(std::make_unique<HouseAds>(adsMode));
+    engine.Get<Advertising>().SetNetwork(std::make_unique<HouseAds>(adsMode));
     // Nobody is at a headless checkout: the store answers it by itself.
     TestStore::Mode storeMode = TestStore::Mode::Normal;
     TestStore::ParseMode(o.store, storeMode);
@@ -122,10 +124,14 @@ bool Play(const Options& o, const ReplayLog& log, const Script& script, const ch
     // A recording and its replay buy alike: each starts from an empty ledger
     // of its own, and the transaction ids follow the run's seed.
     if (!o.record.empty() || !o.replay.empty()) store->RepeatFrom(o.seed);
-    runtime.engine().Get<InAppStore>().SetBackend(std::move(store));
-    // The wall clock starts where the options or the recording say, or now,
-    // and moves on with the frames in a fixed zone: a replay reads the same
-    // dates as its recording did.
+    engine.Get<InAppStore>().SetBackend(std::move(store));
+    return true;
+}
+
+// The wall clock starts where the options or the recording say, or now,
+// and moves on with the frames in a fixed zone: a replay reads the same
+// dates as its recording did.
+Moment StartingMoment(const Options& o) {
     Moment start;
     if (!o.clock.empty()) {
         ParseMoment(o.clock, start);
@@ -135,14 +141,11 @@ bool Play(const Options& o, const ReplayLog& log, const Script& script, const ch
     } else {
         start = SystemNow();
     }
-    Clock& clock = runtime.engine().Get<Clock>();
-    clock.Set(start.utc);
-    clock.SetZoneOffset(start.zone);
-    const auto clockAt = [&](long frame) {
-        clock.Set(start.utc +
-                  std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                      std::chrono::duration<double>(static_cast<double>(frame) / o.fps)));
-    };
+    return start;
+}
+
+// Opens the first scene, in the mode asked for.
+bool Boot(const Options& o, Runtime& runtime, std::string& error) {
     try {
         runtime.Boot(o.scene);
     } catch (const DataError& e) {
@@ -160,148 +163,259 @@ bool Play(const Options& o, const ReplayLog& log, const Script& script, const ch
         TrackingSceneController::THIS()->gameState =
             o.state == "adventure" ? GameState::AdventureScene : GameState::EndlessScene;
     }
-    Engine& engine = runtime.engine();
-    const double dt = 1.0 / o.fps;
-    const bool replaying = !o.replay.empty();
-    const long frames = replaying ? log.frames : static_cast<long>(o.seconds * o.fps + 0.5);
-    ReplayLog recorded{o.scene, o.state,         o.ads, o.store, o.seed, o.fps, FormatMoment(start),
-                       0,       startingEntries, {},    {}};
-    ScriptPlayer scripted(script, o.fps);
-    // A run that only watches ends soon after the play does; a script's
-    // screens come after that, so it runs for its seconds.
-    const bool endAfterOutcome = !replaying && script.actions.empty();
-    size_t nextInput = 0, nextDigest = 0;
-    // The first second warms pools and caches. Allocations count after it
-    // and until the play ends: the frame that decides the outcome saves the
-    // player's gold and opens a panel, which is not steady play.
-    const long warm = std::min<long>(frames / 2, static_cast<long>(o.fps));
-    int64_t steadyAllocs = 0;  // inside the game's frames, not the autopilot's steering
-    long allocatingFrames = 0;
-    long playFrames = 0;
-    double logicSeconds = 0;
-    long timed = 0;
-    Autopilot pilot(backend);
-    Outcome outcome;
-    long endFrame = -1;  // frames run on after the outcome, so its panel opens
-    std::string outcomeScene;
-    long frame = 0;
-    AdId dismissed = 0;  // the last advert the run closed
-    const auto wallStart = std::chrono::steady_clock::now();
-    for (; frame < frames && !runtime.QuitRequested() && (!endAfterOutcome || frame != endFrame);
-         ++frame) {
-        if (o.autopilot) {
-            if (scripted.WantsPointer(frame))
-                pilot.Lift();
-            else
-                pilot.Steer(engine, static_cast<float>(dt));
+    return true;
+}
+
+// The frames of one run, one at a time: input (the autopilot, the script,
+// the replay), the game's frame with its clock, the digests and the tally.
+class FrameLoop {
+  public:
+    FrameLoop(const Options& o, const ReplayLog& log, const Script& script, Runtime& runtime,
+              HeadlessBackend& backend, bool heard, Moment start, StoreEntries startingEntries)
+        : o_(o),
+          log_(log),
+          script_(script),
+          runtime_(runtime),
+          engine_(runtime.engine()),
+          backend_(backend),
+          heard_(heard),
+          start_(start),
+          dt_(1.0 / o.fps),
+          replaying_(!o.replay.empty()),
+          frames_(replaying_ ? log.frames : static_cast<long>(o.seconds * o.fps + 0.5)),
+          // A run that only watches ends soon after the play does; a
+          // script's screens come after that, so it runs for its seconds.
+          endAfterOutcome_(!replaying_ && script.actions.empty()),
+          // The first second warms pools and caches. Allocations count after
+          // it and until the play ends: the frame that decides the outcome
+          // saves the player's gold and opens a panel, not steady play.
+          warm_(std::min<long>(frames_ / 2, static_cast<long>(o.fps))),
+          recorded_{o.scene,
+                    o.state,
+                    o.ads,
+                    o.store,
+                    o.seed,
+                    o.fps,
+                    FormatMoment(start),
+                    0,
+                    std::move(startingEntries),
+                    {},
+                    {}},
+          scripted_(script, o.fps),
+          pilot_(backend) {}
+
+    bool Run(std::string& error) {
+        wallStart_ = std::chrono::steady_clock::now();
+        for (; frame_ < frames_ && !runtime_.QuitRequested() &&
+               (!endAfterOutcome_ || frame_ != endFrame_);
+             ++frame_) {
+            if (!TakeInput(error) || !PlayFrame(error)) return false;
         }
-        if (!scripted.Step(frame, engine, backend, error)) return false;
+        // The figures as the level left them, unless a script went on from
+        // it into another scene, whose level state is another play.
+        if (endFrame_ < 0 || engine_.scenes.Active().name == outcomeScene_) ReadOutcome(outcome_);
+        return CheckEnd(error);
+    }
+
+    // The run's figures, then the window closing: the runtime's last frame
+    // sees it, as the game's does, and the store ends as the game would
+    // leave it on disk.
+    void Report(RunReport& out) {
+        out.scene = engine_.scenes.Active().name;
+        out.seed = o_.seed;
+        out.frames = frame_;
+        out.gameSeconds = engine_.time.time;
+        out.msPerFrame = timed_ ? 1000.0 * logicSeconds_ / static_cast<double>(timed_) : 0;
+        out.allocsPerFrame =
+            playFrames_ ? static_cast<double>(steadyAllocs_) / static_cast<double>(playFrames_) : 0;
+        out.allocatingFrames = allocatingFrames_;
+        out.playFrames = playFrames_;
+        out.objects = engine_.LiveObjectCount();
+        out.outcome = outcome_;
+        out.state = StateName();
+        out.replayed = replaying_;
+        if (!runtime_.QuitRequested()) {
+            backend_.RequestQuit();
+            SetClock();
+            runtime_.Frame(dt_);
+        }
+        out.gold = Saved::Gold();
+        out.saved = engine_.Get<Prefs>().Store().Entries();
+    }
+
+  private:
+    void SetClock() {
+        engine_.Get<Clock>().Set(
+            start_.utc + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                             std::chrono::duration<double>(static_cast<double>(frame_) / o_.fps)));
+    }
+
+    bool TakeInput(std::string& error) {
+        if (o_.autopilot) {
+            if (scripted_.WantsPointer(frame_))
+                pilot_.Lift();
+            else
+                pilot_.Steer(engine_, static_cast<float>(dt_));
+        }
+        if (!scripted_.Step(frame_, engine_, backend_, error)) return false;
         // Nobody watches a headless run: an advert is closed with the back
         // key as soon as its close button is up. The key is input like any
         // other, so a recording holds it and its replay presses it again.
-        if (const AdView* ad = engine.Get<Advertising>().View();
-            !replaying && ad && ad->closable && ad->ad != dismissed) {
-            dismissed = ad->ad;
-            backend.Back();
+        if (const AdView* ad = engine_.Get<Advertising>().View();
+            !replaying_ && ad && ad->closable && ad->ad != dismissed_) {
+            dismissed_ = ad->ad;
+            backend_.Back();
         }
-        for (; replaying && nextInput < log.input.size() && log.input[nextInput].first == frame;
-             ++nextInput)
-            backend.Inject(log.input[nextInput].second);
-        if (!o.record.empty())
-            for (const InputEvent& e : backend.Pending()) recorded.input.emplace_back(frame, e);
-        const bool traced = o.traceAllocs && frame >= warm && endFrame < 0;
-        if (traced) std::fprintf(stderr, "== frame %ld\n", frame);
-        if (heard) {
+        for (;
+             replaying_ && nextInput_ < log_.input.size() && log_.input[nextInput_].first == frame_;
+             ++nextInput_)
+            backend_.Inject(log_.input[nextInput_].second);
+        if (!o_.record.empty())
+            for (const InputEvent& e : backend_.Pending()) recorded_.input.emplace_back(frame_, e);
+        return true;
+    }
+
+    bool PlayFrame(std::string& error) {
+        const bool traced = o_.traceAllocs && frame_ >= warm_ && endFrame_ < 0;
+        if (traced) std::fprintf(stderr, "== frame %ld\n", frame_);
+        if (heard_) {
             // The mixer plays on real time: the frames keep to it.
-            const auto due = wallStart + std::chrono::duration<double>(frame * dt);
-            std::this_thread::sleep_until(due);
+            std::this_thread::sleep_until(wallStart_ + std::chrono::duration<double>(frame_ * dt_));
         }
         const int64_t a0 = HeapAllocations();
         const auto t0 = std::chrono::steady_clock::now();
         if (traced) TraceAllocations(true);
-        clockAt(frame);
-        runtime.Frame(dt);
+        SetClock();
+        runtime_.Frame(dt_);
         if (traced) TraceAllocations(false);
-        if (!engine.scenes.RefusedLoad().empty()) {
+        if (!engine_.scenes.RefusedLoad().empty()) {
             // The game would stay where it was; a test run stops and says why.
-            error = engine.scenes.RefusedLoad();
+            error = engine_.scenes.RefusedLoad();
             return false;
         }
         const auto t1 = std::chrono::steady_clock::now();
         const int64_t allocs = HeapAllocations() - a0;
-        if ((frame + 1) % ReplayLog::kDigestEvery == 0) {
-            const uint64_t digest = GameDigest(engine);
-            if (!o.record.empty()) recorded.digests.emplace_back(frame, digest);
-            if (replaying && nextDigest < log.digests.size()) {
-                const auto [at, expected] = log.digests[nextDigest++];
-                if (at != frame || expected != digest) {
-                    error = "replay diverged at frame " + std::to_string(frame);
-                    return false;
-                }
+        if (!Digest(error)) return false;
+        Tally(std::chrono::duration<double>(t1 - t0).count(), allocs);
+        return true;
+    }
+
+    // Every few seconds the game's state: kept by a recording, checked by
+    // a replay.
+    bool Digest(std::string& error) {
+        if ((frame_ + 1) % ReplayLog::kDigestEvery != 0) return true;
+        const uint64_t digest = GameDigest(engine_);
+        if (!o_.record.empty()) recorded_.digests.emplace_back(frame_, digest);
+        if (replaying_ && nextDigest_ < log_.digests.size()) {
+            const auto [at, expected] = log_.digests[nextDigest_++];
+            if (at != frame_ || expected != digest) {
+                error = "replay diverged at frame " + std::to_string(frame_);
+                return false;
             }
         }
-        const bool playing = endFrame < 0 && !ReadOutcome(outcome);
-        if (!playing && endFrame < 0) {
-            endFrame = frame + static_cast<long>(1.5 * o.fps);
-            outcomeScene = engine.scenes.Active().name;
+        return true;
+    }
+
+    void Tally(double seconds, int64_t allocs) {
+        const bool playing = endFrame_ < 0 && !ReadOutcome(outcome_);
+        if (!playing && endFrame_ < 0) {
+            // Frames run on after the outcome, so its panel opens.
+            endFrame_ = frame_ + static_cast<long>(1.5 * o_.fps);
+            outcomeScene_ = engine_.scenes.Active().name;
         }
-        if (frame >= warm) {
-            logicSeconds += std::chrono::duration<double>(t1 - t0).count();
-            ++timed;
-            if (playing) {
-                ++playFrames;
-                steadyAllocs += allocs;
-                allocatingFrames += allocs > 0;
-            }
+        if (frame_ < warm_) return;
+        logicSeconds_ += seconds;
+        ++timed_;
+        if (playing) {
+            ++playFrames_;
+            steadyAllocs_ += allocs;
+            allocatingFrames_ += allocs > 0;
         }
     }
-    // The figures as the level left them, unless a script went on from it
-    // into another scene, whose level state is another play.
-    if (endFrame < 0 || engine.scenes.Active().name == outcomeScene) ReadOutcome(outcome);
-    if (const ScriptAction* left = scripted.Unplayed()) {
-        error = script.file + ":" + std::to_string(left->line) + ": the run ended at frame " +
-                std::to_string(frame) + ", before this action";
-        return false;
-    }
-    if (replaying && (frame != log.frames || nextDigest != log.digests.size())) {
-        error = "replay ended at frame " + std::to_string(frame) + "; the recorded run lasted " +
-                std::to_string(log.frames);
-        return false;
-    }
-    if (!o.record.empty()) {
-        recorded.frames = frame;
-        if (!recorded.Write(o.record)) {
-            error = "could not write " + o.record;
+
+    // What the run leaves: every scripted action done, a replay whole, the
+    // recording and the screenshot written.
+    bool CheckEnd(std::string& error) {
+        if (const ScriptAction* left = scripted_.Unplayed()) {
+            error = script_.file + ":" + std::to_string(left->line) + ": the run ended at frame " +
+                    std::to_string(frame_) + ", before this action";
             return false;
         }
+        if (replaying_ && (frame_ != log_.frames || nextDigest_ != log_.digests.size())) {
+            error = "replay ended at frame " + std::to_string(frame_) +
+                    "; the recorded run lasted " + std::to_string(log_.frames);
+            return false;
+        }
+        if (!o_.record.empty()) {
+            recorded_.frames = frame_;
+            if (!recorded_.Write(o_.record)) {
+                error = "could not write " + o_.record;
+                return false;
+            }
+        }
+        if (!o_.screenshot.empty() &&
+            !backend_.RenderToPng(o_.screenshot, Replace::OnlyPlainFile)) {
+            error = "could not write " + o_.screenshot;
+            return false;
+        }
+        return true;
     }
-    if (!o.screenshot.empty() && !backend.RenderToPng(o.screenshot, Replace::OnlyPlainFile)) {
-        error = "could not write " + o.screenshot;
-        return false;
-    }
-    out.scene = engine.scenes.Active().name;
-    out.seed = o.seed;
-    out.frames = frame;
-    out.gameSeconds = engine.time.time;
-    out.msPerFrame = timed ? 1000.0 * logicSeconds / static_cast<double>(timed) : 0;
-    out.allocsPerFrame =
-        playFrames ? static_cast<double>(steadyAllocs) / static_cast<double>(playFrames) : 0;
-    out.allocatingFrames = allocatingFrames;
-    out.playFrames = playFrames;
-    out.objects = engine.LiveObjectCount();
-    out.outcome = outcome;
-    out.state = StateName();
-    out.replayed = replaying;
-    // The end of the run is the window closing: the runtime's last frame
-    // sees it, as the game's does, and the store ends as the game would
-    // leave it on disk.
-    if (!runtime.QuitRequested()) {
-        backend.RequestQuit();
-        clockAt(frame);
-        runtime.Frame(dt);
-    }
-    out.gold = Saved::Gold();
-    out.saved = prefs.Store().Entries();
+
+    const Options& o_;
+    const ReplayLog& log_;
+    const Script& script_;
+    Runtime& runtime_;
+    Engine& engine_;
+    HeadlessBackend& backend_;
+    const bool heard_;
+    const Moment start_;
+    const double dt_;
+    const bool replaying_;
+    const long frames_;
+    const bool endAfterOutcome_;
+    const long warm_;
+    ReplayLog recorded_;
+    ScriptPlayer scripted_;
+    Autopilot pilot_;
+    std::chrono::steady_clock::time_point wallStart_;
+    long frame_ = 0;
+    size_t nextInput_ = 0, nextDigest_ = 0;
+    int64_t steadyAllocs_ = 0;  // inside the game's frames, not the autopilot's steering
+    long allocatingFrames_ = 0;
+    long playFrames_ = 0;
+    double logicSeconds_ = 0;
+    long timed_ = 0;
+    Outcome outcome_;
+    long endFrame_ = -1;
+    std::string outcomeScene_;
+    AdId dismissed_ = 0;  // the last advert the run closed
+};
+
+}  // namespace
+
+bool Play(const Options& o, const ReplayLog& log, const Script& script, const char* programPath,
+          RunReport& out, std::string& error) {
+    std::vector<std::string> roots = Assets::DefaultRoots(programPath);
+    if (!o.assets.empty()) roots.insert(roots.begin(), o.assets);
+    Assets::SetRoots(std::move(roots));
+    RegisterGameTypes();
+    UseSdlOffscreenDevices();
+    HeadlessBackend backend(o.width, o.height, !o.screenshot.empty());
+    backend.SetFrameSeconds(1.0 / o.fps);
+    Sound sound(backend);
+    if (!OpenSound(o, backend, sound, error)) return false;
+    Runtime runtime(backend, o.seed);
+    StoreEntries startingEntries;
+    if (!OpenServices(o, log, runtime, startingEntries, error)) return false;
+    const Moment start = StartingMoment(o);
+    Clock& clock = runtime.engine().Get<Clock>();
+    clock.Set(start.utc);
+    clock.SetZoneOffset(start.zone);
+    if (!Boot(o, runtime, error)) return false;
+    FrameLoop loop(o, log, script, runtime, backend, sound.heard != nullptr, start,
+                   std::move(startingEntries));
+    if (!loop.Run(error)) return false;
+    loop.Report(out);
     return true;
 }
 
