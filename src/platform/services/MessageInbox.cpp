@@ -222,23 +222,10 @@ ReadStatus MessageInbox::ReadMessage(const std::string& name, std::vector<std::u
     } else if (!S_ISREG(st.st_mode)) {
         status = ReadStatus::NotRegular;
     } else {
-        std::uint8_t chunk[16384];
-        for (;;) {
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                DeviceLog().warn("push: could not read inbox/{}: {}", EscapeForLog(name),
-                                 std::strerror(errno));
-                status = ReadStatus::Error;
-                break;
-            }
-            if (n == 0) break;
-            if (out.size() + static_cast<std::size_t>(n) > kMaxBytes) {
-                status = ReadStatus::TooLarge;
-                break;
-            }
-            out.insert(out.end(), chunk, chunk + n);
-        }
+        status = ReadToEnd(fd, kMaxBytes, out);
+        if (status == ReadStatus::Error)
+            DeviceLog().warn("push: could not read inbox/{}: {}", EscapeForLog(name),
+                             std::strerror(errno));
     }
     ::close(fd);
     if (status != ReadStatus::Ok) out.clear();

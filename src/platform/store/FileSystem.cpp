@@ -26,6 +26,27 @@ int Fd(FileHandle file) {
 
 }  // namespace
 
+ReadStatus ReadToEnd(int fd, std::size_t maxBytes, std::vector<std::uint8_t>& out) {
+    out.clear();
+    // Read in chunks rather than trusting the size from stat, so a file that
+    // grows meanwhile still cannot push the buffer past maxBytes.
+    std::uint8_t chunk[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            out.clear();
+            return ReadStatus::Error;
+        }
+        if (n == 0) return ReadStatus::Ok;
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
+            out.clear();
+            return ReadStatus::TooLarge;
+        }
+        out.insert(out.end(), chunk, chunk + n);
+    }
+}
+
 RealFileSystem& RealFileSystem::Instance() {
     static RealFileSystem instance;
     return instance;
@@ -64,27 +85,9 @@ ReadStatus RealFileSystem::ReadFile(const std::string& path, std::size_t maxByte
         ::close(fd);
         return ReadStatus::NotRegular;
     }
-    // Read in chunks rather than trusting the size from stat, so a file that
-    // grows meanwhile still cannot push the buffer past maxBytes.
-    ReadStatus status = ReadStatus::Ok;
-    std::uint8_t chunk[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            Failed("read", path);
-            status = ReadStatus::Error;
-            break;
-        }
-        if (n == 0) break;
-        if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
-            status = ReadStatus::TooLarge;
-            break;
-        }
-        out.insert(out.end(), chunk, chunk + n);
-    }
+    const ReadStatus status = ReadToEnd(fd, maxBytes, out);
+    if (status == ReadStatus::Error) Failed("read", path);
     ::close(fd);
-    if (status != ReadStatus::Ok) out.clear();
     return status;
 }
 

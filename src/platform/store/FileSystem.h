@@ -27,6 +27,11 @@ enum class EntryKind { Missing, PlainFile, Link, Other };
 // command line) is written only where nothing, or a plain file, has it.
 enum class Replace { AnyEntry, OnlyPlainFile };
 
+// Reads an open file from where it stands to its end, in chunks, so a file
+// that grows meanwhile cannot push `out` past `maxBytes` (TooLarge). On
+// Error errno says why; `out` is empty unless Ok. The caller closes `fd`.
+ReadStatus ReadToEnd(int fd, std::size_t maxBytes, std::vector<std::uint8_t>& out);
+
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
