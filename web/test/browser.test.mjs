@@ -236,6 +236,106 @@ test('every screen, level and Endless opens and plays', async () => {
   }
 });
 
+// The browser storage as the page sees it: every key with its bytes.
+async function storedFiles(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('plumeguard', 1);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const files = {};
+      const tx = open.result.transaction('files', 'readonly');
+      const cursor = tx.objectStore('files').openCursor();
+      cursor.onsuccess = () => {
+        const c = cursor.result;
+        if (!c) return;
+        files[c.key] = Array.from(c.value);
+        c.continue();
+      };
+      tx.oncomplete = () => {
+        open.result.close();
+        resolve(files);
+      };
+    };
+  }));
+}
+
+// Storage the browser will not give (a private window), or takes away at
+// the first write (a full quota): the game plays on, and says so once.
+for (const [how, refuse] of [
+  ['refused outright', () => {
+    indexedDB.open = () => {
+      throw new DOMException('no storage here', 'SecurityError');
+    };
+  }],
+  ['refused at every write', () => {
+    const transaction = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function (names, mode, ...rest) {
+      if (mode === 'readwrite') throw new DOMException('the quota is used up', 'QuotaExceededError');
+      return transaction.call(this, names, mode, ...rest);
+    };
+  }],
+]) {
+  test(`storage ${how}: the game plays on and says once that progress is not kept`, async () => {
+    const b = await launch();
+    try {
+      await b.context.addInitScript(refuse);
+      const page = await openGame(b.context, server.url);
+      const notices = [];
+      await page.exposeFunction('pgSawNotice', (t) => notices.push(t));
+      await page.evaluate(() => {
+        const box = document.getElementById('notice');
+        if (box.style.display === 'block') window.pgSawNotice(box.textContent);
+        new MutationObserver(() => window.pgSawNotice(box.textContent))
+          .observe(box, { childList: true, characterData: true, subtree: true });
+      });
+      await tap(page, 'btn_DailyGift');
+      // The gift is taken and the game goes on drawing after the saves it made.
+      const s = await waitForState(page, (x) => x.gold > 0, 20000);
+      await page.waitForFunction((n) => window.plumeguard.state().frames > n + 60, s.frames);
+      assert.equal(notices.length, 1, notices.join('\n'));
+      assert.match(notices[0], /not be kept/);
+      assert.deepEqual(page.pgErrors, []);
+    } finally {
+      await b.context.close();
+      b.dispose();
+    }
+  });
+}
+
+test('a damaged stored save is kept aside and the game starts afresh', async () => {
+  await withGame(async (page) => {
+    await tap(page, 'btn_DailyGift');
+    await waitForState(page, (x) => x.gold > 0 && x.unstored === 0, 20000);
+    // Both snapshots of the store spoiled, as a storage fault would leave them.
+    const spoilt = [7, 7, 7, 7, 0, 1, 2, 3];
+    await page.evaluate((bytes) => new Promise((resolve, reject) => {
+      const open = indexedDB.open('plumeguard', 1);
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const tx = open.result.transaction('files', 'readwrite');
+        for (const name of ['/save/prefs.bin', '/save/prefs.bak'])
+          tx.objectStore('files').put(new Uint8Array(bytes), name);
+        tx.oncomplete = () => {
+          open.result.close();
+          resolve();
+        };
+      };
+    }), spoilt);
+    const logs = [];
+    page.on('console', (m) => logs.push(m.text()));
+    await page.reload();
+    await page.waitForFunction(() => window.plumeguard.state().ready);
+    const fresh = await waitForState(page, (x) => x.unstored === 0);
+    assert.equal(fresh.gold, 0, JSON.stringify(fresh));
+    assert.ok(logs.some((l) => /saved store: prefs\.bin .*kept aside as prefs\.bin\.damaged-/.test(l)),
+              logs.join('\n'));
+    const files = await storedFiles(page);
+    const aside = Object.keys(files).filter((k) => /\/save\/prefs\.(bin|bak)\.damaged-\d+$/.test(k));
+    assert.ok(aside.length >= 1, Object.keys(files).join(' '));
+    for (const k of aside) assert.deepEqual(files[k], spoilt);
+  });
+});
+
 test('a browser killed in the middle of saves keeps a whole store', async () => {
   const profile = mkdtempSync(path.join(tmpdir(), 'pg-kill-'));
   try {

@@ -125,7 +125,13 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::ForWindow(SDL_Window* window, 
         return nullptr;
     }
     auto device = std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(r, nullptr, software));
-    if (software) device->opaqueFormat_ = SDL_GetWindowPixelFormat(window);
+    if (software) {
+        // Opaque rasters are kept in the framebuffer's own format, so drawing
+        // one copies rows. That is not always the window's reported format:
+        // the browser's framebuffer is BGR888 where the window says RGB888.
+        const SDL_Surface* frame = SDL_GetWindowSurface(window);
+        device->opaqueFormat_ = frame ? frame->format->format : SDL_GetWindowPixelFormat(window);
+    }
     return device;
 }
 
