@@ -4,11 +4,8 @@
 // two and never none, whether the kill fell before the game's save, between
 // it and the store's completion, or after both.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -25,6 +22,7 @@
 #include "platform/services/InAppStore.h"
 #include "platform/services/TestStore.h"
 #include "platform/store/Prefs.h"
+#include "support/KilledChild.h"
 
 namespace pg {
 namespace {
@@ -101,22 +99,12 @@ TEST(PurchaseKill, AKilledBuyerNeverPaysAPackTwiceOrLosesOne) {
     uint64_t taken = 0;  // transactions in the ledger after the last restart
     int reports = 0;
     for (int kill = 0; kill < kKills; ++kill) {
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(fds[0]);
-            RunBuyer(folder.string(), fds[1]);
-        }
-        ::close(fds[1]);
+        test::KilledChild buyer([&](int fd) { RunBuyer(folder.string(), fd); });
+        ASSERT_TRUE(buyer.Started());
         uint64_t lastReported = taken;
         const auto takeReport = [&]() -> bool {
             uint64_t count = 0;
-            ssize_t n;
-            do n = ::read(fds[0], &count, sizeof count);
-            while (n < 0 && errno == EINTR);
-            if (n <= 0) return false;
+            if (!buyer.Next(count)) return false;
             EXPECT_EQ(count, lastReported + 1);
             lastReported = count;
             ++reports;
@@ -125,16 +113,10 @@ TEST(PurchaseKill, AKilledBuyerNeverPaysAPackTwiceOrLosesOne) {
         // Each run first takes one purchase, so every kill lands in a buyer
         // that is busy buying, never in its start.
         const bool started = lastReported >= kMostPurchases || takeReport();
-        const timespec delay{0, delayMicros(rng) * 1000};
-        ::nanosleep(&delay, nullptr);
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(started && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "the buyer stopped by itself, status " << status;
+        ASSERT_TRUE(buyer.KillAfter(delayMicros(rng)) && started)
+            << "the buyer stopped by itself, status " << buyer.Status();
         while (takeReport()) {
         }
-        ::close(fds[0]);
         ASSERT_FALSE(HasFailure()) << "kill " << kill << ": reports out of order";
 
         // The next launch: whatever the store still holds is delivered.

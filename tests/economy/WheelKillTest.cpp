@@ -3,11 +3,8 @@
 // was charged has paid its prize exactly once, whether the kill fell before
 // the charge, mid-spin or after the result.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -22,6 +19,7 @@
 #include "platform/store/Prefs.h"
 #include "screens/SpinWheel.h"
 #include "screens/SpinWheelController.h"
+#include "support/KilledChild.h"
 
 namespace pg {
 namespace {
@@ -87,36 +85,15 @@ TEST(WheelKill, AKilledSpinnerIsPaidEverySpinItWasChargedForOnce) {
     int midSpin = 0;  // kills that left a spin owed
     uint64_t spins = 0;
     for (int kill = 0; kill < kKills; ++kill) {
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(fds[0]);
-            RunSpinner(folder.string(), fds[1]);
-        }
-        ::close(fds[1]);
-        const auto takeReport = [&]() -> bool {
-            uint64_t count = 0;
-            ssize_t n;
-            do n = ::read(fds[0], &count, sizeof count);
-            while (n < 0 && errno == EINTR);
-            if (n <= 0) return false;
-            ++spins;
-            return true;
-        };
+        test::KilledChild spinner([&](int fd) { RunSpinner(folder.string(), fd); });
+        ASSERT_TRUE(spinner.Started());
+        uint64_t count = 0;
         // Killed only once it spins, never in its start.
-        const bool started = takeReport();
-        const timespec delay{0, delayMicros(rng) * 1000};
-        ::nanosleep(&delay, nullptr);
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(started && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "the spinner stopped by itself, status " << status;
-        while (takeReport()) {
-        }
-        ::close(fds[0]);
+        const bool started = spinner.Next(count);
+        spins += started;
+        ASSERT_TRUE(spinner.KillAfter(delayMicros(rng)) && started)
+            << "the spinner stopped by itself, status " << spinner.Status();
+        while (spinner.Next(count)) ++spins;
         {
             SavedStore left(folder.string());
             left.Load();

@@ -1,17 +1,15 @@
 // A saver process killed at random moments: the store always reopens with
 // the last save it reported or the one it was finishing.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <random>
 
 #include "StoreTestSupport.h"
 #include "platform/core/Log.h"
 #include "platform/store/SavedStore.h"
+#include "support/KilledChild.h"
 
 namespace pg {
 namespace {
@@ -49,26 +47,15 @@ TEST(SavedStoreKill, SigkillAtRandomMomentsKeepsTheLastReportedSaveOrTheNext) {
     int reports = 0;
     int caughtFinishing = 0;
     for (int kill = 0; kill < kKills; ++kill) {
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(fds[0]);
-            RunSaver(folder.Path(), fds[1]);
-        }
-        ::close(fds[1]);
+        test::KilledChild saver([&](int fd) { RunSaver(folder.Path(), fd); });
+        ASSERT_TRUE(saver.Started());
 
         // Each run first completes one save, however slow the machine, so
         // every kill lands in a saver that is busy saving, never in its start.
         std::uint64_t lastReported = onDisk;
         const auto takeReport = [&]() -> bool {
             std::uint64_t generation = 0;
-            ssize_t n;
-            do n = ::read(fds[0], &generation, sizeof generation);
-            while (n < 0 && errno == EINTR);
-            if (n <= 0) return false;
-            EXPECT_EQ(n, static_cast<ssize_t>(sizeof generation));
+            if (!saver.Next(generation)) return false;
             EXPECT_EQ(generation, lastReported + 1);
             lastReported = generation;
             ++reports;
@@ -76,16 +63,10 @@ TEST(SavedStoreKill, SigkillAtRandomMomentsKeepsTheLastReportedSaveOrTheNext) {
         };
         const bool started = takeReport();
 
-        const timespec delay{0, delayMicros(rng) * 1000};
-        ::nanosleep(&delay, nullptr);
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(started && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "the saver stopped by itself, status " << status;
+        ASSERT_TRUE(saver.KillAfter(delayMicros(rng)) && started)
+            << "the saver stopped by itself, status " << saver.Status();
         while (takeReport()) {
         }
-        ::close(fds[0]);
         ASSERT_FALSE(HasFailure()) << "kill " << kill << ": reports out of order";
 
         SavedStore store(folder.Path());
