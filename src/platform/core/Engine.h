@@ -51,8 +51,8 @@ class Engine {
 
     // The engine of the calling thread; game code reaches it through static
     // helpers. A thread runs one engine at a time, and engines on other
-    // threads share nothing of its game. An engine is made, run and
-    // destroyed on one thread.
+    // threads share nothing of its game (see "Engines on threads" in
+    // docs/design.md). An engine is made, run and destroyed on one thread.
     static Engine& Current();
     static bool HasCurrent();
 
