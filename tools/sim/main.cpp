@@ -74,8 +74,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
+    pg::sim::SetUpProcess(o, argv[0]);
     pg::sim::RunReport report;
-    if (!pg::sim::Play(o, log, script, argv[0], report, error)) {
+    if (!pg::sim::Play(o, log, script, report, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
