@@ -1,5 +1,7 @@
 #include "RegisterGame.h"
 
+#include <mutex>
+
 #include "demo/DemoBehaviours.h"
 #include "economy/EconomyCarry.h"
 #include "economy/EconomyServices.h"
@@ -37,16 +39,17 @@ void MakeEngineGameState() {
 }
 
 void RegisterGameTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    RegisterGamebaseTypes();
-    RegisterLevelplayTypes();
-    RegisterScreensTypes();
-    RegisterPlayerTypes();
-    RegisterEconomyTypes();
-    RegisterDemoTypes();
-    Engine::OnFreshGame(MakeEngineGameState);
+    // Once for the process, whichever thread asks first; the others wait.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterGamebaseTypes();
+        RegisterLevelplayTypes();
+        RegisterScreensTypes();
+        RegisterPlayerTypes();
+        RegisterEconomyTypes();
+        RegisterDemoTypes();
+        Engine::OnFreshGame(MakeEngineGameState);
+    });
 }
 
 }  // namespace pg

@@ -17,7 +17,8 @@ int& RewardRequests::owed() {
 namespace {
 
 // Who took each slot. Made once, when the screens' types are registered, as
-// the type registry is; not a game's state, so a fresh game keeps it.
+// the type registry is, and only read while engines run, on any thread; not
+// a game's state, so a fresh game keeps it.
 std::array<RewardRequester, kRewardSlots> requesters;
 
 int Bit(int slot) {

@@ -3,13 +3,14 @@
 #include <execinfo.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
-std::atomic<int64_t> allocations{0};
-std::atomic<bool> tracing{false};
+// Each thread counts and traces its own: a game's frames are counted alone,
+// however many games other threads play meanwhile.
+thread_local int64_t allocations = 0;
+thread_local bool tracing = false;
 thread_local bool inTrace = false;
 
 __attribute__((noinline)) void Trace(std::size_t n) {
@@ -26,14 +27,14 @@ __attribute__((noinline)) void Trace(std::size_t n) {
 }
 
 void* Allocate(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (tracing.load(std::memory_order_relaxed)) Trace(n);
+    ++allocations;
+    if (tracing) Trace(n);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
 void* AllocateAligned(std::size_t n, std::align_val_t align) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (tracing.load(std::memory_order_relaxed)) Trace(n);
+    ++allocations;
+    if (tracing) Trace(n);
     const auto a = static_cast<std::size_t>(align);
     // aligned_alloc wants a size that is a multiple of the alignment.
     if (void* p = std::aligned_alloc(a, (n + a - 1) / a * a + (n == 0 ? a : 0))) return p;
@@ -43,7 +44,7 @@ void* AllocateAligned(std::size_t n, std::align_val_t align) {
 
 namespace pg {
 int64_t HeapAllocations() {
-    return allocations.load(std::memory_order_relaxed);
+    return allocations;
 }
 
 void TraceAllocations(bool on) {
@@ -52,7 +53,7 @@ void TraceAllocations(bool on) {
         void* frame[1];
         backtrace(frame, 1);
     }
-    tracing.store(on, std::memory_order_relaxed);
+    tracing = on;
 }
 }  // namespace pg
 

@@ -93,8 +93,8 @@ const char* UsageText() {
            "the frames to real time so the sounds overlap as they would in the game.\n"
            "--survey plays each level (default: every LevelN of scenes/build.json, then\n"
            "Endless if listed) on seeds 1 to N, once with the autopilot and once with no\n"
-           "input, each play a fresh run of its own in a child process (--jobs at once,\n"
-           "default one per hardware thread) that ends at victory, defeat or CAP game\n"
+           "input, each play a fresh game of its own on one of --jobs threads (default\n"
+           "one per hardware thread) that ends at victory, defeat or CAP game\n"
            "seconds (900; a play cut off is not won). It prints per level the seeds, the\n"
            "wins of each, and the autopilot's mean length of a won play and mean score;\n"
            "--json prints them as one line {\"levels\": [...]}.\n";

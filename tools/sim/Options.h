@@ -47,11 +47,11 @@ struct Options {
     std::string soundOut;
     bool secondsGiven = false;
     // The survey: every level of the list played on seeds 1..surveySeeds,
-    // with the autopilot and with no input, each in a run of its own.
+    // with the autopilot and with no input, each a game of its own.
     bool survey = false;
     std::vector<std::string> surveyLevels;  // empty: the levels of build.json
     int surveySeeds = 0;                    // 0: not given
-    int jobs = 0;                           // runs at once; 0: one per hardware thread
+    int jobs = 0;                           // plays at once; 0: one per hardware thread
 };
 
 // A survey's play ends at victory, defeat or this many game seconds (a

@@ -14,6 +14,7 @@
 #include "gamebase/SaveKeys.h"
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/TrackingSceneController.h"
+#include "platform/app/RegisterPlatform.h"
 #include "platform/app/Runtime.h"
 #include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -101,16 +102,18 @@ bool OpenSound(const Options& o, HeadlessBackend& backend, Sound& sound, std::st
 bool OpenServices(const Options& o, const ReplayLog& log, Runtime& runtime,
                   StoreEntries& startingEntries, std::string& error) {
     Engine& engine = runtime.engine();
-    // The services keep their files in the save folder, as the game does.
-    const std::string folder =
-        o.saveFolder.empty() ? SdlSaveFolder(game::kFolderName) : o.saveFolder;
+    // The services keep their files in the save folder, as the game does. A
+    // fresh run leaves the player's folder alone altogether: its service
+    // files stay in memory too, unless a folder is named.
+    const bool onDisk = !o.fresh || !o.saveFolder.empty();
+    const std::string folder = !onDisk                ? std::string()
+                               : o.saveFolder.empty() ? SdlSaveFolder(game::kFolderName)
+                                                      : o.saveFolder;
     if (!o.saveFolder.empty() && !RealFileSystem::Instance().MakeFolder(folder)) {
         error = "--save-folder: cannot use " + folder;
         return false;
     }
-    // A fresh run leaves the player's folder alone altogether: its service
-    // files stay in memory too, unless a folder is named.
-    if (!o.fresh || !o.saveFolder.empty()) engine.Get<Application>().filesFolder = folder;
+    if (onDisk) engine.Get<Application>().filesFolder = folder;
     Prefs& prefs = engine.Get<Prefs>();
     OpenStore(o, log, folder, prefs);
     startingEntries = prefs.Store().Entries();
@@ -393,13 +396,17 @@ class FrameLoop {
 
 }  // namespace
 
-bool Play(const Options& o, const ReplayLog& log, const Script& script, const char* programPath,
-          RunReport& out, std::string& error) {
+void SetUpProcess(const Options& o, const char* programPath) {
     std::vector<std::string> roots = Assets::DefaultRoots(programPath);
     if (!o.assets.empty()) roots.insert(roots.begin(), o.assets);
     Assets::SetRoots(std::move(roots));
+    RegisterPlatformTypes();
     RegisterGameTypes();
     UseSdlOffscreenDevices();
+}
+
+bool Play(const Options& o, const ReplayLog& log, const Script& script, RunReport& out,
+          std::string& error) {
     HeadlessBackend backend(o.width, o.height, !o.screenshot.empty());
     backend.SetFrameSeconds(1.0 / o.fps);
     Sound sound(backend);

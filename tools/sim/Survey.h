@@ -1,18 +1,17 @@
 #pragma once
 // The survey: each level played on a row of seeds, once by the autopilot and
-// once with no input, and what came of it per level. Every play is a run of
-// its own in a child process: the game keeps its level state, tracker and
-// camera in statics, so two engines cannot share a process at once.
+// once with no input, and what came of it per level. The plays run on a pool
+// of threads in this one process, each a game of its own on its thread's
+// engine, and each comes out as it would alone.
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "Options.h"
 
 namespace pg::sim {
 
-// What one play left to count, read off its run's JSON report.
+// What one play left to count.
 struct PlayResult {
     bool won = false;
     double seconds = 0;  // the level's clock, whole seconds of game time
@@ -33,13 +32,9 @@ struct SurveyRow {
 // list in its order, then "Endless" when it is listed.
 std::vector<std::string> DefaultSurveyLevels(const std::vector<std::string>& buildScenes);
 
-// The arguments of one play's run (after the program's name).
-std::vector<std::string> PlayArguments(const Options& o, const std::string& level, int seed,
-                                       bool autopilot);
-
-// Reads a run's output: its last line that is a JSON object is its report.
-// False with `error` saying what is missing.
-bool ReadPlayResult(std::string_view output, PlayResult& out, std::string& error);
+// The options of one play: a fresh run of the level, in its mode, on the
+// survey's seconds, frame rate, adverts and assets; all else as a plain run.
+Options PlayOptions(const Options& o, const std::string& level, int seed, bool autopilot);
 
 // One level's line from its plays, seed by seed.
 SurveyRow Tally(const std::string& level, const std::vector<PlayResult>& autopilot,
@@ -50,10 +45,10 @@ std::string SurveyJson(const std::vector<SurveyRow>& rows);
 // The survey as a table for a person, one line a level.
 std::string SurveyTable(const std::vector<SurveyRow>& rows);
 
-// Plays the survey the options ask for, `programPath` being this program,
-// which each play runs again. False with `error` naming a level that is not
-// in the build list or a play that failed (its level, seed and output).
-bool RunSurvey(const Options& o, const std::string& programPath, std::vector<SurveyRow>& out,
-               std::string& error);
+// Plays the survey the options ask for, on --jobs threads (default one per
+// hardware thread), after SetUpProcess. False with `error` naming a level
+// that is not in the build list or a play that failed (its level, seed and
+// why).
+bool RunSurvey(const Options& o, std::vector<SurveyRow>& out, std::string& error);
 
 }  // namespace pg::sim

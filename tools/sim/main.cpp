@@ -2,9 +2,7 @@
 // fixed frame time and seed, and reports what happened; surveys the levels;
 // or prints the type reference.
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "Options.h"
 #include "Play.h"
@@ -42,12 +40,9 @@ int main(int argc, char** argv) {
     }
     if (o.survey) {
         if (!pg::sim::CheckOptions(o, error) || !pg::sim::CheckPaths(o, error)) return Usage(error);
-        // Each play runs this very program again, wherever it was called from.
-        std::error_code ec;
-        std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-        if (ec) self = argv[0];
+        pg::sim::SetUpProcess(o, argv[0]);
         std::vector<pg::sim::SurveyRow> rows;
-        if (!pg::sim::RunSurvey(o, self, rows, error)) {
+        if (!pg::sim::RunSurvey(o, rows, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
@@ -74,8 +69,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
+    pg::sim::SetUpProcess(o, argv[0]);
     pg::sim::RunReport report;
-    if (!pg::sim::Play(o, log, script, argv[0], report, error)) {
+    if (!pg::sim::Play(o, log, script, report, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }

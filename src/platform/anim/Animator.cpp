@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "platform/anim/ColorTarget.h"
 #include "platform/core/Engine.h"
@@ -26,10 +27,15 @@ float ClipTime(const AnimState& s, double time) {
 }
 
 void WarnOnce(const AnimatorController& c, const std::string& what, const std::string& name) {
-    static std::vector<std::string> warned;  // one line per file and name is enough
+    // One line per file and name is enough, whichever engine meets it.
+    static std::mutex mutex;
+    static std::vector<std::string> warned;
     std::string key = c.file + '\n' + what + '\n' + name;
-    if (std::find(warned.begin(), warned.end(), key) != warned.end()) return;
-    warned.push_back(std::move(key));
+    {
+        const std::lock_guard lock(mutex);
+        if (std::find(warned.begin(), warned.end(), key) != warned.end()) return;
+        warned.push_back(std::move(key));
+    }
     DeviceLog().warn("animator {}: {} {}", EscapeForLog(c.file), what, EscapeForLog(name));
 }
 

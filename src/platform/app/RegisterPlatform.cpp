@@ -1,5 +1,7 @@
 #include "platform/app/RegisterPlatform.h"
 
+#include <mutex>
+
 namespace pg {
 
 void RegisterPhysicsTypes();
@@ -11,16 +13,17 @@ void RegisterAudioTypes();
 void RegisterDataTypes();
 
 void RegisterPlatformTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    RegisterPhysicsTypes();
-    RegisterInputTypes();
-    RegisterRenderTypes();
-    RegisterUiTypes();
-    RegisterAnimTypes();
-    RegisterAudioTypes();
-    RegisterDataTypes();
+    // Once for the process, whichever thread asks first; the others wait.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterPhysicsTypes();
+        RegisterInputTypes();
+        RegisterRenderTypes();
+        RegisterUiTypes();
+        RegisterAnimTypes();
+        RegisterAudioTypes();
+        RegisterDataTypes();
+    });
 }
 
 }  // namespace pg

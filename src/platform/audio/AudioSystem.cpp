@@ -1,5 +1,7 @@
 #include "platform/audio/AudioSystem.h"
 
+#include <atomic>
+
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -7,10 +9,10 @@
 namespace pg {
 
 namespace {
-// Shared by every engine, so a handle cached under one engine never passes
-// for a handle of the next.
+// Shared by every engine, on every thread, so a handle cached under one
+// engine never passes for a handle of another.
 uint32_t NextGeneration() {
-    static uint32_t counter = 0;
+    static std::atomic<uint32_t> counter{0};
     return ++counter;
 }
 }  // namespace

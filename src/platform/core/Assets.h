@@ -10,6 +10,9 @@ namespace pg {
 
 namespace Assets {
 // Sets the roots explicitly (tests, tools); the first existing file wins.
+// The roots are the process's: set them before any thread starts an engine
+// (a program as it starts, a test between its games); while engines run
+// they are only read, by every thread.
 void SetRoots(std::vector<std::string> roots);
 const std::vector<std::string>& Roots();
 // The full path of a file below an asset root, e.g. "sprites/ship.svg".

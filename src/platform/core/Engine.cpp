@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cassert>
+#include <mutex>
 
 #include "platform/core/Log.h"
 
 namespace pg {
 namespace {
 
-Engine* current = nullptr;
+// Each thread runs its own engine, one at a time.
+thread_local Engine* current = nullptr;
 
 // Points references of a copied component that lead into the source tree at
 // the matching object of the copy; references outside the tree stay.
@@ -39,19 +41,26 @@ void RemapReferences(const std::vector<const Object*>& src, const std::vector<Ob
 }
 
 namespace {
-std::vector<void (*)()>& FreshGameHooks() {
-    static std::vector<void (*)()> hooks;
-    return hooks;
+// Shared by the engines of every thread, so guarded.
+struct FreshGameHooks {
+    std::mutex mutex;
+    std::vector<void (*)()> hooks;
+};
+FreshGameHooks& FreshGame() {
+    static FreshGameHooks list;
+    return list;
 }
 }  // namespace
 
 void Engine::OnFreshGame(void (*hook)()) {
-    auto& hooks = FreshGameHooks();
+    FreshGameHooks& list = FreshGame();
+    const std::lock_guard lock(list.mutex);
+    auto& hooks = list.hooks;
     if (hook && std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
 }
 
 Engine::Engine() : pool(*this), scenes(*this) {
-    assert(!current && "one engine at a time");
+    assert(!current && "one engine at a time on a thread");
     current = this;
     // Room for a busy level's wake-ups, so play does not grow the list; and
     // for the objects one frame destroys outright (blasts), so freeing them
@@ -60,7 +69,14 @@ Engine::Engine() : pool(*this), scenes(*this) {
     dying_.reserve(256);
     updates_.items.reserve(1024);
     fixedUpdates_.items.reserve(1024);
-    for (auto* hook : FreshGameHooks()) hook();
+    // Run outside the lock: a hook may add another.
+    std::vector<void (*)()> hooks;
+    {
+        FreshGameHooks& list = FreshGame();
+        const std::lock_guard lock(list.mutex);
+        hooks = list.hooks;
+    }
+    for (auto* hook : hooks) hook();
 }
 
 Engine::~Engine() {

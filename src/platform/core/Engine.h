@@ -49,14 +49,17 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine of this process; game code reaches it through static helpers.
+    // The engine of the calling thread; game code reaches it through static
+    // helpers. A thread runs one engine at a time, and engines on other
+    // threads share nothing of its game (see "Engines on threads" in
+    // docs/design.md). An engine is made, run and destroyed on one thread.
     static Engine& Current();
     static bool HasCurrent();
 
-    // Work a new game starts with, such as putting the game's statics back
-    // to their start values: every engine runs the list once it is built,
-    // before any scene loads; a scene load does not. Kept for the process;
-    // a function added again is not added twice.
+    // Work a new game starts with, such as making the state the game keeps
+    // in the engine: every engine runs the list once it is built, before
+    // any scene loads; a scene load does not. Kept for the process, for the
+    // engines of every thread; a function added again is not added twice.
     static void OnFreshGame(void (*hook)());
 
     TimeState time;

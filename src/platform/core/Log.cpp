@@ -4,21 +4,32 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace pg {
 namespace {
 
+// The log is the process's, written from every thread: lines are kept
+// under the sink's own lock. A test reads them while no other thread logs.
 class CaptureSink final : public spdlog::sinks::base_sink<std::mutex> {
   public:
-    bool on = false;
-    std::vector<std::string> lines;
+    std::atomic<bool> on{false};
+
+    const std::vector<std::string>& Lines() const { return lines_; }
+    void Clear() {
+        const std::lock_guard lock(mutex_);
+        lines_.clear();
+    }
 
   protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
-        if (on) lines.emplace_back(msg.payload.data(), msg.payload.size());
+        if (on) lines_.emplace_back(msg.payload.data(), msg.payload.size());
     }
     void flush_() override {}
+
+  private:
+    std::vector<std::string> lines_;
 };
 
 std::shared_ptr<CaptureSink>& Capture() {
@@ -125,10 +136,10 @@ void CaptureLog(bool on) {
 }
 
 const std::vector<std::string>& CapturedLog() {
-    return Capture()->lines;
+    return Capture()->Lines();
 }
 void ClearCapturedLog() {
-    Capture()->lines.clear();
+    Capture()->Clear();
 }
 
 }  // namespace pg

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pg {
 
@@ -13,10 +14,12 @@ namespace pg {
 // valid text whatever the string held.
 std::string EscapeForLog(std::string_view text);
 
+// One for the process, safe to write from any thread.
 spdlog::logger& DeviceLog();
 
 // Keeps the last lines written, for tests that check fixed log lines.
 void CaptureLog(bool on);
+// Read while no other thread logs.
 const std::vector<std::string>& CapturedLog();
 void ClearCapturedLog();
 

@@ -11,8 +11,10 @@ struct SlotTable {
     std::vector<uint32_t> freeSlots;
 };
 
+// One a thread: objects are made, checked and freed on the thread of the
+// engine that holds them, so engines on other threads never touch it.
 SlotTable& Table() {
-    static SlotTable table;
+    thread_local SlotTable table;
     return table;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// Every engine object (game objects and their components) holds a slot in one
-// table. A Ref stores the slot and its generation, so a reference to an object
-// that has been freed reads as empty instead of pointing at freed memory.
+// Every engine object (game objects and their components) holds a slot in
+// its thread's table. A Ref stores the slot and its generation, so a
+// reference to an object that has been freed reads as empty instead of
+// pointing at freed memory. An object lives and dies on one thread, as its
+// engine does, and a Ref is read on that thread.
 #include <cstdint>
 #include <vector>
 

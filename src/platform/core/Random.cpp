@@ -16,9 +16,11 @@ uint64_t Rotl(uint64_t x, int k) {
     return (x << k) | (x >> (64 - k));
 }
 
-RandomStream gameplay(1);
-RandomStream cosmetic(2);
-RandomStream flourish(3);
+// The streams of the engine on this thread: engines on other threads draw
+// from their own. The runtime seeds them as it starts a game.
+thread_local RandomStream gameplay(1);
+thread_local RandomStream cosmetic(2);
+thread_local RandomStream flourish(3);
 
 }  // namespace
 

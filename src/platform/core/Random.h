@@ -20,6 +20,8 @@ class RandomStream {
     uint64_t s_[4]{};
 };
 
+// The streams below are the calling thread's, so the engines of two threads
+// draw independently.
 namespace Random {
 RandomStream& Gameplay();
 RandomStream& Cosmetic();

@@ -13,35 +13,46 @@ namespace {
 // Size classes of 64, 128, ... 4096 bytes; larger frames use the heap.
 constexpr size_t kClasses = 7;
 // Frames are made a block of this many bytes at a time (8 of the largest,
-// 512 of the smallest) and never handed back to the heap.
+// 512 of the smallest) and handed back to the heap only when their thread ends.
 constexpr size_t kBlockBytes = 32 * 1024;
 
+// A thread's frames: a routine is made, resumed and ended on the thread of
+// its engine, so the store needs no lock. Routines end before their thread
+// does (an engine ends its routines as it goes, on its own thread), so the
+// store may go with the thread.
 struct FrameStore {
+    FrameStore();
+    ~FrameStore() {
+        for (void* block : blocks) ::operator delete(block);
+    }
+    FrameStore(const FrameStore&) = delete;
+    FrameStore& operator=(const FrameStore&) = delete;
+    void AddBlock(size_t c);
+
     std::array<std::vector<void*>, kClasses> free;
-    std::vector<void*> blocks;  // every block's start, for leak checkers
+    std::vector<void*> blocks;  // every block's start
 };
 
-void AddBlock(FrameStore& store, size_t c) {
+void FrameStore::AddBlock(size_t c) {
     const size_t frame = size_t{64} << c;
     auto* block = static_cast<std::byte*>(::operator new(kBlockBytes));
-    store.blocks.push_back(block);
-    for (size_t i = kBlockBytes / frame; i-- > 0;) store.free[c].push_back(block + i * frame);
+    blocks.push_back(block);
+    for (size_t i = kBlockBytes / frame; i-- > 0;) free[c].push_back(block + i * frame);
+}
+
+// One block of each class from the start (224 KB), so the first routines of
+// a kind in play do not reach the heap either.
+FrameStore::FrameStore() {
+    blocks.reserve(64);
+    for (size_t c = 0; c < kClasses; ++c) {
+        free[c].reserve(1024);
+        AddBlock(c);
+    }
 }
 
 FrameStore& Frames() {
-    // One block of each class from the start (224 KB), so the first
-    // routines of a kind in play do not reach the heap either. Never torn
-    // down: routines may still end while statics are destroyed.
-    static FrameStore* store = [] {
-        auto* s = new FrameStore;
-        s->blocks.reserve(64);
-        for (size_t c = 0; c < kClasses; ++c) {
-            s->free[c].reserve(1024);
-            AddBlock(*s, c);
-        }
-        return s;
-    }();
-    return *store;
+    thread_local FrameStore store;
+    return store;
 }
 
 size_t ClassOf(size_t size) {
@@ -62,7 +73,7 @@ void* AllocateRoutineFrame(size_t size) {
     auto& list = store.free[c];
     // A block of frames at once: a crowd of new routines reaches the heap
     // once, not once each.
-    if (list.empty()) AddBlock(store, c);
+    if (list.empty()) store.AddBlock(c);
     void* p = list.back();
     list.pop_back();
     return p;

@@ -16,11 +16,12 @@ std::map<std::string, TypeInfo*, std::less<>>& Registry() {
 }  // namespace
 
 const MethodTable& TypeInfo::Methods(Behaviour& any) const {
-    if (!methods) {
-        methods = std::make_unique<MethodTable>();
-        any.Methods(*methods);
-    }
-    return *methods;
+    std::call_once(methodsOnce_, [&] {
+        auto table = std::make_unique<MethodTable>();
+        any.Methods(*table);
+        methods_ = std::move(table);
+    });
+    return *methods_;
 }
 
 void Types::Add(TypeInfo& info) {

@@ -2,6 +2,7 @@
 // Behaviour types by name, for the data loader, with the generated operations
 // that copy an instance (template instantiation) and reset one (pool reuse).
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -15,6 +16,12 @@ namespace pg {
 class Behaviour;
 
 struct TypeInfo {
+    // The operations of behaviour type T (made once, by TypeOf<T>).
+    template <class T>
+    explicit TypeInfo(std::type_identity<T>);
+    TypeInfo(const TypeInfo&) = delete;
+    TypeInfo& operator=(const TypeInfo&) = delete;
+
     std::string name;
     std::unique_ptr<Behaviour> (*create)() = nullptr;
     std::unique_ptr<Behaviour> (*clone)(const Behaviour&) = nullptr;
@@ -25,11 +32,15 @@ struct TypeInfo {
     bool hasUpdate = true;
     bool hasFixedUpdate = true;
 
-    // Built on first use from an instance's Methods().
+    // Built on first use from an instance's Methods(), once for the
+    // engines of every thread.
     const MethodTable& Methods(Behaviour& any) const;
-    mutable std::unique_ptr<MethodTable> methods;
 
     bool IsInstance(const Object* o) const { return o && isInstance(o); }
+
+  private:
+    mutable std::once_flag methodsOnce_;
+    mutable std::unique_ptr<MethodTable> methods_;
 };
 
 namespace detail {
@@ -48,33 +59,35 @@ constexpr bool OverridesFixedUpdate() {
         return !std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>;
     return true;
 }
-
-template <class T>
-TypeInfo MakeTypeInfo() {
-    TypeInfo t;
-    t.name = typeid(T).name();
-    t.hasUpdate = OverridesUpdate<T>();
-    t.hasFixedUpdate = OverridesFixedUpdate<T>();
-    t.isInstance = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
-    if constexpr (!std::is_abstract_v<T>) {
-        t.create = []() -> std::unique_ptr<Behaviour> { return std::make_unique<T>(); };
-        t.clone = [](const Behaviour& b) -> std::unique_ptr<Behaviour> {
-            return std::make_unique<T>(static_cast<const T&>(b));
-        };
-        t.assign = [](Behaviour& d, const Behaviour& s) {
-            static_cast<T&>(d) = static_cast<const T&>(s);
-        };
-    }
-    return t;
-}
 }  // namespace detail
 
 template <class T>
+TypeInfo::TypeInfo(std::type_identity<T>)
+    : name(typeid(T).name()),
+      isInstance([](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; }),
+      hasUpdate(detail::OverridesUpdate<T>()),
+      hasFixedUpdate(detail::OverridesFixedUpdate<T>()) {
+    if constexpr (!std::is_abstract_v<T>) {
+        create = []() -> std::unique_ptr<Behaviour> { return std::make_unique<T>(); };
+        clone = [](const Behaviour& b) -> std::unique_ptr<Behaviour> {
+            return std::make_unique<T>(static_cast<const T&>(b));
+        };
+        assign = [](Behaviour& d, const Behaviour& s) {
+            static_cast<T&>(d) = static_cast<const T&>(s);
+        };
+    }
+}
+
+template <class T>
 const TypeInfo& TypeOf() {
-    static TypeInfo info = detail::MakeTypeInfo<T>();
+    static TypeInfo info{std::type_identity<T>{}};
     return info;
 }
 
+// Types are registered as a program starts, before any engine runs (the
+// platform's and the game's lists register once, however often they are
+// asked); from then on the registry is only read, by the engines of every
+// thread.
 class Types {
   public:
     template <class T>

@@ -18,7 +18,8 @@ constexpr int kMaxDepth = 100;
 // own tree, which may load another): this many levels in all, whatever the
 // files, so the loader stays far from the end of the stack.
 constexpr int kMaxBuildNesting = 256;
-int building = 0;  // levels of Build under way, across every builder
+// Levels of Build under way on this thread's stack, across every builder.
+thread_local int building = 0;
 
 constexpr std::string_view kObjectKeys[] = {
     "name",     "tag",        "active",   "position",          "rotation", "scale",

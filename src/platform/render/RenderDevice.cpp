@@ -7,7 +7,9 @@
 namespace pg {
 namespace {
 std::atomic<uint64_t> nextSerial{1};
-OffscreenDeviceFactory offscreenFactory = nullptr;
+// Installed by the back end as the program starts; read by the engines of
+// every thread.
+std::atomic<OffscreenDeviceFactory> offscreenFactory{nullptr};
 }  // namespace
 
 RenderDevice::RenderDevice() : serial_(nextSerial++) {}
@@ -69,7 +71,8 @@ void SetOffscreenDeviceFactory(OffscreenDeviceFactory factory) {
 }
 
 std::unique_ptr<RenderDevice> CreateOffscreenDevice(int width, int height) {
-    return offscreenFactory ? offscreenFactory(width, height) : nullptr;
+    const OffscreenDeviceFactory factory = offscreenFactory.load();
+    return factory ? factory(width, height) : nullptr;
 }
 
 }  // namespace pg

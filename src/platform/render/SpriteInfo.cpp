@@ -21,8 +21,10 @@ struct Known {
     bool refused = false;
 };
 
+// One a thread, so the engines of two threads never wait on each other for
+// it; each reads a sprite's file once.
 std::unordered_map<std::string, Known, NameHash, std::equal_to<>>& Cache() {
-    static std::unordered_map<std::string, Known, NameHash, std::equal_to<>> cache;
+    thread_local std::unordered_map<std::string, Known, NameHash, std::equal_to<>> cache;
     return cache;
 }
 

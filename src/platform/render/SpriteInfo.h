@@ -13,14 +13,14 @@ constexpr float kPixelsPerUnit = 100;
 constexpr float kMaxSide = 16384;
 // The size of sprites/<name>.svg in SVG pixels (width/height, else the
 // viewBox); {0, 0} when there is no such sprite or it is refused. Cached by
-// name.
+// name, for the calling thread.
 glm::vec2 NaturalSize(std::string_view name);
 // True for a sprite whose declared size is not finite or over kMaxSide: it
-// is logged once with its file and never drawn.
+// is logged once with its file (once a thread) and never drawn.
 bool Refused(std::string_view name);
 // The size an SVG document declares for itself; {0, 0} when it declares none.
 glm::vec2 ParseSvgSize(std::string_view svg);
-// Forgets cached sizes (after the asset roots change).
+// Forgets the calling thread's cached sizes (after the asset roots change).
 void ClearCache();
 }  // namespace SpriteInfo
 

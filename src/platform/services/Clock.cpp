@@ -6,7 +6,9 @@ namespace pg {
 
 Clock& Clock::Current() {
     if (Engine::HasCurrent()) return Engine::Current().Get<Clock>();
-    static Clock system;
+    // Outside an engine: the thread's own, so a test that sets it moves no
+    // other thread's clock.
+    thread_local Clock system;
     return system;
 }
 

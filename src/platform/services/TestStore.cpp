@@ -62,7 +62,7 @@ void TestStore::RepeatFrom(uint64_t seed) {
 // Unique across launches and across a ledger that was lost, so an id the
 // game remembers as granted never comes back for another purchase.
 std::string TestStore::NewTransactionId() {
-    static std::random_device device;
+    thread_local std::random_device device;  // not safe to share between threads
     static constexpr char kHex[] = "0123456789abcdef";
     std::string id = "TS-";
     for (int i = 0; i < 4; ++i) {

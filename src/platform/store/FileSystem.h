@@ -102,13 +102,17 @@ class FileMirror {
     virtual void Removed(const std::string& path) = 0;
 };
 
-// POSIX files. Failures are logged here with the system's reason.
+// POSIX files. Failures are logged here with the system's reason. One for
+// the process: without a mirror it keeps no state of its own, so the
+// engines of every thread use it at once.
 class RealFileSystem final : public FileSystem {
   public:
     static RealFileSystem& Instance();
 
     // Reports every later change to `mirror` (null: to nothing). Only what
-    // succeeded is reported.
+    // succeeded is reported. A mirror keeps the names of the files open for
+    // writing unguarded: only a program that plays on one thread sets one
+    // (the web app).
     void SetMirror(FileMirror* mirror);
 
     ReadStatus ReadFile(const std::string& path, std::size_t maxBytes,

@@ -1,5 +1,5 @@
 // The survey's pieces that decide what it prints: which levels it plays,
-// how a run's report is read, how plays are counted, and the two forms.
+// how each play is set up, how plays are counted, and the two forms.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -18,63 +18,38 @@ TEST(Survey, PlaysTheNumberedLevelsInBuildOrderThenEndless) {
     EXPECT_EQ(DefaultSurveyLevels({"Boot", "Level1"}), (std::vector<std::string>{"Level1"}));
 }
 
-TEST(Survey, EachPlayIsAFreshRunInItsLevelsMode) {
+TEST(Survey, EachPlayIsAFreshRunInItsLevelsModeOnTheSurveysTerms) {
     Options o;
-    o.seconds = 900;
-    o.fps = 60;
+    o.survey = true;
+    o.surveySeeds = 10;
+    o.jobs = 4;
+    o.seconds = 120;
+    o.fps = 30;
+    o.ads = "slow";
+    o.store = "decline";  // not the survey's to pass on
+    o.width = 100;
     o.assets = "extra";
-    const auto level = PlayArguments(o, "Level3", 7, true);
-    const std::vector<std::string> wanted = {
-        "--scene",   "Level3", "--state",     "adventure", "--seed", "7",
-        "--seconds", "900",    "--fps",       "60",        "--ads",  "normal",
-        "--fresh",   "--json", "--autopilot", "--assets",  "extra"};
-    EXPECT_EQ(level, wanted);
-    o.assets.clear();
-    const auto endless = PlayArguments(o, "Endless", 1, false);
-    EXPECT_EQ(endless[3], "endless");
-    EXPECT_EQ(std::count(endless.begin(), endless.end(), "--autopilot"), 0);
-    EXPECT_EQ(std::count(endless.begin(), endless.end(), "--assets"), 0);
-}
+    const Options level = PlayOptions(o, "Level3", 7, true);
+    const Options plain;
+    EXPECT_EQ(level.scene, "Level3");
+    EXPECT_EQ(level.state, "adventure");
+    EXPECT_EQ(level.seed, 7u);
+    EXPECT_TRUE(level.autopilot);
+    EXPECT_TRUE(level.fresh) << "a play leaves the save folder alone";
+    EXPECT_EQ(level.seconds, 120);
+    EXPECT_EQ(level.fps, 30);
+    EXPECT_EQ(level.ads, "slow");
+    EXPECT_EQ(level.assets, "extra");
+    EXPECT_EQ(level.store, plain.store);
+    EXPECT_EQ(level.width, plain.width);
+    EXPECT_FALSE(level.survey) << "a play is no survey of its own";
+    EXPECT_EQ(level.jobs, 0);
+    std::string error;
+    EXPECT_TRUE(CheckOptions(level, error)) << error;
 
-TEST(Survey, ARunsReportIsItsLastJsonLine) {
-    struct Case {
-        const char* output;
-        bool ok;
-        bool won;
-        double seconds;
-        int score;
-        const char* error;
-    };
-    const Case cases[] = {
-        {"{\"outcome\":\"victory\",\"score\":2400,\"time\":31}\n", true, true, 31, 2400, ""},
-        {"warn: a log line\n{\"outcome\":\"defeat\",\"score\":500,\"time\":12}\n", true, false, 12,
-         500, ""},
-        {"{\"outcome\":\"victory\",\"score\":1,\"time\":1}\n{\"outcome\":\"none\",\"score\":90,"
-         "\"time\":900}",
-         true, false, 900, 90, ""},
-        {"", false, false, 0, 0, "no report"},
-        {"scene Level1: 10 frames\n", false, false, 0, 0, "no report"},
-        {"{\"outcome\":\"victory\",\"score\":", false, false, 0, 0, "the run's report: line 1"},
-        {"{\"outcome\":\"victory\",\"time\":3}\n", false, false, 0, 0,
-         "the run's report: missing key 'score'"},
-        {"{\"outcome\":1,\"score\":1,\"time\":3}\n", false, false, 0, 0,
-         "the run's report: /outcome: expected a string"},
-        {"{\"outcome\":\"victory\",\"score\":1.5,\"time\":3}\n", false, false, 0, 0,
-         "/score: expected an integer"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.output);
-        PlayResult r;
-        std::string error;
-        ASSERT_EQ(ReadPlayResult(c.output, r, error), c.ok) << error;
-        if (c.ok) {
-            EXPECT_EQ(r.won, c.won);
-            EXPECT_EQ(r.seconds, c.seconds);
-            EXPECT_EQ(r.score, c.score);
-        } else {
-            EXPECT_NE(error.find(c.error), std::string::npos) << error;
-        }
-    }
+    const Options endless = PlayOptions(o, "Endless", 1, false);
+    EXPECT_EQ(endless.state, "endless");
+    EXPECT_FALSE(endless.autopilot);
 }
 
 TEST(Survey, CountsWinsAndAveragesOnlyTheAutopilotsWonPlays) {

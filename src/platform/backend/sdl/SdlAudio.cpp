@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/core/Log.h"
@@ -11,7 +12,8 @@
 namespace pg {
 
 namespace {
-bool deviceOpen = false;
+// SDL_mixer has one output for the process, whichever thread opens it.
+std::atomic<bool> deviceOpen{false};
 
 // A loop switched on this soon after the start restarts from the top, which
 // nobody hears; later it waits for the end of the pass under way.
@@ -50,20 +52,21 @@ void SdlAudioDevice::MixPause(int ch) {
 }
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(int channels) {
-    if (deviceOpen) {
+    if (deviceOpen.exchange(true)) {
         DeviceLog().error("audio: a device is already open");
         return nullptr;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         DeviceLog().warn("audio: no audio subsystem: {}", EscapeForLog(SDL_GetError()));
+        deviceOpen = false;
         return nullptr;
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         DeviceLog().warn("audio: cannot open output: {}", EscapeForLog(Mix_GetError()));
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        deviceOpen = false;
         return nullptr;
     }
-    deviceOpen = true;
     return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(std::max(1, channels)));
 }
 
