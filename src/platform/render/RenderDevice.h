@@ -90,6 +90,9 @@ class RenderDevice {
     // for since the last call; called as scenes change, so a scene's large
     // pictures do not outlive it. Small rasters stay cached.
     virtual void ReleaseStaleRasters() {}
+    // Called as each frame's drawing begins, so a device can tell a size
+    // asked for frame after frame from one that changes.
+    virtual void BeginFrame() {}
     virtual glm::ivec2 TextureSize(TextureId id) const = 0;
     // True when every pixel of the texture is opaque, so drawing it at full
     // alpha hides what is under it.

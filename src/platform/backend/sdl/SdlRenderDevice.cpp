@@ -203,12 +203,7 @@ void SdlRenderDevice::Draw(TextureId id, const DrawQuad& q) {
     }
     if (q.angle == 0 && !q.flipX && !q.flipY) {
         const int sw = srcp ? src.w : slot.w, sh = srcp ? src.h : slot.h;
-        // Within a pixel, or 1% of a large picture's side (a backdrop's
-        // raster keeps its picture's shape, a few pixels off the drawn one).
-        const auto near = [](float drawn, int raster) {
-            return std::abs(drawn - static_cast<float>(raster)) <= std::max(1.0f, drawn * 0.01f);
-        };
-        if (software_ && near(q.size.x, sw) && near(q.size.y, sh)) {
+        if (software_ && DrawnOneToOne(q.size, {sw, sh})) {
             // Drawn at about its raster's size: placed on whole pixels at
             // exactly that size and centred where it was, the software
             // renderer copies rows instead of stretching pixel by pixel

@@ -54,6 +54,7 @@ class SdlRenderDevice final : public RenderDevice {
     TextureId CreateText(std::string_view text, const TextStyle& style) override;
     void ReleaseTexture(TextureId id) override;
     void ReleaseStaleRasters() override;
+    void BeginFrame() override { ++frame_; }
     glm::ivec2 TextureSize(TextureId id) const override;
     bool TextureOpaque(TextureId id) const override;
     void Clear(const glm::vec4& color) override;
@@ -93,10 +94,22 @@ class SdlRenderDevice final : public RenderDevice {
         bool blended = true;  // the blend mode the texture is set to now
     };
     struct Rasterised {
-        int step;          // small sprites: the size step; large: the nearest step, for eviction
-        float scale;       // large sprites: the scale rasterised at; 0 for stepped rasters
+        int step;          // small sprites: the size step; others: the nearest step, for eviction
+        float scale;       // large and fitted rasters: the scale made at; 0 for stepped ones
         TextureId id;      // 0: the sprite is missing
         bool used = true;  // asked for since the last ReleaseStaleRasters
+        // Software only: made for one size drawn (FittedRaster), and found
+        // only by it.
+        bool fitted = false;
+    };
+    // A size a sprite was asked for, and the last frame that asked.
+    struct WatchedSize {
+        glm::ivec2 size;
+        uint64_t frame;
+    };
+    struct SpriteRasters {
+        std::vector<Rasterised> rasters;
+        std::vector<WatchedSize> watched;  // software only: see FittedRaster
     };
     struct NameHash {
         using is_transparent = void;
@@ -111,6 +124,15 @@ class SdlRenderDevice final : public RenderDevice {
 
     TextureId AddTexture(SDL_Texture* t, int w, int h, Kind kind, bool opaque);
     TextureId Rasterise(std::string_view name, float scale, glm::vec2 natural);
+    // Software only: a raster drawn one to one at about px, or one made
+    // fitted to a size asked for in two frames running; 0 otherwise.
+    TextureId FittedRaster(std::string_view name, SpriteRasters& sprite, glm::vec2 px, int step,
+                           glm::vec2 natural);
+    // Drops the raster furthest from `step` when a sprite has its most.
+    void MakeRoom(std::vector<Rasterised>& list, int step);
+    // True when a raster of this size drawn at `drawn` is copied at its own
+    // size, not stretched.
+    static bool DrawnOneToOne(glm::vec2 drawn, glm::ivec2 raster);
     // The SVG rasterised at this scale of its natural size; null, logged,
     // when it cannot be.
     SDL_Surface* RasteriseSurface(std::string_view name, float scale, glm::vec2 natural);
@@ -130,11 +152,13 @@ class SdlRenderDevice final : public RenderDevice {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;  // owned, offscreen only
     bool software_ = false;
-    // The pixel format opaque rasters are made in; 0: as SDL chooses.
+    // The pixel format opaque rasters are made in, and blended ones in its
+    // layout with alpha; 0: as SDL chooses.
     uint32_t opaqueFormat_ = 0;
     std::vector<Slot> slots_;
     std::vector<TextureId> freeSlots_;
-    std::unordered_map<std::string, std::vector<Rasterised>, NameHash, std::equal_to<>> sprites_;
+    std::unordered_map<std::string, SpriteRasters, NameHash, std::equal_to<>> sprites_;
+    uint64_t frame_ = 0;  // frames begun
     struct Composed {
         std::string base, overlay;
         glm::ivec2 size;
