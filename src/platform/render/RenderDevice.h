@@ -25,6 +25,7 @@ struct DrawQuad {
     glm::vec4 uv{0, 0, 1, 1};
     bool flipX = false;
     bool flipY = false;
+    bool operator==(const DrawQuad&) const = default;
 };
 
 enum class TextAlign : int32_t { Left, Center, Right };
@@ -41,6 +42,7 @@ struct TextStyle {
 
 struct ClipRect {
     int x = 0, y = 0, w = 0, h = 0;  // output pixels, top-left origin
+    bool operator==(const ClipRect&) const = default;
 };
 
 // What the draws since the last reset wrote, for measuring overdraw: each
