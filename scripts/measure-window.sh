@@ -31,28 +31,10 @@ while getopts "s:f:b:r:d:" opt; do
         *) sed -n '2,19p' "$0"; exit 2 ;;
     esac
 done
-command -v Xvfb >/dev/null || { echo "measure-window: Xvfb is not installed (apt-get install xvfb)"; exit 1; }
 [ -x "$BIN" ] || { echo "measure-window: no game at $BIN (build it first)"; exit 1; }
-
-# A display number nobody uses.
-DISPLAY_NUMBER=90
-while [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ] || [ -e "/tmp/.X$DISPLAY_NUMBER-lock" ]; do
-    DISPLAY_NUMBER=$((DISPLAY_NUMBER + 1))
-done
-WORK=$(mktemp -d)
-XVFB_PID=
-cleanup() {
-    if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-# Tall enough that the 1280-pixel window is not shrunk to fit it.
-Xvfb ":$DISPLAY_NUMBER" -screen 0 800x1500x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ] && break
-    sleep 0.1
-done
+# shellcheck source=scripts/window-display.sh
+. "$ROOT/scripts/window-display.sh"
+start_display
 
 TICKS=$(getconf CLK_TCK)
 # A game that can say where its memory went is asked to.
@@ -63,19 +45,15 @@ echo "scene $SCENE, $FRAMES frames, 720x1280 window, software GL (llvmpipe) unde
 for run in $(seq "$RUNS"); do
     mkdir -p "$WORK/save$run"
     start=$(date +%s.%N)
-    DISPLAY=":$DISPLAY_NUMBER" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
+    LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
         "$BIN" --scene "$SCENE" --seed 1 --frames "$FRAMES" --window 720x1280 \
         --save-folder "$WORK/save$run" "${REPORT[@]}" >"$WORK/game$run.log" 2>&1 &
     pid=$!
     cpu=0 peak=0
     # The last reading before the process ends: CPU (user + system, all
     # threads) and the peak resident size.
-    while [ -r "/proc/$pid/stat" ]; do
-        stat=$(cat "/proc/$pid/stat" 2>/dev/null) || break
-        fields=${stat##*) }
-        read -r -a f <<<"$fields"
-        [ "${f[0]}" = Z ] && break
-        cpu=$((f[11] + f[12]))
+    while ticks=$(cpu_ticks "$pid") && [ -n "$ticks" ]; do
+        cpu=$ticks
         hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
         [ -n "$hwm" ] && peak=$hwm
         sleep 0.05
@@ -91,34 +69,4 @@ for run in $(seq "$RUNS"); do
     grep -E '^(frames|memory):' "$WORK/game$run.log" | sed 's/^/    game: /' || true
 done
 # The peer, measured now, never quoted.
-PEER=$(command -v chromium-bsu || echo /usr/games/chromium-bsu)
-if [ ! -x "$PEER" ]; then
-    echo "peer: Chromium B.S.U. is not installed (apt-get install chromium-bsu); not measured"
-    exit 0
-fi
-SECONDS_RUN=$(awk -v f="$FRAMES" 'BEGIN { printf "%.1f", f / 60 }')
-mkdir -p "$WORK/peer-home"
-HOME="$WORK/peer-home" DISPLAY=":$DISPLAY_NUMBER" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
-    "$PEER" -w -v 1 -na >"$WORK/peer.log" 2>&1 &
-peer=$!
-start=$(date +%s.%N)
-cpu=0 peak=0
-while [ -r "/proc/$peer/stat" ]; do
-    stat=$(cat "/proc/$peer/stat" 2>/dev/null) || break
-    fields=${stat##*) }
-    read -r -a f <<<"$fields"
-    cpu=$((f[11] + f[12]))
-    hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$peer/status" 2>/dev/null || echo 0)
-    [ -n "$hwm" ] && peak=$hwm
-    now=$(date +%s.%N)
-    awk -v a="$start" -v b="$now" -v s="$SECONDS_RUN" 'BEGIN { exit !(b - a >= s) }' && break
-    sleep 0.05
-done
-end=$(date +%s.%N)
-kill "$peer" 2>/dev/null || true
-wait "$peer" 2>/dev/null || true
-awk -v cpu="$cpu" -v ticks="$TICKS" -v peak="$peak" -v start="$start" -v end="$end" 'BEGIN {
-    wall = end - start
-    printf "peer (Chromium B.S.U., 640x480 window, same display, measured now): %.2f ms CPU per 1/60 s, peak resident %.1f MB\n",
-        1000 * cpu / ticks / (wall * 60), peak / 1024
-}'
+measure_peer "$(awk -v f="$FRAMES" 'BEGIN { printf "%.1f", f / 60 }')"

@@ -9,6 +9,7 @@
 
 #include "Moment.h"
 #include "Replay.h"
+#include "platform/backend/sdl/SdlRenderDevice.h"
 #include "platform/services/HouseAds.h"
 #include "platform/services/TestStore.h"
 #include "platform/store/FileSystem.h"
@@ -63,6 +64,7 @@ const char* UsageText() {
            "                      [--store normal|decline|cancel|uninitialised]\n"
            "                      [--clock YYYY-MM-DDTHH:MM:SS(Z|+HH:MM)]\n"
            "                      [--sound-out FILE]\n"
+           "                      [--window [--drawing auto|gpu|software] [--measure-from S]]\n"
            "       plumeguard-sim --survey [LEVEL,LEVEL...] --seeds N [--seconds CAP] [--json]\n"
            "                      [--jobs J] [--fps F] [--assets DIR]\n"
            "       plumeguard-sim --replay FILE [--seed N] [--json] [--assets DIR]\n"
@@ -91,6 +93,11 @@ const char* UsageText() {
            "--sound-out plays the run's sound through the game's mixer into SDL's disk\n"
            "audio driver, which writes FILE (signed 16-bit stereo, 44100 Hz), keeping\n"
            "the frames to real time so the sounds overlap as they would in the game.\n"
+           "--window draws the run in a real window of --size as the game draws its own\n"
+           "(--drawing as the game's), keeping the frames to the display's rate, with the\n"
+           "sound through the game's mixer; the run's input stays its own and the run\n"
+           "lasts its --seconds. The report adds the CPU time the process took a frame\n"
+           "(drawing, driver and sound included) from --measure-from S (1) on.\n"
            "--survey plays each level (default: every LevelN of scenes/build.json, then\n"
            "Endless if listed) on seeds 1 to N, once with the autopilot and once with no\n"
            "input, each play a fresh game of its own on one of --jobs threads (default\n"
@@ -113,11 +120,13 @@ constexpr Flag kFlags[] = {{"--autopilot", &Options::autopilot},
                            {"--describe-types", &Options::describeTypes},
                            {"--help", &Options::help},
                            {"-h", &Options::help},
-                           {"--fresh", &Options::fresh}};
+                           {"--fresh", &Options::fresh},
+                           {"--window", &Options::window}};
 constexpr std::string_view kValued[] = {
-    "--scene",      "--seconds", "--seed",  "--record",      "--replay", "--fps",
-    "--screenshot", "--size",    "--state", "--save-folder", "--script", "--assets",
-    "--ads",        "--store",   "--seeds", "--jobs",        "--clock",  "--sound-out"};
+    "--scene",  "--seconds",    "--seed",      "--record",  "--replay",
+    "--fps",    "--screenshot", "--size",      "--state",   "--save-folder",
+    "--script", "--assets",     "--ads",       "--store",   "--seeds",
+    "--jobs",   "--clock",      "--sound-out", "--drawing", "--measure-from"};
 
 // One option of kValued and its value; false with `error` set when the
 // value is not what the option takes.
@@ -168,6 +177,13 @@ bool TakeValue(std::string_view a, std::string_view v, Options& o, std::string& 
     } else if (a == "--sound-out") {
         if (v.empty()) return malformed("a file");
         o.soundOut = v;
+    } else if (a == "--drawing") {
+        if (SdlRenderDevice::Drawing d; !SdlRenderDevice::ParseDrawing(v, d))
+            return malformed((std::string("one of ") + SdlRenderDevice::kDrawingNames).c_str());
+        o.drawing = v;
+    } else if (a == "--measure-from") {
+        if (!ParseNumber(v, o.measureFrom)) return malformed("a number of seconds");
+        o.measureFromGiven = true;
     } else if (a == "--seeds") {
         if (!ParseNumber(v, o.surveySeeds) || o.surveySeeds < 1 || o.surveySeeds > kMaxSeeds)
             return malformed("a whole number of seeds from 1 to 10000");
@@ -184,11 +200,11 @@ bool CheckCombination(int argc, Options& o, std::string& error) {
     if (o.survey) {
         if (!o.scene.empty() || !o.replay.empty() || !o.record.empty() || !o.script.empty() ||
             !o.screenshot.empty() || o.autopilot || !o.state.empty() || o.traceAllocs ||
-            o.describeTypes || !o.saveFolder.empty() || o.clockGiven) {
+            o.describeTypes || !o.saveFolder.empty() || o.clockGiven || o.window) {
             error =
                 "--survey sets up each play itself: it takes no --scene, --replay, --record, "
                 "--script, --screenshot, --autopilot, --state, --trace-allocs, --save-folder, "
-                "--clock or --describe-types";
+                "--clock, --window or --describe-types";
             return false;
         }
         if (o.surveySeeds == 0 && !o.help) {
@@ -207,6 +223,10 @@ bool CheckCombination(int argc, Options& o, std::string& error) {
         error =
             "--replay plays the recorded run's own scene, saved entries and input: "
             "it takes no --scene, --autopilot, --record, --script or --fresh";
+        return false;
+    }
+    if (!o.window && (!o.drawing.empty() || o.measureFromGiven)) {
+        error = "--drawing and --measure-from go with --window";
         return false;
     }
     if (o.describeTypes && argc != 1) {
@@ -272,6 +292,8 @@ bool CheckOptions(const Options& o, std::string& error) {
         error = "--fps: expected 1 to 1000 frames a second";
     } else if (o.width < 16 || o.height < 16 || o.width > 8192 || o.height > 8192) {
         error = "--size: each side must be 16 to 8192 pixels";
+    } else if (o.window && !(o.measureFrom >= 0 && o.measureFrom < o.seconds)) {
+        error = "--measure-from: expected from 0 to below the run's --seconds (1 unless given)";
     } else if (!o.state.empty() && o.state != "adventure" && o.state != "endless") {
         error = "--state: expected adventure or endless, not " + Quoted(o.state);
     } else if (HouseAds::Mode mode; !HouseAds::ParseMode(o.ads, mode)) {

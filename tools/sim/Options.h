@@ -46,6 +46,16 @@ struct Options {
     // 16-bit stereo at 44100 Hz), and frames keep to real time for it.
     std::string soundOut;
     bool secondsGiven = false;
+    // Shown, not headless: the run is drawn in a real window of --size the
+    // way the game draws its own (`drawing` as the game's --drawing), its
+    // frames kept to the display's rate and its sound through the game's
+    // mixer; the input stays the run's. The report adds the CPU time a
+    // frame took in the process (the drawing, its driver and the sound
+    // included) over the frames from `measureFrom` seconds on.
+    bool window = false;
+    std::string drawing;  // empty: not given (auto)
+    double measureFrom = 1;
+    bool measureFromGiven = false;
     // The survey: every level of the list played on seeds 1..surveySeeds,
     // with the autopilot and with no input, each a game of its own.
     bool survey = false;

@@ -11,6 +11,7 @@
 #include "Moment.h"
 #include "RegisterGame.h"
 #include "Replay.h"
+#include "Window.h"
 #include "gamebase/SaveKeys.h"
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/TrackingSceneController.h"
@@ -19,6 +20,7 @@
 #include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlAudio.h"
+#include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlPaths.h"
 #include "platform/backend/sdl/SdlRenderDevice.h"
 #include "platform/core/Assets.h"
@@ -72,7 +74,8 @@ void OpenStore(const Options& o, const ReplayLog& log, const std::string& folder
 }
 
 // The sound: a silent device that keeps time with the frames, or the
-// game's mixer heard through SDL's disk driver (--sound-out).
+// game's mixer heard through SDL's disk driver (--sound-out), or through
+// the sound device as the game plays it (--window).
 struct Sound {
     explicit Sound(HeadlessBackend& backend) : silent([&backend] { return backend.Now(); }) {
         silent.SetRecording(false);
@@ -83,7 +86,10 @@ struct Sound {
 
 bool OpenSound(const Options& o, HeadlessBackend& backend, Sound& sound, std::string& error) {
     if (o.soundOut.empty()) {
-        backend.SetAudio(&sound.silent);
+        // Silence is better than no run: without a sound device, play on.
+        if (o.window) sound.heard = SdlAudioDevice::Open();
+        backend.SetAudio(sound.heard ? static_cast<AudioDevice*>(sound.heard.get())
+                                     : &sound.silent);
         return true;
     }
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -174,25 +180,29 @@ bool Boot(const Options& o, Runtime& runtime, std::string& error) {
 class FrameLoop {
   public:
     FrameLoop(const Options& o, const ReplayLog& log, const Script& script, Runtime& runtime,
-              HeadlessBackend& backend, bool heard, Moment start, StoreEntries startingEntries)
+              HeadlessBackend& backend, ShownRun* shown, bool heard, Moment start,
+              StoreEntries startingEntries)
         : o_(o),
           log_(log),
           script_(script),
           runtime_(runtime),
           engine_(runtime.engine()),
           backend_(backend),
+          shown_(shown),
           heard_(heard),
           start_(start),
           dt_(1.0 / o.fps),
           replaying_(!o.replay.empty()),
           frames_(replaying_ ? log.frames : static_cast<long>(o.seconds * o.fps + 0.5)),
           // A run that only watches ends soon after the play does; a
-          // script's screens come after that, so it runs for its seconds.
-          endAfterOutcome_(!replaying_ && script.actions.empty()),
+          // script's screens come after that, and a window shows what
+          // follows, so those run for their seconds.
+          endAfterOutcome_(!replaying_ && script.actions.empty() && !shown),
           // The first second warms pools and caches. Allocations count after
           // it and until the play ends: the frame that decides the outcome
           // saves the player's gold and opens a panel, not steady play.
           warm_(std::min<long>(frames_ / 2, static_cast<long>(o.fps))),
+          measureFrom_(std::lround(o.measureFrom * o.fps)),
           recorded_{o.scene,
                     o.state,
                     o.ads,
@@ -213,6 +223,10 @@ class FrameLoop {
                (!endAfterOutcome_ || frame_ != endFrame_);
              ++frame_) {
             if (!TakeInput(error) || !PlayFrame(error)) return false;
+        }
+        if (shown_ && frame_ > measureFrom_) {
+            shownFrames_ = frame_ - measureFrom_;
+            shownCpu_ = ProcessCpuSeconds() - cpuFrom_;
         }
         // The figures as the level left them, unless a script went on from
         // it into another scene, whose level state is another play.
@@ -237,6 +251,9 @@ class FrameLoop {
         out.outcome = outcome_;
         out.state = StateName();
         out.replayed = replaying_;
+        out.shownFrames = shownFrames_;
+        out.shownCpuMsPerFrame =
+            shownFrames_ ? 1000.0 * shownCpu_ / static_cast<double>(shownFrames_) : 0;
         if (!runtime_.QuitRequested()) {
             backend_.RequestQuit();
             SetClock();
@@ -284,6 +301,11 @@ class FrameLoop {
         if (heard_) {
             // The mixer plays on real time: the frames keep to it.
             std::this_thread::sleep_until(wallStart_ + std::chrono::duration<double>(frame_ * dt_));
+        }
+        if (shown_) {
+            if (frame_ == measureFrom_) cpuFrom_ = ProcessCpuSeconds();
+            if (frame_ + 1 == frames_ && !o_.screenshot.empty())
+                shown_->SaveAtPresent(o_.screenshot);
         }
         const int64_t a0 = HeapAllocations();
         const auto t0 = std::chrono::steady_clock::now();
@@ -357,7 +379,8 @@ class FrameLoop {
             }
         }
         if (!o_.screenshot.empty() &&
-            !backend_.RenderToPng(o_.screenshot, Replace::OnlyPlainFile)) {
+            !(shown_ ? shown_->Saved()
+                     : backend_.RenderToPng(o_.screenshot, Replace::OnlyPlainFile))) {
             error = "could not write " + o_.screenshot;
             return false;
         }
@@ -370,6 +393,7 @@ class FrameLoop {
     Runtime& runtime_;
     Engine& engine_;
     HeadlessBackend& backend_;
+    ShownRun* const shown_;  // null: headless
     const bool heard_;
     const Moment start_;
     const double dt_;
@@ -377,6 +401,7 @@ class FrameLoop {
     const long frames_;
     const bool endAfterOutcome_;
     const long warm_;
+    const long measureFrom_;  // the first frame whose CPU time a window's run counts
     ReplayLog recorded_;
     ScriptPlayer scripted_;
     Autopilot pilot_;
@@ -388,6 +413,8 @@ class FrameLoop {
     long playFrames_ = 0;
     double logicSeconds_ = 0;
     long timed_ = 0;
+    double cpuFrom_ = 0, shownCpu_ = 0;
+    long shownFrames_ = 0;
     Outcome outcome_;
     long endFrame_ = -1;
     std::string outcomeScene_;
@@ -407,11 +434,18 @@ void SetUpProcess(const Options& o, const char* programPath) {
 
 bool Play(const Options& o, const ReplayLog& log, const Script& script, RunReport& out,
           std::string& error) {
-    HeadlessBackend backend(o.width, o.height, !o.screenshot.empty());
+    std::unique_ptr<SdlBackend> window;
+    if (o.window && !(window = ShownRun::OpenWindow(o))) {
+        error = "--window: no window could be opened (see the log above)";
+        return false;
+    }
+    HeadlessBackend backend(o.width, o.height, !o.screenshot.empty() && !window);
     backend.SetFrameSeconds(1.0 / o.fps);
     Sound sound(backend);
     if (!OpenSound(o, backend, sound, error)) return false;
-    Runtime runtime(backend, o.seed);
+    std::unique_ptr<ShownRun> shown;
+    if (window) shown = std::make_unique<ShownRun>(backend, std::move(window));
+    Runtime runtime(shown ? static_cast<Backend&>(*shown) : backend, o.seed);
     StoreEntries startingEntries;
     if (!OpenServices(o, log, runtime, startingEntries, error)) return false;
     const Moment start = StartingMoment(o);
@@ -419,7 +453,8 @@ bool Play(const Options& o, const ReplayLog& log, const Script& script, RunRepor
     clock.Set(start.utc);
     clock.SetZoneOffset(start.zone);
     if (!Boot(o, runtime, error)) return false;
-    FrameLoop loop(o, log, script, runtime, backend, sound.heard != nullptr, start,
+    // A window keeps the frames to the display's rate itself.
+    FrameLoop loop(o, log, script, runtime, backend, shown.get(), sound.heard && !shown, start,
                    std::move(startingEntries));
     if (!loop.Run(error)) return false;
     loop.Report(out);

@@ -31,19 +31,29 @@ std::string JsonReport(const RunReport& r) {
             saved[key] = std::get<std::string>(value);
     }
     if (r.replayed) j["replay"] = "match";
+    if (r.shownFrames > 0) {
+        j["window_frames"] = r.shownFrames;
+        j["window_cpu_ms_per_frame"] = r.shownCpuMsPerFrame;
+    }
     return j.dump() + "\n";
 }
 
 std::string TextReport(const RunReport& r) {
     const char* format =
-        "scene %s: %ld frames, %.4f ms/frame, %.2f allocs/frame, %zu objects, outcome %s\n";
+        "scene %s: %ld frames, %.4f ms/frame, %.2f allocs/frame, %zu objects, outcome %s";
     auto print = [&](char* to, size_t room) {
         return std::snprintf(to, room, format, r.scene.c_str(), r.frames, r.msPerFrame,
                              r.allocsPerFrame, r.objects, r.outcome.value.c_str());
     };
     std::string line(static_cast<size_t>(print(nullptr, 0)), '\0');
     print(line.data(), line.size() + 1);
-    return line;
+    if (r.shownFrames > 0) {
+        char shown[96];
+        std::snprintf(shown, sizeof shown, "; in a window %ld frames, %.2f ms CPU a frame",
+                      r.shownFrames, r.shownCpuMsPerFrame);
+        line += shown;
+    }
+    return line + "\n";
 }
 
 }  // namespace pg::sim

@@ -30,8 +30,12 @@ struct RunReport {
     Outcome outcome;
     std::string state;      // the scene tracker's mode at the end
     bool replayed = false;  // a replay that matched every digest
-    int gold = 0;           // the saved balance at the end
-    StoreEntries saved;     // every entry of the saved store at the end
+    // A run in a window: the frames counted from --measure-from and the
+    // process's CPU time each took (0 frames: headless).
+    long shownFrames = 0;
+    double shownCpuMsPerFrame = 0;
+    int gold = 0;        // the saved balance at the end
+    StoreEntries saved;  // every entry of the saved store at the end
 };
 
 // One line of JSON (keys in order), for scripts and tests.

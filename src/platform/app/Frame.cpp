@@ -11,6 +11,7 @@
 namespace pg {
 
 void DrawFrame(Engine& e, RenderDevice& device) {
+    device.BeginFrame();
     glm::vec2 shake{0, 0};
     if (const auto* handheld = e.TryGet<Handheld>())
         shake = handheld->ShakeOffset(e.time.unscaledTime);

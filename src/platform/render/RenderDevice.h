@@ -25,6 +25,7 @@ struct DrawQuad {
     glm::vec4 uv{0, 0, 1, 1};
     bool flipX = false;
     bool flipY = false;
+    bool operator==(const DrawQuad&) const = default;
 };
 
 enum class TextAlign : int32_t { Left, Center, Right };
@@ -41,6 +42,7 @@ struct TextStyle {
 
 struct ClipRect {
     int x = 0, y = 0, w = 0, h = 0;  // output pixels, top-left origin
+    bool operator==(const ClipRect&) const = default;
 };
 
 // What the draws since the last reset wrote, for measuring overdraw: each
@@ -90,6 +92,9 @@ class RenderDevice {
     // for since the last call; called as scenes change, so a scene's large
     // pictures do not outlive it. Small rasters stay cached.
     virtual void ReleaseStaleRasters() {}
+    // Called as each frame's drawing begins, so a device can tell a size
+    // asked for frame after frame from one that changes.
+    virtual void BeginFrame() {}
     virtual glm::ivec2 TextureSize(TextureId id) const = 0;
     // True when every pixel of the texture is opaque, so drawing it at full
     // alpha hides what is under it.

@@ -211,6 +211,66 @@ TEST(OffscreenRender, DrawsNearTheirRastersSizeAreCopiedOneToOne) {
     }
 }
 
+// The software renderer copies a raster drawn at its own size row by row
+// and stretches any other pixel by pixel: a size drawn in two frames running
+// gets a raster of exactly that size, even of another shape than the
+// picture's; a size that changes every frame keeps to the stepped rasters.
+TEST(OffscreenRender, ASizeDrawnFrameAfterFrameGetsARasterOfItsOwn) {
+    UseFixtures();
+    struct Case {
+        const char* sprite;
+        glm::vec2 drawn;
+        glm::ivec3 left, right;  // the colours at the drawn box's left and right ends
+    };
+    const Case cases[] = {
+        {"red_square", {48, 48}, {255, 0, 0}, {255, 0, 0}},  // its stepped raster: 51
+        {"two_tone", {41, 40}, {255, 0, 0}, {0, 255, 0}},    // a 4:1 picture stretched square
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprite);
+        auto device = SdlRenderDevice::Offscreen(100, 100);
+        ASSERT_TRUE(device);
+        device->BeginFrame();
+        const TextureId stepped = device->SpriteTexture(c.sprite, c.drawn);
+        ASSERT_NE(stepped, 0u);
+        EXPECT_NE(device->TextureSize(stepped), glm::ivec2(c.drawn))
+            << "the first frame's is stepped";
+        device->BeginFrame();
+        const TextureId fitted = device->SpriteTexture(c.sprite, c.drawn);
+        EXPECT_EQ(device->TextureSize(fitted), glm::ivec2(c.drawn));
+        const int made = device->SpriteRasterisations();
+        for (int frame = 0; frame < 3; ++frame) {
+            device->BeginFrame();
+            EXPECT_EQ(device->SpriteTexture(c.sprite, c.drawn), fitted);
+        }
+        EXPECT_EQ(device->SpriteRasterisations(), made);
+
+        // Drawn, it fills exactly the box asked for.
+        device->Clear({0, 0, 0, 1});
+        DrawQuad q;
+        q.centre = {50, 50};
+        q.size = c.drawn;
+        device->Draw(fitted, q);
+        Pixels px;
+        px.width = 100;
+        ASSERT_TRUE(device->ReadPixels(px.rgba));
+        const int x0 = static_cast<int>(std::lround(50 - c.drawn.x / 2));
+        const int x1 = x0 + static_cast<int>(c.drawn.x) - 1;
+        EXPECT_TRUE(Near(px.At(x0, 50), c.left));
+        EXPECT_TRUE(Near(px.At(x0 - 1, 50), {0, 0, 0}));
+        EXPECT_TRUE(Near(px.At(x1, 50), c.right));
+        EXPECT_TRUE(Near(px.At(x1 + 1, 50), {0, 0, 0}));
+    }
+
+    // A zoom, a size a frame, makes no raster of each size.
+    auto device = SdlRenderDevice::Offscreen(100, 100);
+    for (float s = 20; s < 90; s += 1.5f) {
+        device->BeginFrame();
+        device->SpriteTexture("red_square", {s, s});
+    }
+    EXPECT_LE(device->SpriteRasterisations(), 8);
+}
+
 // A translucent overlay composed onto an opaque picture makes one opaque
 // picture that looks as the two drawn one over the other, made once per size.
 TEST(OffscreenRender, AnOverlayComposedOntoAPictureLooksAsTheTwoDrawnApart) {

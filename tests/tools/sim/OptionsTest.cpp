@@ -45,7 +45,12 @@ TEST(SimOptions, EveryOptionIsRead) {
                        "--store",
                        "decline",
                        "--clock",
-                       "2026-03-01T10:00:00+02:00"},
+                       "2026-03-01T10:00:00+02:00",
+                       "--window",
+                       "--drawing",
+                       "gpu",
+                       "--measure-from",
+                       "2"},
                       o, error))
         << error;
     EXPECT_EQ(o.scene, "Level5");
@@ -68,6 +73,9 @@ TEST(SimOptions, EveryOptionIsRead) {
     EXPECT_EQ(o.store, "decline");
     EXPECT_EQ(o.clock, "2026-03-01T10:00:00+02:00");
     EXPECT_TRUE(o.clockGiven);
+    EXPECT_TRUE(o.window);
+    EXPECT_EQ(o.drawing, "gpu");
+    EXPECT_EQ(o.measureFrom, 2);
     EXPECT_FALSE(o.describeTypes);
     EXPECT_TRUE(CheckOptions(o, error)) << error;
 }
@@ -108,6 +116,13 @@ TEST(SimOptions, UnknownMissingMalformedAndClashingOptionsAreNamed) {
         {{"--describe-types", "--json"}, "--describe-types takes no other option"},
         {{"--save-folder"}, "--save-folder needs a value"},
         {{"--save-folder", ""}, "--save-folder: expected a folder, not ''"},
+        {{"--window", "--drawing", "opengl"},
+         "--drawing: expected one of auto, gpu, software, not 'opengl'"},
+        {{"--window", "--measure-from", "soon"},
+         "--measure-from: expected a number of seconds, not 'soon'"},
+        // Only a window's run has a drawing to choose and CPU time to count.
+        {{"--drawing", "gpu"}, "--drawing and --measure-from go with --window"},
+        {{"--measure-from", "2"}, "--drawing and --measure-from go with --window"},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.error);
@@ -145,6 +160,12 @@ TEST(SimOptions, ValuesOutOfRangeAreRefusedOnceAReplayIsIn) {
         {{"--store", "uninitialized"},
          "--store: expected one of normal, decline, cancel, uninitialised, not 'uninitialized'"},
         {{"--store", "uninitialised"}, ""},
+        // A window's count starts inside the run.
+        {{"--window", "--seconds", "5", "--measure-from", "5"}, "--measure-from"},
+        {{"--window", "--seconds", "5", "--measure-from", "-1"}, "--measure-from"},
+        {{"--window", "--seconds", "5", "--measure-from", "4.5"}, ""},
+        {{"--window", "--seconds", "0.5"}, "--measure-from"},
+        {{"--seconds", "0.5"}, ""},
         {{}, ""},
     };
     for (const Case& c : cases) {
@@ -249,6 +270,7 @@ TEST(SimOptions, ASurveysFaultsAreNamed) {
         {{"--survey", "--seeds", "2", "--state", "endless"}, "--survey sets up each play itself"},
         {{"--survey", "--seeds", "2", "--replay", "a.replay"}, "--survey sets up each play"},
         {{"--survey", "--seeds", "2", "--record", "a.replay"}, "--survey sets up each play"},
+        {{"--survey", "--seeds", "2", "--window"}, "--survey sets up each play"},
         {{"--scene", "Level1", "--seeds", "2"}, "--seeds and --jobs go with --survey"},
         {{"--scene", "Level1", "--jobs", "2"}, "--seeds and --jobs go with --survey"},
     };

@@ -46,6 +46,19 @@ TEST(SimReport, JsonHoldsEveryFigureInKeyOrderAndMarksAMatchedReplay) {
     EXPECT_EQ(JsonReport(r), replayed);
 }
 
+TEST(SimReport, AWindowsRunAddsItsFramesAndTheirCpuTime) {
+    RunReport r = Sample();
+    r.shownFrames = 600;
+    r.shownCpuMsPerFrame = 1.256;
+    const std::string json = JsonReport(r);
+    EXPECT_NE(json.find("\"wave\":3,\"window_cpu_ms_per_frame\":1.256,\"window_frames\":600}"),
+              std::string::npos)
+        << json;
+    EXPECT_EQ(TextReport(r),
+              "scene Level1: 1757 frames, 0.0061 ms/frame, 0.08 allocs/frame, 89 objects, "
+              "outcome victory; in a window 600 frames, 1.26 ms CPU a frame\n");
+}
+
 TEST(SimReport, TextIsOneRoundedLine) {
     RunReport r = Sample();
     const std::string rest =

@@ -237,6 +237,11 @@ void SdlBackend::Translate(const SDL_Event& e, std::vector<InputEvent>& events) 
         case SDL_APP_DIDENTERFOREGROUND:
             focused_ = true;
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The picture kept of the window is gone with them.
+            if (device_) device_->ForgetPicture();
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -246,6 +251,11 @@ void SdlBackend::Translate(const SDL_Event& e, std::vector<InputEvent>& events) 
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED:
                     focused_ = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    // Shown again after being covered: drawn whole and
+                    // presented, not only what changed.
+                    if (device_) device_->ForgetPicture();
                     break;
                 default:
                     break;

@@ -137,8 +137,12 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::ForWindow(SDL_Window* window, 
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Offscreen(int width, int height) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // In the pixel format of a desktop window's framebuffer (X11's and
+    // Wayland's alike), so headless frames cost what a window's do: opaque
+    // rasters are copied row by row, blended ones go through the same blitters.
+    constexpr Uint32 kWindowFormat = SDL_PIXELFORMAT_RGB888;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
-                                                    SDL_PIXELFORMAT_ARGB8888);
+                                                    kWindowFormat);
     if (!s) {
         DeviceLog().error("no offscreen surface: {}", EscapeForLog(SDL_GetError()));
         return nullptr;
@@ -149,7 +153,9 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Offscreen(int width, int heigh
         SDL_FreeSurface(s);
         return nullptr;
     }
-    return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(r, s, true));
+    auto device = std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(r, s, true));
+    device->opaqueFormat_ = kWindowFormat;
+    return device;
 }
 
 }  // namespace pg

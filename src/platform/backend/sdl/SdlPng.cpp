@@ -12,12 +12,26 @@
 
 namespace pg {
 
+bool SdlRenderDevice::ReadOutput(void* rgba, int pitch) {
+    FinishFrame();
+    // Drawn retained through GL, the frame is whole in the kept picture;
+    // the back buffer need not hold it.
+    const bool fromPicture = picture_ && pictureValid_;
+    if (fromPicture) SDL_SetRenderTarget(renderer_, picture_);
+    SDL_RenderFlush(renderer_);
+    const bool ok =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba, pitch) == 0;
+    if (fromPicture) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        appliedKnown_ = false;
+    }
+    return ok;
+}
+
 bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgba) {
     const glm::ivec2 size = OutputSize();
     rgba.resize(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
-    SDL_RenderFlush(renderer_);
-    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(),
-                                size.x * 4) == 0;
+    return ReadOutput(rgba.data(), size.x * 4);
 }
 
 namespace {
@@ -53,9 +67,7 @@ bool SdlRenderDevice::SavePng(const std::string& path, Replace replace) {
     const glm::ivec2 size = OutputSize();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
-    SDL_RenderFlush(renderer_);
-    bool ok =
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
+    bool ok = ReadOutput(s->pixels, s->pitch);
     std::vector<uint8_t> png;
     SDL_RWops* out = ok ? BufferWriter(png) : nullptr;
     ok = out && IMG_SavePNG_RW(s, out, 1) == 0;

@@ -35,6 +35,9 @@ constexpr float kLargeServes = 0.9f;
 // Pictures composed of a sprite and its overlay kept at once (a level has
 // two backdrop tiles; a resize or a scene change makes others).
 constexpr size_t kMaxComposed = 6;
+// Sizes of one sprite watched for a raster of their own (see FittedRaster):
+// the last few a frame asked for.
+constexpr size_t kWatchedSizes = 6;
 
 // True when a 32-bit surface is opaque. A picture that fills its whole
 // canvas (a backdrop) comes back with its last column or row partly covered
@@ -66,6 +69,21 @@ bool MakeOpaque(SDL_Surface* s) {
     return true;
 }
 
+// The format with an alpha channel laid out as a target's colours are: SDL
+// blends it onto that target in its fast loop, another layout in a slow one.
+Uint32 BlendedFormatFor(Uint32 target) {
+    switch (target) {
+        case SDL_PIXELFORMAT_RGB888:
+        case SDL_PIXELFORMAT_ARGB8888:
+            return SDL_PIXELFORMAT_ARGB8888;
+        case SDL_PIXELFORMAT_BGR888:
+        case SDL_PIXELFORMAT_ABGR8888:
+            return SDL_PIXELFORMAT_ABGR8888;
+        default:
+            return SDL_PIXELFORMAT_UNKNOWN;
+    }
+}
+
 }  // namespace
 
 void SdlRenderDevice::ReleaseStaleRasters() {
@@ -78,7 +96,8 @@ void SdlRenderDevice::ReleaseStaleRasters() {
             ++c;
         }
     }
-    for (auto& [name, list] : sprites_) {
+    for (auto& [name, sprite] : sprites_) {
+        auto& list = sprite.rasters;
         for (auto r = list.begin(); r != list.end();) {
             if (r->scale > 0 && !r->used) {
                 ReleaseTexture(r->id);
@@ -98,14 +117,16 @@ TextureId SdlRenderDevice::SpriteTexture(std::string_view name, glm::vec2 px) {
     if (!std::isfinite(px.x) || !std::isfinite(px.y)) return 0;
     auto it = sprites_.find(name);
     if (it == sprites_.end()) {
-        it = sprites_.emplace(std::string(name), std::vector<Rasterised>{}).first;
+        it = sprites_.emplace(std::string(name), SpriteRasters{}).first;
         if (!Assets::Find("sprites/" + std::string(name) + ".svg")) {
             DeviceLog().warn("missing sprite {}", EscapeForLog(name));
-            it->second.push_back({kMissing, 0, 0});
+            it->second.rasters.push_back({kMissing, 0, 0});
         } else if (SpriteInfo::Refused(name)) {
-            it->second.push_back({kMissing, 0, 0});  // logged with its file when read
+            it->second.rasters.push_back({kMissing, 0, 0});  // logged with its file when read
         }
     }
+    auto& list = it->second.rasters;
+    if (!list.empty() && list.front().step == kMissing) return 0;
     glm::vec2 natural = SpriteInfo::NaturalSize(name);
     if (natural.x <= 0 || natural.y <= 0) natural = {100, 100};
     const float least = kMinRasterSide / std::max(natural.x, natural.y);
@@ -115,37 +136,29 @@ TextureId SdlRenderDevice::SpriteTexture(std::string_view name, glm::vec2 px) {
     const float scale = std::clamp(std::max({px.x / natural.x, px.y / natural.y}), least, most);
     const int step = static_cast<int>(std::ceil(std::log(scale) / std::log(kStep) - 1e-4f));
     const bool large = std::max(natural.x, natural.y) * scale >= kLargeSide;
+    if (software_)
+        if (const TextureId id = FittedRaster(name, it->second, px, step, natural)) return id;
 
     // The smallest raster that serves this size.
     Rasterised* best = nullptr;
-    for (Rasterised& r : it->second) {
-        if (r.step == kMissing) return r.id;
-        const bool serves =
-            large ? r.scale > 0 && r.scale * kLargeServes <= scale && scale <= r.scale * (1 + 1e-4f)
-                  : r.scale == 0 && r.step >= step && r.step <= step + kServesSmaller;
+    for (Rasterised& r : list) {
+        const bool serves = !r.fitted && (large ? r.scale > 0 && r.scale * kLargeServes <= scale &&
+                                                      scale <= r.scale * (1 + 1e-4f)
+                                                : r.scale == 0 && r.step >= step &&
+                                                      r.step <= step + kServesSmaller);
         if (serves && (!best || (large ? r.scale < best->scale : r.step < best->step))) best = &r;
     }
     if (best) {
         best->used = true;
         return best->id;
     }
-    // A sprite zoomed through many sizes keeps only a few rasters: the one
-    // furthest from this size goes. Nothing holds sprite textures between
-    // draws, so dropping one is safe.
-    auto& list = it->second;
-    if (list.size() >= kMaxRastersPerSprite) {
-        auto far = std::max_element(list.begin(), list.end(),
-                                    [step](const Rasterised& a, const Rasterised& b) {
-                                        return std::abs(a.step - step) < std::abs(b.step - step);
-                                    });
-        ReleaseTexture(far->id);
-        list.erase(far);
-    }
+    MakeRoom(list, step);
     // A sprite that has outgrown a raster is likely still growing (a blast,
     // a zoom): the new one is made as large as still serves this size.
     if (large) {
-        const bool growing = std::any_of(
-            list.begin(), list.end(), [scale](auto& r) { return r.scale > 0 && r.scale < scale; });
+        const bool growing = std::any_of(list.begin(), list.end(), [scale](auto& r) {
+            return r.scale > 0 && !r.fitted && r.scale < scale;
+        });
         const float made = growing ? scale / kLargeServes : scale;
         const TextureId id = Rasterise(name, made, natural);
         list.push_back({step, made, id});
@@ -158,6 +171,81 @@ TextureId SdlRenderDevice::SpriteTexture(std::string_view name, glm::vec2 px) {
     const TextureId id = Rasterise(name, std::pow(kStep, static_cast<float>(made)), natural);
     list.push_back({made, 0, id});
     return id;
+}
+
+void SdlRenderDevice::MakeRoom(std::vector<Rasterised>& list, int step) {
+    // A sprite zoomed through many sizes keeps only a few rasters: the one
+    // furthest from this size goes. Nothing holds sprite textures between
+    // draws, so dropping one is safe.
+    if (list.size() < kMaxRastersPerSprite) return;
+    auto far = std::max_element(list.begin(), list.end(),
+                                [step](const Rasterised& a, const Rasterised& b) {
+                                    return std::abs(a.step - step) < std::abs(b.step - step);
+                                });
+    ReleaseTexture(far->id);
+    list.erase(far);
+}
+
+TextureId SdlRenderDevice::FittedRaster(std::string_view name, SpriteRasters& sprite, glm::vec2 px,
+                                        int step, glm::vec2 natural) {
+    // SDL's software renderer copies a raster drawn at its own size row by
+    // row, and stretches one drawn a few percent smaller pixel by pixel in
+    // a loop several times slower: a raster that fits the draw is taken
+    // first, and a size asked for in two frames running (a button, a
+    // panel, a chicken in its row, not a zoom) gets one of its own.
+    for (Rasterised& r : sprite.rasters) {
+        if (r.id && DrawnOneToOne(px, TextureSize(r.id))) {
+            r.used = true;
+            return r.id;
+        }
+    }
+    const glm::ivec2 size{std::max(1L, std::lround(px.x)), std::max(1L, std::lround(px.y))};
+    if (std::max(size.x, size.y) > kMaxTextureSide) return 0;
+    auto& watched = sprite.watched;
+    auto seen = std::find_if(watched.begin(), watched.end(),
+                             [size](const WatchedSize& w) { return w.size == size; });
+    if (seen == watched.end()) {
+        if (watched.size() >= kWatchedSizes) watched.erase(watched.begin());
+        watched.push_back({size, frame_});
+        return 0;
+    }
+    if (seen->frame == frame_ || seen->frame + 1 != frame_) {
+        seen->frame = frame_;
+        return 0;
+    }
+    watched.erase(seen);
+    MakeRoom(sprite.rasters, step);
+    // At the picture's own shape, covering the size drawn; an image
+    // stretched to another shape (a panel, a tile) is fitted to it once,
+    // smoothly, where each draw would have stretched it by dropping pixels.
+    // (A hair under the size's own scale, so a side of a whole number of
+    // pixels is not rounded up to one more.)
+    const float fit =
+        std::max(static_cast<float>(size.x) / natural.x, static_cast<float>(size.y) / natural.y) *
+        (1 - 1e-5f);
+    SDL_Surface* surface = RasteriseSurface(name, fit, natural);
+    if (surface && !DrawnOneToOne(px, {surface->w, surface->h})) {
+        SDL_Surface* fitted =
+            SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, surface->format->format);
+        if (fitted && SDL_SoftStretchLinear(surface, nullptr, fitted, nullptr) == 0) {
+            SDL_FreeSurface(surface);
+            surface = fitted;
+        } else if (fitted) {
+            SDL_FreeSurface(fitted);
+        }
+    }
+    const TextureId id = SpriteTextureFrom(surface);
+    sprite.rasters.push_back({step, fit, id, true, true});
+    return id;
+}
+
+bool SdlRenderDevice::DrawnOneToOne(glm::vec2 drawn, glm::ivec2 raster) {
+    // Within a pixel, or 1% of a large picture's side (a backdrop's raster
+    // keeps its picture's shape, a few pixels off the drawn one).
+    const auto near = [](float d, int r) {
+        return std::abs(d - static_cast<float>(r)) <= std::max(1.0f, d * 0.01f);
+    };
+    return near(drawn.x, raster.x) && near(drawn.y, raster.y);
 }
 
 TextureId SdlRenderDevice::Rasterise(std::string_view name, float scale, glm::vec2 natural) {
@@ -193,11 +281,13 @@ SDL_Surface* SdlRenderDevice::RasteriseSurface(std::string_view name, float scal
 TextureId SdlRenderDevice::SpriteTextureFrom(SDL_Surface* s) {
     if (!s) return 0;
     const bool opaque = MakeOpaque(s);
-    if (opaque && opaqueFormat_ != SDL_PIXELFORMAT_UNKNOWN && s->format->format != opaqueFormat_) {
-        // In the software renderer's own pixel format an opaque raster is
-        // copied row by row; in another it goes pixel by pixel through a
-        // converting loop, and a full-screen backdrop pays that every frame.
-        if (SDL_Surface* same = SDL_ConvertSurfaceFormat(s, opaqueFormat_, 0)) {
+    // In the software renderer's own pixel format an opaque raster is copied
+    // row by row; in another it goes pixel by pixel through a converting
+    // loop, and a full-screen backdrop pays that every frame. A blended one
+    // is likewise blended several times faster in its matching layout.
+    const Uint32 format = opaque ? opaqueFormat_ : BlendedFormatFor(opaqueFormat_);
+    if (format != SDL_PIXELFORMAT_UNKNOWN && s->format->format != format) {
+        if (SDL_Surface* same = SDL_ConvertSurfaceFormat(s, format, 0)) {
             SDL_FreeSurface(s);
             s = same;
         }

@@ -2,7 +2,8 @@
 
 // The device's textures and its drawing. The other jobs have files of their
 // own: the driver's choice (SdlDriverChoice.cpp), the sprite rasters
-// (SdlRasterCache.cpp), text (SdlText.cpp) and pictures (SdlPng.cpp).
+// (SdlRasterCache.cpp), text (SdlText.cpp), pictures (SdlPng.cpp) and the
+// frame's draws carried out and kept (SdlFrame.cpp).
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -31,12 +32,18 @@ void UseSdlOffscreenDevices() {
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* target, bool software)
     : renderer_(renderer), target_(target), software_(software) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // A window's frames are drawn again only where they change.
+    retained_ = !target_ && (software_ || SDL_RenderTargetSupported(renderer_));
     ttf_ = TTF_Init() == 0;
     if (!ttf_) DeviceLog().warn("text disabled: {}", EscapeForLog(TTF_GetError()));
     slots_.reserve(256);
+    commands_.reserve(256);
+    last_.reserve(256);
+    areas_.reserve(8);
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+    if (picture_) SDL_DestroyTexture(picture_);
     for (Slot& s : slots_)
         if (s.texture) SDL_DestroyTexture(s.texture);
     for (FontKey& f : fonts_) TTF_CloseFont(f.font);
@@ -81,15 +88,26 @@ TextureId SdlRenderDevice::AddTexture(SDL_Texture* t, int w, int h, Kind kind, b
     if (!freeSlots_.empty()) {
         const TextureId id = freeSlots_.back();
         freeSlots_.pop_back();
-        slots_[id - 1] = {t, w, h, kind, opaque, true};
+        slots_[id - 1] = {t, w, h, kind, opaque, true, ++generations_};
         return id;
     }
-    slots_.push_back({t, w, h, kind, opaque, true});
+    slots_.push_back({t, w, h, kind, opaque, true, ++generations_});
     return static_cast<TextureId>(slots_.size());
 }
 
 void SdlRenderDevice::ReleaseTexture(TextureId id) {
     if (id == 0 || id > slots_.size() || !slots_[id - 1].texture) return;
+    // While the frame's draws wait to be carried out, one of them may draw
+    // it: it goes after them.
+    if (!commands_.empty()) {
+        releasing_.push_back(id);
+        return;
+    }
+    DestroyTexture(id);
+}
+
+void SdlRenderDevice::DestroyTexture(TextureId id) {
+    if (!slots_[id - 1].texture) return;  // let go of twice in one frame
     const Slot& slot = slots_[id - 1];
     const size_t bytes = static_cast<size_t>(slot.w) * static_cast<size_t>(slot.h) * 4;
     if (slot.kind == Kind::Sprite) {
@@ -113,19 +131,25 @@ bool SdlRenderDevice::TextureOpaque(TextureId id) const {
     return id != 0 && id <= slots_.size() && slots_[id - 1].texture && slots_[id - 1].opaque;
 }
 
-// ---- drawing ----
+// ---- drawing: each call is kept as a command, carried out as the frame
+// ends (SdlFrame.cpp) ----
+
+ClipRect SdlRenderDevice::ClipNow() const {
+    const glm::ivec2 out = OutputSize();
+    return clipped_ ? clip_ : ClipRect{0, 0, out.x, out.y};
+}
 
 void SdlRenderDevice::Clear(const glm::vec4& c) {
-    const SDL_Color k = SdlColor(c);
-    SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
-    SDL_RenderClear(renderer_);
     const glm::ivec2 out = OutputSize();
+    const ClipRect whole{0, 0, out.x, out.y};
+    // The whole output whatever the clip, as SDL clears.
+    commands_.push_back(
+        {.fill = true, .overwrite = true, .rect = whole, .color = c, .clip = whole, .box = whole});
     CountDraw(static_cast<double>(out.x) * out.y, false);
 }
 
 bool SdlRenderDevice::Count(const DrawQuad& q, bool blended) {
-    const glm::ivec2 out = OutputSize();
-    const double covered = CoveredPixels(q, clipped_ ? clip_ : ClipRect{0, 0, out.x, out.y});
+    const double covered = CoveredPixels(q, ClipNow());
     if (covered <= 0) return false;
     CountDraw(covered, blended);
     return true;
@@ -139,25 +163,52 @@ void SdlRenderDevice::SetFillBlend(bool blend) {
 
 void SdlRenderDevice::FillRect(const ClipRect& rect, const glm::vec4& c) {
     if (clipEmpty_ || rect.w <= 0 || rect.h <= 0) return;
-    const SDL_Color k = SdlColor(c);
-    SetFillBlend(k.a < 255);
-    SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
-    const SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
-    SDL_RenderFillRect(renderer_, &r);
     DrawQuad q;
     q.centre = {rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};
     q.size = {static_cast<float>(rect.w), static_cast<float>(rect.h)};
-    Count(q, k.a < 255);
+    if (!Count(q, SdlColor(c).a < 255)) return;
+    const ClipRect clip = ClipNow();
+    commands_.push_back(
+        {.fill = true, .rect = rect, .color = c, .clip = clip, .box = Intersect(rect, clip)});
 }
 
 void SdlRenderDevice::Draw(TextureId id, const DrawQuad& q) {
     if (clipEmpty_ || q.size.x <= 0 || q.size.y <= 0) return;
+    bool blend = SdlColor(q.color).a < 255;
+    uint32_t generation = 0;
+    glm::vec2 reach = q.size;
+    if (id != 0) {
+        if (id > slots_.size() || !slots_[id - 1].texture) return;
+        const Slot& slot = slots_[id - 1];
+        blend = blend || !slot.opaque;
+        generation = slot.generation;
+        // A draw near its raster's size is copied at the raster's.
+        reach = glm::max(reach, glm::vec2(static_cast<float>(slot.w) * (q.uv.z - q.uv.x),
+                                          static_cast<float>(slot.h) * (q.uv.w - q.uv.y)));
+    }
+    // Wholly outside the clip: nothing to draw.
+    if (!Count(q, blend)) return;
+    const ClipRect clip = ClipNow();
+    commands_.push_back({.id = id,
+                         .generation = generation,
+                         .quad = q,
+                         .clip = clip,
+                         .box = Intersect(Reach(q, reach), clip)});
+}
+
+void SdlRenderDevice::Carry(const Command& c) {
+    const SDL_Color k = SdlColor(c.fill ? c.color : c.quad.color);
+    if (c.fill) {
+        SetFillBlend(!c.overwrite && k.a < 255);
+        SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
+        const SDL_Rect r{c.rect.x, c.rect.y, c.rect.w, c.rect.h};
+        SDL_RenderFillRect(renderer_, &r);
+        return;
+    }
+    const DrawQuad& q = c.quad;
     const SDL_FRect dst{q.centre.x - q.size.x * 0.5f, q.centre.y - q.size.y * 0.5f, q.size.x,
                         q.size.y};
-    const SDL_Color k = SdlColor(q.color);
-    if (id == 0) {
-        // Wholly outside the clip: nothing to submit.
-        if (!Count(q, k.a < 255)) return;
+    if (c.id == 0) {
         if (q.angle == 0) {
             SetFillBlend(k.a < 255);
             SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
@@ -167,9 +218,9 @@ void SdlRenderDevice::Draw(TextureId id, const DrawQuad& q) {
         SetFillBlend(true);
         // A turned plain rect: the four corners as two triangles.
         const float r = q.angle * 3.14159265358979f / 180.0f;
-        const float c = std::cos(r), s = std::sin(r);
-        const glm::vec2 hx = glm::vec2(c, -s) * q.size.x * 0.5f;  // screen y is down
-        const glm::vec2 hy = glm::vec2(s, c) * q.size.y * 0.5f;
+        const float cs = std::cos(r), sn = std::sin(r);
+        const glm::vec2 hx = glm::vec2(cs, -sn) * q.size.x * 0.5f;  // screen y is down
+        const glm::vec2 hy = glm::vec2(sn, cs) * q.size.y * 0.5f;
         const glm::vec2 p[4] = {q.centre - hx - hy, q.centre + hx - hy, q.centre + hx + hy,
                                 q.centre - hx + hy};
         SDL_Vertex v[4];
@@ -178,8 +229,7 @@ void SdlRenderDevice::Draw(TextureId id, const DrawQuad& q) {
         SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
         return;
     }
-    if (id > slots_.size() || !slots_[id - 1].texture) return;
-    Slot& slot = slots_[id - 1];
+    Slot& slot = slots_[c.id - 1];
     // An opaque raster at full alpha overwrites what is under it: no
     // blending, which a software rasteriser pays for on every pixel.
     const bool blend = !slot.opaque || k.a < 255;
@@ -187,7 +237,6 @@ void SdlRenderDevice::Draw(TextureId id, const DrawQuad& q) {
         SDL_SetTextureBlendMode(slot.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         slot.blended = blend;
     }
-    if (!Count(q, blend)) return;
     SDL_SetTextureColorMod(slot.texture, k.r, k.g, k.b);
     SDL_SetTextureAlphaMod(slot.texture, k.a);
     SDL_Rect src;
@@ -203,12 +252,7 @@ void SdlRenderDevice::Draw(TextureId id, const DrawQuad& q) {
     }
     if (q.angle == 0 && !q.flipX && !q.flipY) {
         const int sw = srcp ? src.w : slot.w, sh = srcp ? src.h : slot.h;
-        // Within a pixel, or 1% of a large picture's side (a backdrop's
-        // raster keeps its picture's shape, a few pixels off the drawn one).
-        const auto near = [](float drawn, int raster) {
-            return std::abs(drawn - static_cast<float>(raster)) <= std::max(1.0f, drawn * 0.01f);
-        };
-        if (software_ && near(q.size.x, sw) && near(q.size.y, sh)) {
+        if (software_ && DrawnOneToOne(q.size, {sw, sh})) {
             // Drawn at about its raster's size: placed on whole pixels at
             // exactly that size and centred where it was, the software
             // renderer copies rows instead of stretching pixel by pixel
@@ -231,16 +275,13 @@ void SdlRenderDevice::SetClip(const ClipRect* rect) {
     clipEmpty_ = rect && (rect->w <= 0 || rect->h <= 0);
     clipped_ = rect != nullptr;
     if (rect) clip_ = *rect;
-    if (!rect || clipEmpty_) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
-    }
-    const SDL_Rect r{rect->x, rect->y, rect->w, rect->h};
-    SDL_RenderSetClipRect(renderer_, &r);
 }
 
 void SdlRenderDevice::Present() {
-    SDL_RenderPresent(renderer_);
+    FinishFrame();
+    // The screen shows the last frame presented: one that changed nothing
+    // is not presented again (a GL back buffer would not even hold it).
+    if (!unchanged_) SDL_RenderPresent(renderer_);
 }
 
 }  // namespace pg

@@ -54,6 +54,12 @@ class SdlRenderDevice final : public RenderDevice {
     TextureId CreateText(std::string_view text, const TextStyle& style) override;
     void ReleaseTexture(TextureId id) override;
     void ReleaseStaleRasters() override;
+    // Carries out the last frame's draws if nothing has (an offscreen
+    // device is never presented).
+    void BeginFrame() override {
+        FinishFrame();
+        ++frame_;
+    }
     glm::ivec2 TextureSize(TextureId id) const override;
     bool TextureOpaque(TextureId id) const override;
     void Clear(const glm::vec4& color) override;
@@ -63,10 +69,25 @@ class SdlRenderDevice final : public RenderDevice {
     bool ReadPixels(std::vector<uint8_t>& rgba) override;
     bool SavePng(const std::string& path, Replace replace) override;
 
+    // Carries out the frame's draws and shows them.
     void Present();
     // True when SDL's software renderer draws (offscreen, or a window so
     // chosen).
     bool Software() const { return software_; }
+    // Retained drawing, a window's way (tests may ask an offscreen device
+    // for it): the frame's draws are kept, and as the frame ends only the
+    // part of the output where they differ from the last frame's is drawn
+    // again, into a picture of the output kept from frame to frame (the
+    // software renderer's own framebuffer; through GL a texture, then
+    // shown whole). When most of the output changes (a level's scrolling
+    // backdrop), the frame is drawn whole as without it.
+    void SetRetained(bool on);
+    bool Retained() const { return retained_; }
+    // The share of the output the last frame carried out drew (1: all).
+    double LastRedrawnShare() const { return redrawnShare_; }
+    // The kept picture is lost (the renderer's targets were reset) or the
+    // window's pixels are (it was exposed): the next frame is drawn whole.
+    void ForgetPicture() { pictureValid_ = false; }
     // How often sprites were rasterised and texts rendered, for tests.
     int SpriteRasterisations() const { return rasterisations_; }
     int TextsRendered() const { return textsRendered_; }
@@ -91,12 +112,40 @@ class SdlRenderDevice final : public RenderDevice {
         Kind kind = Kind::Sprite;
         bool opaque = false;  // every pixel at full alpha
         bool blended = true;  // the blend mode the texture is set to now
+        // Which texture this is, of all made: a slot used again holds
+        // another picture under the same id.
+        uint32_t generation = 0;
+    };
+    // One draw of the frame, as it will be carried out.
+    struct Command {
+        TextureId id = 0;         // a draw's texture; 0: a plain quad
+        uint32_t generation = 0;  // the texture's (Slot::generation)
+        bool fill = false;        // a plain rect (FillRect, Clear), else a quad
+        bool overwrite = false;   // a clear: the colour replaces what is there
+        ClipRect rect;            // a fill's
+        glm::vec4 color{0};       // a fill's
+        DrawQuad quad;            // a quad's
+        ClipRect clip;            // in effect (the whole output when none)
+        ClipRect box;             // the pixels it may change, inside the clip
+        bool operator==(const Command&) const = default;
     };
     struct Rasterised {
-        int step;          // small sprites: the size step; large: the nearest step, for eviction
-        float scale;       // large sprites: the scale rasterised at; 0 for stepped rasters
+        int step;          // small sprites: the size step; others: the nearest step, for eviction
+        float scale;       // large and fitted rasters: the scale made at; 0 for stepped ones
         TextureId id;      // 0: the sprite is missing
         bool used = true;  // asked for since the last ReleaseStaleRasters
+        // Software only: made for one size drawn (FittedRaster), and found
+        // only by it.
+        bool fitted = false;
+    };
+    // A size a sprite was asked for, and the last frame that asked.
+    struct WatchedSize {
+        glm::ivec2 size;
+        uint64_t frame;
+    };
+    struct SpriteRasters {
+        std::vector<Rasterised> rasters;
+        std::vector<WatchedSize> watched;  // software only: see FittedRaster
     };
     struct NameHash {
         using is_transparent = void;
@@ -110,7 +159,37 @@ class SdlRenderDevice final : public RenderDevice {
     };
 
     TextureId AddTexture(SDL_Texture* t, int w, int h, Kind kind, bool opaque);
+    void DestroyTexture(TextureId id);
+    ClipRect ClipNow() const;  // the clip drawn within, the output when none
+    // The pixels a quad reaching this far on each side of its centre (at
+    // its angle) may touch.
+    static ClipRect Reach(const DrawQuad& q, glm::vec2 size);
+    static ClipRect Intersect(const ClipRect& a, const ClipRect& b);
+    // Carries out one command (the clip set beforehand).
+    void Carry(const Command& c);
+    // Carries out the frame's commands, onto the output or into the kept
+    // picture (SdlFrame.cpp), and lets go of the textures waiting for it.
+    void FinishFrame();
+    // Where two frames' draws differ, as a few areas of the output.
+    static void Changes(const std::vector<Command>& last, const std::vector<Command>& now,
+                        std::vector<ClipRect>& areas);
+    // The frame's commands within `area`, each inside its own clip too.
+    void CarryWithin(const ClipRect& area);
+    void ApplyClip(const ClipRect& clip);
+    // The kept picture, made at the output's size; false when it cannot be.
+    bool PictureFor(glm::ivec2 size);
+    // The frame carried out and read back as RGBA (SdlPng.cpp).
+    bool ReadOutput(void* rgba, int pitch);
     TextureId Rasterise(std::string_view name, float scale, glm::vec2 natural);
+    // Software only: a raster drawn one to one at about px, or one made
+    // fitted to a size asked for in two frames running; 0 otherwise.
+    TextureId FittedRaster(std::string_view name, SpriteRasters& sprite, glm::vec2 px, int step,
+                           glm::vec2 natural);
+    // Drops the raster furthest from `step` when a sprite has its most.
+    void MakeRoom(std::vector<Rasterised>& list, int step);
+    // True when a raster of this size drawn at `drawn` is copied at its own
+    // size, not stretched.
+    static bool DrawnOneToOne(glm::vec2 drawn, glm::ivec2 raster);
     // The SVG rasterised at this scale of its natural size; null, logged,
     // when it cannot be.
     SDL_Surface* RasteriseSurface(std::string_view name, float scale, glm::vec2 natural);
@@ -130,11 +209,26 @@ class SdlRenderDevice final : public RenderDevice {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;  // owned, offscreen only
     bool software_ = false;
-    // The pixel format opaque rasters are made in; 0: as SDL chooses.
+    // The pixel format opaque rasters are made in, and blended ones in its
+    // layout with alpha; 0: as SDL chooses.
     uint32_t opaqueFormat_ = 0;
     std::vector<Slot> slots_;
     std::vector<TextureId> freeSlots_;
-    std::unordered_map<std::string, std::vector<Rasterised>, NameHash, std::equal_to<>> sprites_;
+    uint32_t generations_ = 0;
+    std::vector<Command> commands_;  // this frame's, not carried out yet
+    std::vector<Command> last_;      // the last frame's, as carried out
+    std::vector<TextureId> releasing_;
+    std::vector<ClipRect> areas_;  // where the frame being carried out changed
+    bool retained_ = false;
+    SDL_Texture* picture_ = nullptr;  // retained: the output as last drawn
+    glm::ivec2 pictureSize_{0, 0};
+    bool pictureValid_ = false;  // holds what last_ draws
+    bool unchanged_ = false;     // the last frame carried out drew nothing new
+    ClipRect applied_{};         // the renderer's clip, while appliedKnown_
+    bool appliedKnown_ = false;
+    double redrawnShare_ = 1;
+    std::unordered_map<std::string, SpriteRasters, NameHash, std::equal_to<>> sprites_;
+    uint64_t frame_ = 0;  // frames begun
     struct Composed {
         std::string base, overlay;
         glm::ivec2 size;
