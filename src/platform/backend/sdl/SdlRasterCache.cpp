@@ -36,8 +36,10 @@ constexpr float kLargeServes = 0.9f;
 // two backdrop tiles; a resize or a scene change makes others).
 constexpr size_t kMaxComposed = 6;
 // Sizes of one sprite watched for a raster of their own (see FittedRaster):
-// the last few a frame asked for.
+// the last few a frame asked for; a size asked for this many frames running
+// gets one (a quarter second's shake of a few sizes does not).
 constexpr size_t kWatchedSizes = 6;
+constexpr int kSteadyFrames = 8;
 
 // True when a 32-bit surface is opaque. A picture that fills its whole
 // canvas (a backdrop) comes back with its last column or row partly covered
@@ -191,8 +193,8 @@ TextureId SdlRenderDevice::FittedRaster(std::string_view name, SpriteRasters& sp
     // SDL's software renderer copies a raster drawn at its own size row by
     // row, and stretches one drawn a few percent smaller pixel by pixel in
     // a loop several times slower: a raster that fits the draw is taken
-    // first, and a size asked for in two frames running (a button, a
-    // panel, a chicken in its row, not a zoom) gets one of its own.
+    // first, and a size asked for frame after frame (a button, a panel, a
+    // chicken in its row, not a zoom or a shake) gets one of its own.
     for (Rasterised& r : sprite.rasters) {
         if (r.id && DrawnOneToOne(px, TextureSize(r.id))) {
             r.used = true;
@@ -206,13 +208,14 @@ TextureId SdlRenderDevice::FittedRaster(std::string_view name, SpriteRasters& sp
                              [size](const WatchedSize& w) { return w.size == size; });
     if (seen == watched.end()) {
         if (watched.size() >= kWatchedSizes) watched.erase(watched.begin());
-        watched.push_back({size, frame_});
+        watched.push_back({size, frame_, 1});
         return 0;
     }
-    if (seen->frame == frame_ || seen->frame + 1 != frame_) {
+    if (seen->frame != frame_) {
+        seen->frames = seen->frame + 1 == frame_ ? seen->frames + 1 : 1;
         seen->frame = frame_;
-        return 0;
     }
+    if (seen->frames < kSteadyFrames) return 0;
     watched.erase(seen);
     MakeRoom(sprite.rasters, step);
     // At the picture's own shape, covering the size drawn; an image

@@ -138,10 +138,12 @@ class SdlRenderDevice final : public RenderDevice {
         // only by it.
         bool fitted = false;
     };
-    // A size a sprite was asked for, and the last frame that asked.
+    // A size a sprite was asked for: the last frame that asked, and how
+    // many frames running have.
     struct WatchedSize {
         glm::ivec2 size;
         uint64_t frame;
+        int frames;
     };
     struct SpriteRasters {
         std::vector<Rasterised> rasters;
@@ -182,7 +184,7 @@ class SdlRenderDevice final : public RenderDevice {
     bool ReadOutput(void* rgba, int pitch);
     TextureId Rasterise(std::string_view name, float scale, glm::vec2 natural);
     // Software only: a raster drawn one to one at about px, or one made
-    // fitted to a size asked for in two frames running; 0 otherwise.
+    // fitted to a size asked for frame after frame; 0 otherwise.
     TextureId FittedRaster(std::string_view name, SpriteRasters& sprite, glm::vec2 px, int step,
                            glm::vec2 natural);
     // Drops the raster furthest from `step` when a sprite has its most.
