@@ -126,7 +126,7 @@ TEST(OffscreenRender, SpritesLoadedWithTheSceneAreReadyBeforeTheyFirstShow) {
 
 TEST(OffscreenRender, SpritesRasteriseOncePerSizeStep) {
     UseFixtures();
-    auto device = SdlRenderDevice::Offscreen(64, 64);
+    auto device = SdlRenderDevice::Offscreen(256, 256);
     ASSERT_TRUE(device);
     const TextureId a = device->SpriteTexture("red_square", {50, 50});
     ASSERT_NE(a, 0u);
@@ -170,6 +170,22 @@ TEST(OffscreenRender, SpritesRasteriseOncePerSizeStep) {
     const int before = device->SpriteRasterisations();
     EXPECT_EQ(device->SpriteTexture("no_such_sprite", {20, 20}), 0u);
     EXPECT_EQ(device->SpriteRasterisations(), before);
+}
+
+// Zoomed far past the output (a gift box bursting open), a picture is served
+// by one raster about as large as the output, not one of each size it grows
+// through: rasterised whole, each took tens of megabytes and a tenth of a
+// second.
+TEST(OffscreenRender, APictureZoomedPastTheOutputIsRasterisedOnceAtItsSize) {
+    UseFixtures();
+    auto device = SdlRenderDevice::Offscreen(256, 256);
+    ASSERT_TRUE(device);
+    for (float s = 400; s < 20000; s *= 1.3f) {
+        device->BeginFrame();
+        const TextureId id = device->SpriteTexture("red_square", {s, s});
+        EXPECT_LE(device->TextureSize(id).x, 360) << s;
+    }
+    EXPECT_EQ(device->SpriteRasterisations(), 1);
 }
 
 // A draw at about its raster's size is copied at the raster's own size,

@@ -32,6 +32,12 @@ constexpr float kMinRasterSide = 32;
 // ahead of it, so a zoom rasterises every tenth or so, not every frame.
 constexpr float kLargeSide = 512;
 constexpr float kLargeServes = 0.9f;
+// A sprite drawn more than this many times the output's width or height
+// (a gift box bursting open past the screen) is rasterised as if drawn at
+// that: only a part of it shows, for a frame or two, and one rasterised at
+// its full size took a tenth of a second and tens of megabytes each time it
+// grew.
+constexpr float kMostShown = 1.25f;
 // Pictures composed of a sprite and its overlay kept at once (a level has
 // two backdrop tiles; a resize or a scene change makes others).
 constexpr size_t kMaxComposed = 6;
@@ -117,6 +123,9 @@ void SdlRenderDevice::ReleaseStaleRasters() {
 TextureId SdlRenderDevice::SpriteTexture(std::string_view name, glm::vec2 px) {
     if (name.empty() || !(px.x > 0 || px.y > 0)) return 0;
     if (!std::isfinite(px.x) || !std::isfinite(px.y)) return 0;
+    const glm::vec2 out = glm::max(glm::vec2(OutputSize()), glm::vec2(1));
+    const float past = std::max(px.x / out.x, px.y / out.y) / kMostShown;
+    if (past > 1) px /= past;
     auto it = sprites_.find(name);
     if (it == sprites_.end()) {
         it = sprites_.emplace(std::string(name), SpriteRasters{}).first;
@@ -138,7 +147,7 @@ TextureId SdlRenderDevice::SpriteTexture(std::string_view name, glm::vec2 px) {
     const float scale = std::clamp(std::max({px.x / natural.x, px.y / natural.y}), least, most);
     const int step = static_cast<int>(std::ceil(std::log(scale) / std::log(kStep) - 1e-4f));
     const bool large = std::max(natural.x, natural.y) * scale >= kLargeSide;
-    if (software_)
+    if (software_ && past <= 1)
         if (const TextureId id = FittedRaster(name, it->second, px, step, natural)) return id;
 
     // The smallest raster that serves this size.

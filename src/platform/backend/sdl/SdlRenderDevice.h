@@ -14,6 +14,7 @@
 
 #include "platform/render/RenderDevice.h"
 
+struct SDL_Color;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -167,8 +168,11 @@ class SdlRenderDevice final : public RenderDevice {
     // its angle) may touch.
     static ClipRect Reach(const DrawQuad& q, glm::vec2 size);
     static ClipRect Intersect(const ClipRect& a, const ClipRect& b);
-    // Carries out one command (the clip set beforehand).
-    void Carry(const Command& c);
+    // Carries out one command inside `clip` (set on the renderer beforehand).
+    void Carry(const Command& c, const ClipRect& clip);
+    // Software only: a translucent fill blended straight into the output,
+    // as SDL would, several times faster (SdlSoftware.h); false otherwise.
+    bool BlendFill(const ClipRect& rect, SDL_Color color);
     // Carries out the frame's commands, onto the output or into the kept
     // picture (SdlFrame.cpp), and lets go of the textures waiting for it.
     void FinishFrame();
