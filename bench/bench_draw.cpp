@@ -9,8 +9,8 @@
 // sprites in play is found, and the level played again to that frame. The
 // counter `overdraw` is the pixels written per frame over the screen's
 // pixels, as the device counts each draw inside its clip; `blended` the
-// share of those pixels that were blended. BM_DrawScreen/N draws the home
-// screen and Level1's defeat and victory panels the same way.
+// share of those pixels that were blended. BM_DrawScreen/N draws the screens
+// outside play the same way.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -20,6 +20,7 @@
 
 #include "Autopilot.h"
 #include "RegisterGame.h"
+#include "Script.h"
 #include "levelplay/GameManagerBehavior.h"
 #include "levelplay/TrackingSceneController.h"
 #include "platform/app/Frame.h"
@@ -250,7 +251,7 @@ void BM_DrawScene(benchmark::State& state) {
         return;
     }
     Engine& engine = played.runtime->engine();
-    for (int i = 0; i < 3; ++i) DrawFrame(engine, *device);  // rasterise everything once
+    for (int i = 0; i < 10; ++i) DrawFrame(engine, *device);  // its rasters made and fitted
     device->ResetStats();
     for (auto _ : state) DrawFrame(engine, *device);
     CountOverdraw(state, *device, static_cast<double>(state.iterations()));
@@ -259,13 +260,34 @@ void BM_DrawScene(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawScene)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 
-// BM_DrawScreen/N draws a screen outside play as a player sees it: 0 the home
-// screen once its chickens are all in, 1 Level1's defeat panel (the ship left
-// idle loses it to the mine), 2 Level1's victory panel (the autopilot wins
-// it), each a second and a half after it opened. The same counters as
-// BM_DrawScene, to hold each against a level's cost.
+// BM_DrawScreen/N draws a screen outside play as a player sees it, the whole
+// frame (a window draws again only what changed; this is what a frame of it
+// costs when all of it is drawn): 0 the home screen once its chickens are
+// all in, 1 Level1's defeat panel (the ship left idle loses it to the mine)
+// and 2 its victory panel (the autopilot wins it), each a second and a half
+// after it opened, 3 the level map, 4 the pause panel over Level1, 5 the
+// prize wheel, 6 the coin store and 7 the daily gift's pop-up with its rays
+// turning, over the home screen. The same counters as BM_DrawScene, to hold
+// each against a level's cost.
+struct Screen {
+    const char* scene;
+    int panel;           // Level1's panel to wait for: 0 none, 1 defeat, 2 victory
+    const char* script;  // the player's input (the simulator's script form)
+    double seconds;      // how long to play before drawing, with no panel to wait for
+};
+constexpr Screen kScreens[] = {
+    {"Main", 0, "", 3},
+    {"Level1", 1, "", 0},
+    {"Level1", 2, "", 0},
+    {"Map_Level", 0, "", 3},
+    {"Level1", 0, "2 back", 3},
+    {"Main", 0, "1 click btn_Wheel", 2},
+    {"Main", 0, "1 click btn_Shop", 2},
+    {"Main", 0, "1 click btn_DailyGift", 4.5},
+};
+
 void BM_DrawScreen(benchmark::State& state) {
-    const int screen = static_cast<int>(state.range(0));
+    const Screen& screen = kScreens[state.range(0)];
     Assets::SetRoots({PG_ASSETS_DIR});
     RegisterGameTypes();
     HeadlessBackend backend{720, 1280, false};
@@ -275,25 +297,34 @@ void BM_DrawScreen(benchmark::State& state) {
     Runtime runtime(backend, 7);
     Engine& engine = runtime.engine();
     Autopilot pilot(backend);
-    if (screen == 0) {
-        runtime.Boot("Main");
-        for (int f = 0; f < 3 * 60; ++f) runtime.Frame(1.0 / 60);
-    } else {
-        runtime.Boot("Level1");
-        if (TrackingSceneController::THIS())
-            TrackingSceneController::THIS()->gameState = GameState::AdventureScene;
-        auto open = [&] {
-            const GameManagerBehavior* gm = GameManagerBehavior::InScene();
-            const GameObject* panel = !gm           ? nullptr
-                                      : screen == 1 ? gm->panel_Defeat.Get()
-                                                    : gm->panel_Victory.Get();
-            return panel && panel->activeInHierarchy();
-        };
-        long f = 0;
-        for (; f < 240 * 60 && !open(); ++f) {
-            if (screen == 2) pilot.Steer(engine, 1.0f / 60);
-            runtime.Frame(1.0 / 60);
+    sim::Script script;
+    std::string error;
+    if (!sim::ParseScript(screen.script, "bench", script, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    sim::ScriptPlayer player(script, 60);
+    runtime.Boot(screen.scene);
+    if (TrackingSceneController::THIS())
+        TrackingSceneController::THIS()->gameState = GameState::AdventureScene;
+    const auto open = [&] {
+        const GameManagerBehavior* gm = GameManagerBehavior::InScene();
+        const GameObject* panel = !gm                 ? nullptr
+                                  : screen.panel == 1 ? gm->panel_Defeat.Get()
+                                                      : gm->panel_Victory.Get();
+        return panel && panel->activeInHierarchy();
+    };
+    const long frames = screen.panel ? 240 * 60 : std::lround(screen.seconds * 60);
+    long f = 0;
+    for (; f < frames && !(screen.panel && open()); ++f) {
+        if (screen.panel == 2) pilot.Steer(engine, 1.0f / 60);
+        if (!player.Step(f, engine, backend, error)) {
+            state.SkipWithError(error.c_str());
+            return;
         }
+        runtime.Frame(1.0 / 60);
+    }
+    if (screen.panel) {
         if (!open()) {
             state.SkipWithError("the panel never opened");
             return;
@@ -305,13 +336,13 @@ void BM_DrawScreen(benchmark::State& state) {
         state.SkipWithError("no software renderer");
         return;
     }
-    for (int i = 0; i < 3; ++i) DrawFrame(engine, *device);
+    for (int i = 0; i < 10; ++i) DrawFrame(engine, *device);  // its rasters made and fitted
     device->ResetStats();
     for (auto _ : state) DrawFrame(engine, *device);
     CountOverdraw(state, *device, static_cast<double>(state.iterations()));
     state.counters["sprites"] = static_cast<double>(engine.Get<Renderer>().SpriteCount());
 }
-BENCHMARK(BM_DrawScreen)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawScreen)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

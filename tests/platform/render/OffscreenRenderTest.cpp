@@ -126,7 +126,7 @@ TEST(OffscreenRender, SpritesLoadedWithTheSceneAreReadyBeforeTheyFirstShow) {
 
 TEST(OffscreenRender, SpritesRasteriseOncePerSizeStep) {
     UseFixtures();
-    auto device = SdlRenderDevice::Offscreen(64, 64);
+    auto device = SdlRenderDevice::Offscreen(256, 256);
     ASSERT_TRUE(device);
     const TextureId a = device->SpriteTexture("red_square", {50, 50});
     ASSERT_NE(a, 0u);
@@ -172,6 +172,22 @@ TEST(OffscreenRender, SpritesRasteriseOncePerSizeStep) {
     EXPECT_EQ(device->SpriteRasterisations(), before);
 }
 
+// Zoomed far past the output (a gift box bursting open), a picture is served
+// by one raster about as large as the output, not one of each size it grows
+// through: rasterised whole, each took tens of megabytes and a tenth of a
+// second.
+TEST(OffscreenRender, APictureZoomedPastTheOutputIsRasterisedOnceAtItsSize) {
+    UseFixtures();
+    auto device = SdlRenderDevice::Offscreen(256, 256);
+    ASSERT_TRUE(device);
+    for (float s = 400; s < 20000; s *= 1.3f) {
+        device->BeginFrame();
+        const TextureId id = device->SpriteTexture("red_square", {s, s});
+        EXPECT_LE(device->TextureSize(id).x, 360) << s;
+    }
+    EXPECT_EQ(device->SpriteRasterisations(), 1);
+}
+
 // A draw at about its raster's size is copied at the raster's own size,
 // centred where it was asked; one further off is scaled to the size asked.
 TEST(OffscreenRender, DrawsNearTheirRastersSizeAreCopiedOneToOne) {
@@ -212,9 +228,10 @@ TEST(OffscreenRender, DrawsNearTheirRastersSizeAreCopiedOneToOne) {
 }
 
 // The software renderer copies a raster drawn at its own size row by row
-// and stretches any other pixel by pixel: a size drawn in two frames running
-// gets a raster of exactly that size, even of another shape than the
-// picture's; a size that changes every frame keeps to the stepped rasters.
+// and stretches any other pixel by pixel: a size drawn frame after frame
+// soon gets a raster of exactly that size, even of another shape than the
+// picture's; a size that changes every frame, or every few (a shake), keeps
+// to the stepped rasters.
 TEST(OffscreenRender, ASizeDrawnFrameAfterFrameGetsARasterOfItsOwn) {
     UseFixtures();
     struct Case {
@@ -235,8 +252,12 @@ TEST(OffscreenRender, ASizeDrawnFrameAfterFrameGetsARasterOfItsOwn) {
         ASSERT_NE(stepped, 0u);
         EXPECT_NE(device->TextureSize(stepped), glm::ivec2(c.drawn))
             << "the first frame's is stepped";
-        device->BeginFrame();
-        const TextureId fitted = device->SpriteTexture(c.sprite, c.drawn);
+        // Within a quarter of a second's frames.
+        TextureId fitted = stepped;
+        for (int frame = 0; frame < 15 && fitted == stepped; ++frame) {
+            device->BeginFrame();
+            fitted = device->SpriteTexture(c.sprite, c.drawn);
+        }
         EXPECT_EQ(device->TextureSize(fitted), glm::ivec2(c.drawn));
         const int made = device->SpriteRasterisations();
         for (int frame = 0; frame < 3; ++frame) {
@@ -262,13 +283,22 @@ TEST(OffscreenRender, ASizeDrawnFrameAfterFrameGetsARasterOfItsOwn) {
         EXPECT_TRUE(Near(px.At(x1 + 1, 50), {0, 0, 0}));
     }
 
-    // A zoom, a size a frame, makes no raster of each size.
-    auto device = SdlRenderDevice::Offscreen(100, 100);
+    // A zoom, a size a frame, and a shake, a few sizes four frames each,
+    // make no raster of each size.
+    auto zoom = SdlRenderDevice::Offscreen(100, 100);
     for (float s = 20; s < 90; s += 1.5f) {
-        device->BeginFrame();
-        device->SpriteTexture("red_square", {s, s});
+        zoom->BeginFrame();
+        zoom->SpriteTexture("red_square", {s, s});
     }
-    EXPECT_LE(device->SpriteRasterisations(), 8);
+    EXPECT_LE(zoom->SpriteRasterisations(), 8);
+    auto shake = SdlRenderDevice::Offscreen(100, 100);
+    const float sizes[] = {47, 55, 50, 58, 52};
+    for (int frame = 0; frame < 120; ++frame) {
+        shake->BeginFrame();
+        const float s = sizes[frame / 4 % 5];
+        shake->SpriteTexture("red_square", {s, s});
+    }
+    EXPECT_LE(shake->SpriteRasterisations(), 3);
 }
 
 // A translucent overlay composed onto an opaque picture makes one opaque

@@ -101,6 +101,8 @@ TEST_F(OverdrawDevice, CountsThePixelsEachDrawWritesAndWhichItBlends) {
 }
 
 TEST_F(OverdrawDevice, LargeSpritesAreRasterisedAtTheSizeDrawnAndAccountedFor) {
+    device = SdlRenderDevice::Offscreen(1024, 1024);  // shows them whole
+    ASSERT_TRUE(device);
     const TextureId big = device->SpriteTexture("red_square", {700, 700});
     EXPECT_EQ(device->TextureSize(big), glm::ivec2(700, 700)) << "not a size step above it";
     EXPECT_EQ(device->SpriteTexture("red_square", {660, 660}), big) << "a little smaller";
@@ -129,6 +131,8 @@ TEST_F(OverdrawDevice, LargeSpritesAreRasterisedAtTheSizeDrawnAndAccountedFor) {
 // As scenes change, large rasters nobody asked for since the last call go;
 // small ones stay cached.
 TEST_F(OverdrawDevice, StaleLargeRastersAreReleasedAndSmallOnesKept) {
+    device = SdlRenderDevice::Offscreen(1024, 1024);  // shows them whole
+    ASSERT_TRUE(device);
     const TextureId kept = device->SpriteTexture("red_square", {700, 700});
     const TextureId stale = device->SpriteTexture("two_tone", {800, 200});
     const TextureId small = device->SpriteTexture("red_dot", {40, 40});

@@ -77,8 +77,6 @@ TEST(RetainedDraw, EveryFrameIsAsDrawnWholeAndOnlyWhatChangedIsDrawnAgain) {
         double mostRedrawn;  // the share of the output drawn again, at most
     };
     const std::vector<Step> steps = {
-        {"the first frame", [](Scene&) {}, 1},
-        {"the sizes asked again get rasters of their own", [](Scene&) {}, 1},
         {"nothing changed", [](Scene&) {}, 0},
         {"a sprite moved", [](Scene& s) { s.items[1].centre += glm::vec2(7, 3); }, 0.15},
         {"a tint under the veil",
@@ -104,6 +102,15 @@ TEST(RetainedDraw, EveryFrameIsAsDrawnWholeAndOnlyWhatChangedIsDrawnAgain) {
         {"still", [](Scene&) {}, 0},
     };
     std::vector<uint8_t> a, b;
+    // A quarter of a second's frames first, so the sizes drawn have their
+    // own rasters (which change the draws once).
+    for (int frame = 0; frame < 15; ++frame) {
+        DrawScene(*whole, scene);
+        DrawScene(*kept, scene);
+    }
+    ASSERT_TRUE(whole->ReadPixels(a));
+    ASSERT_TRUE(kept->ReadPixels(b));
+    EXPECT_TRUE(a == b);
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.change(scene);

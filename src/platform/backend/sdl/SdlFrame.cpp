@@ -137,7 +137,7 @@ void SdlRenderDevice::CarryWithin(const ClipRect& area) {
         const ClipRect clip = Intersect(c.clip, area);
         if (Empty(clip) || Empty(Intersect(c.box, area))) continue;
         ApplyClip(clip);
-        Carry(c);
+        Carry(c, clip);
     }
 }
 

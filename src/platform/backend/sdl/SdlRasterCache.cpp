@@ -32,12 +32,20 @@ constexpr float kMinRasterSide = 32;
 // ahead of it, so a zoom rasterises every tenth or so, not every frame.
 constexpr float kLargeSide = 512;
 constexpr float kLargeServes = 0.9f;
+// A sprite drawn more than this many times the output's width or height
+// (a gift box bursting open past the screen) is rasterised as if drawn at
+// that: only a part of it shows, for a frame or two, and one rasterised at
+// its full size took a tenth of a second and tens of megabytes each time it
+// grew.
+constexpr float kMostShown = 1.25f;
 // Pictures composed of a sprite and its overlay kept at once (a level has
 // two backdrop tiles; a resize or a scene change makes others).
 constexpr size_t kMaxComposed = 6;
 // Sizes of one sprite watched for a raster of their own (see FittedRaster):
-// the last few a frame asked for.
+// the last few a frame asked for; a size asked for this many frames running
+// gets one (a quarter second's shake of a few sizes does not).
 constexpr size_t kWatchedSizes = 6;
+constexpr int kSteadyFrames = 8;
 
 // True when a 32-bit surface is opaque. A picture that fills its whole
 // canvas (a backdrop) comes back with its last column or row partly covered
@@ -115,6 +123,9 @@ void SdlRenderDevice::ReleaseStaleRasters() {
 TextureId SdlRenderDevice::SpriteTexture(std::string_view name, glm::vec2 px) {
     if (name.empty() || !(px.x > 0 || px.y > 0)) return 0;
     if (!std::isfinite(px.x) || !std::isfinite(px.y)) return 0;
+    const glm::vec2 out = glm::max(glm::vec2(OutputSize()), glm::vec2(1));
+    const float past = std::max(px.x / out.x, px.y / out.y) / kMostShown;
+    if (past > 1) px /= past;
     auto it = sprites_.find(name);
     if (it == sprites_.end()) {
         it = sprites_.emplace(std::string(name), SpriteRasters{}).first;
@@ -136,7 +147,7 @@ TextureId SdlRenderDevice::SpriteTexture(std::string_view name, glm::vec2 px) {
     const float scale = std::clamp(std::max({px.x / natural.x, px.y / natural.y}), least, most);
     const int step = static_cast<int>(std::ceil(std::log(scale) / std::log(kStep) - 1e-4f));
     const bool large = std::max(natural.x, natural.y) * scale >= kLargeSide;
-    if (software_)
+    if (software_ && past <= 1)
         if (const TextureId id = FittedRaster(name, it->second, px, step, natural)) return id;
 
     // The smallest raster that serves this size.
@@ -191,8 +202,8 @@ TextureId SdlRenderDevice::FittedRaster(std::string_view name, SpriteRasters& sp
     // SDL's software renderer copies a raster drawn at its own size row by
     // row, and stretches one drawn a few percent smaller pixel by pixel in
     // a loop several times slower: a raster that fits the draw is taken
-    // first, and a size asked for in two frames running (a button, a
-    // panel, a chicken in its row, not a zoom) gets one of its own.
+    // first, and a size asked for frame after frame (a button, a panel, a
+    // chicken in its row, not a zoom or a shake) gets one of its own.
     for (Rasterised& r : sprite.rasters) {
         if (r.id && DrawnOneToOne(px, TextureSize(r.id))) {
             r.used = true;
@@ -206,13 +217,14 @@ TextureId SdlRenderDevice::FittedRaster(std::string_view name, SpriteRasters& sp
                              [size](const WatchedSize& w) { return w.size == size; });
     if (seen == watched.end()) {
         if (watched.size() >= kWatchedSizes) watched.erase(watched.begin());
-        watched.push_back({size, frame_});
+        watched.push_back({size, frame_, 1});
         return 0;
     }
-    if (seen->frame == frame_ || seen->frame + 1 != frame_) {
+    if (seen->frame != frame_) {
+        seen->frames = seen->frame + 1 == frame_ ? seen->frames + 1 : 1;
         seen->frame = frame_;
-        return 0;
     }
+    if (seen->frames < kSteadyFrames) return 0;
     watched.erase(seen);
     MakeRoom(sprite.rasters, step);
     // At the picture's own shape, covering the size drawn; an image

@@ -12,6 +12,7 @@
 #include <cstddef>
 
 #include "platform/backend/sdl/SdlColor.h"
+#include "platform/backend/sdl/SdlSoftware.h"
 #include "platform/core/Log.h"
 
 namespace pg {
@@ -22,6 +23,10 @@ std::unique_ptr<RenderDevice> MakeOffscreen(int w, int h) {
 }
 
 [[maybe_unused]] const bool installed = (SetOffscreenDeviceFactory(&MakeOffscreen), true);
+
+// A quad this many times the output's longer side is cut to its visible part
+// in software (CutToClip); below, SDL's own clipping serves.
+constexpr float kHugeDraw = 1.5f;
 
 }  // namespace
 
@@ -196,20 +201,35 @@ void SdlRenderDevice::Draw(TextureId id, const DrawQuad& q) {
                          .box = Intersect(Reach(q, reach), clip)});
 }
 
-void SdlRenderDevice::Carry(const Command& c) {
+bool SdlRenderDevice::BlendFill(const ClipRect& rect, SDL_Color color) {
+    if (!software_) return false;
+    SDL_Surface* out = target_ ? target_ : SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_));
+    // What SDL has queued is drawn first.
+    SDL_RenderFlush(renderer_);
+    return BlendFillSurface(out, rect, color);
+}
+
+void SdlRenderDevice::Carry(const Command& c, const ClipRect& clip) {
     const SDL_Color k = SdlColor(c.fill ? c.color : c.quad.color);
     if (c.fill) {
+        if (!c.overwrite && k.a < 255 && BlendFill(Intersect(c.rect, clip), k)) return;
         SetFillBlend(!c.overwrite && k.a < 255);
         SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
         const SDL_Rect r{c.rect.x, c.rect.y, c.rect.w, c.rect.h};
         SDL_RenderFillRect(renderer_, &r);
         return;
     }
-    const DrawQuad& q = c.quad;
-    const SDL_FRect dst{q.centre.x - q.size.x * 0.5f, q.centre.y - q.size.y * 0.5f, q.size.x,
-                        q.size.y};
+    DrawQuad q = c.quad;
     if (c.id == 0) {
         if (q.angle == 0) {
+            // Cut to whole pixels as SDL cuts a float rect it fills.
+            const ClipRect at{static_cast<int>(q.centre.x - q.size.x * 0.5f),
+                              static_cast<int>(q.centre.y - q.size.y * 0.5f),
+                              std::max(1, static_cast<int>(q.size.x)),
+                              std::max(1, static_cast<int>(q.size.y))};
+            if (k.a < 255 && BlendFill(Intersect(at, clip), k)) return;
+            const SDL_FRect dst{q.centre.x - q.size.x * 0.5f, q.centre.y - q.size.y * 0.5f,
+                                q.size.x, q.size.y};
             SetFillBlend(k.a < 255);
             SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
             SDL_RenderFillRectF(renderer_, &dst);
@@ -230,6 +250,14 @@ void SdlRenderDevice::Carry(const Command& c) {
         return;
     }
     Slot& slot = slots_[c.id - 1];
+    // A picture zoomed far past the output is drawn only where it shows.
+    const glm::ivec2 out = OutputSize();
+    if (software_ &&
+        std::max(q.size.x, q.size.y) > kHugeDraw * static_cast<float>(std::max(out.x, out.y)) &&
+        !CutToClip(q, {slot.w, slot.h}, clip))
+        return;
+    const SDL_FRect dst{q.centre.x - q.size.x * 0.5f, q.centre.y - q.size.y * 0.5f, q.size.x,
+                        q.size.y};
     // An opaque raster at full alpha overwrites what is under it: no
     // blending, which a software rasteriser pays for on every pixel.
     const bool blend = !slot.opaque || k.a < 255;

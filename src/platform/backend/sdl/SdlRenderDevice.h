@@ -14,6 +14,7 @@
 
 #include "platform/render/RenderDevice.h"
 
+struct SDL_Color;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -138,10 +139,12 @@ class SdlRenderDevice final : public RenderDevice {
         // only by it.
         bool fitted = false;
     };
-    // A size a sprite was asked for, and the last frame that asked.
+    // A size a sprite was asked for: the last frame that asked, and how
+    // many frames running have.
     struct WatchedSize {
         glm::ivec2 size;
         uint64_t frame;
+        int frames;
     };
     struct SpriteRasters {
         std::vector<Rasterised> rasters;
@@ -165,8 +168,11 @@ class SdlRenderDevice final : public RenderDevice {
     // its angle) may touch.
     static ClipRect Reach(const DrawQuad& q, glm::vec2 size);
     static ClipRect Intersect(const ClipRect& a, const ClipRect& b);
-    // Carries out one command (the clip set beforehand).
-    void Carry(const Command& c);
+    // Carries out one command inside `clip` (set on the renderer beforehand).
+    void Carry(const Command& c, const ClipRect& clip);
+    // Software only: a translucent fill blended straight into the output,
+    // as SDL would, several times faster (SdlSoftware.h); false otherwise.
+    bool BlendFill(const ClipRect& rect, SDL_Color color);
     // Carries out the frame's commands, onto the output or into the kept
     // picture (SdlFrame.cpp), and lets go of the textures waiting for it.
     void FinishFrame();
@@ -182,7 +188,7 @@ class SdlRenderDevice final : public RenderDevice {
     bool ReadOutput(void* rgba, int pitch);
     TextureId Rasterise(std::string_view name, float scale, glm::vec2 natural);
     // Software only: a raster drawn one to one at about px, or one made
-    // fitted to a size asked for in two frames running; 0 otherwise.
+    // fitted to a size asked for frame after frame; 0 otherwise.
     TextureId FittedRaster(std::string_view name, SpriteRasters& sprite, glm::vec2 px, int step,
                            glm::vec2 natural);
     // Drops the raster furthest from `step` when a sprite has its most.
