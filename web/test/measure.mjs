@@ -27,11 +27,11 @@ function gzippedSize(dir) {
   return total;
 }
 
-// CPU seconds a process has used.
+// CPU seconds a process has used, with its process group.
 function processCpu(pid) {
   const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
   const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-  return (Number(f[11]) + Number(f[12])) / TICK;
+  return { group: Number(f[2]), cpu: (Number(f[11]) + Number(f[12])) / TICK };
 }
 
 // The desktop game's own report (process CPU over the frames presented),
@@ -44,11 +44,11 @@ async function native() {
       server.stdio[3].on('data', (d) => resolve(String(d).trim()));
       server.on('exit', (code) => reject(new Error('Xvfb stopped: ' + code)));
     });
-    const before = processCpu(server.pid);
+    const before = processCpu(server.pid).cpu;
     const out = execFileSync(game, ['--scene', scene, '--seed', seed, '--frames', frames, '--memory-report'],
                              { env: { ...process.env, DISPLAY: `:${display}` }, stdio: ['ignore', 'pipe', 'ignore'] })
       .toString();
-    const x = (1000 * (processCpu(server.pid) - before)) / Number(frames);
+    const x = (1000 * (processCpu(server.pid).cpu - before)) / Number(frames);
     return { game: Number(/([\d.]+) ms a frame/.exec(out)[1]), x };
   } finally {
     server.kill();
@@ -57,19 +57,17 @@ async function native() {
 
 // CPU seconds of every process in the group (Chromium and its children).
 function groupCpu(pgid) {
-  let ticks = 0;
+  let total = 0;
   for (const pid of readdirSync('/proc')) {
     if (!/^\d+$/.test(pid)) continue;
-    let stat;
     try {
-      stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const p = processCpu(pid);
+      if (p.group === pgid) total += p.cpu;
     } catch {
-      continue;
+      // gone meanwhile
     }
-    const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    if (Number(f[2]) === pgid) ticks += Number(f[11]) + Number(f[12]);
   }
-  return ticks / TICK;
+  return total;
 }
 
 // CPU of the whole browser over FRAMES frames of the page, after a warm-up;
